@@ -1,0 +1,21 @@
+#pragma once
+
+// One key read or written in an INI file, the file opened and released for each call as the
+// settings have always been handled. Section and key names are compared without case.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The value of key in section, trimmed, or an empty string when the file or key is missing.
+std::string ReadIniString(const std::filesystem::path& file, std::string_view section,
+                          std::string_view key);
+
+// Sets key in section, creating the file, section or key as needed; other content is kept.
+// Returns false when the file cannot be written.
+bool WriteIniString(const std::filesystem::path& file, std::string_view section,
+                    std::string_view key, std::string_view value);
+
+}  // namespace vantrel

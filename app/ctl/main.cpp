@@ -1,0 +1,13 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/AppPaths.h"
+#include "app/ctl/CtlCommands.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const vantrel::CtlEnvironment env{vantrel::ExecutableDir(),
+                                      vantrel::UserEnvironment::FromProcess()};
+    return vantrel::RunCtl(args, std::cout, std::cerr, env);
+}

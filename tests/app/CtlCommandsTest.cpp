@@ -1,0 +1,150 @@
+#include "app/ctl/CtlCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "profile/DefaultProfiles.h"
+#include "profile/ProfileStore.h"
+#include "tests/support/TempDir.h"
+
+namespace vantrel {
+namespace {
+
+using test::TempDir;
+
+class CtlTest : public ::testing::Test {
+protected:
+    TempDir home;
+    TempDir exe;
+    std::string out;
+    std::string err;
+
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--home", home.Path().string()});
+        std::ostringstream o, e;
+        const int code = RunCtl(args, o, e, {exe.Path(), {}});
+        out = o.str();
+        err = e.str();
+        return code;
+    }
+    std::filesystem::path Pro(int number) {
+        return home / ("config/Default" + std::to_string(number) + ".pro");
+    }
+};
+
+TEST_F(CtlTest, ProfilesListsTheFiveAndRepairsOnlyOnce) {
+    ASSERT_EQ(Run({"profiles"}), kCtlOk) << err;
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_NE(out.find("Default" + std::to_string(n)), std::string::npos);
+    }
+    EXPECT_NE(out.find("repaired"), std::string::npos);
+    const std::string first = out;
+    const auto written = std::filesystem::last_write_time(Pro(1));
+
+    ASSERT_EQ(Run({"profiles"}), kCtlOk);
+    EXPECT_EQ(out.find("repaired"), std::string::npos) << out;
+    EXPECT_NE(out.find("1  Default1              valid     on the mouse"), std::string::npos)
+        << out;
+    EXPECT_EQ(std::filesystem::last_write_time(Pro(1)), written);
+}
+
+TEST_F(CtlTest, ShowPrintsEveryFieldAsTextOrJson) {
+    ASSERT_EQ(Run({"show", "2"}), kCtlOk) << err;
+    for (const char* text :
+         {"Profile 2: Default2", "500 Hz", "CPI level in use:          3", "7200 CPI",
+          "Btn1  Click", "Btn6  CPI cycle", "550 ms", "Profile colour:            0,9,0"}) {
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+    }
+    ASSERT_EQ(Run({"show", "5", "--json"}), kCtlOk) << err;
+    for (const char* text : {"\"name\": \"Default5\"", "\"report_rate_code\": 4",
+                             "\"function\": \"Right Click\"", "\"double_click_time\": 550",
+                             "\"profile_colour\": {\"red\": 9, \"green\": 0, \"blue\": 0}"}) {
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+    }
+}
+
+TEST_F(CtlTest, ExportThenImportMovesAProfileBetweenSlots) {
+    ASSERT_EQ(Run({"export", "4", (home / "four.pro").string()}), kCtlOk) << err;
+    ASSERT_EQ(Run({"import", (home / "four.pro").string(), "1"}), kCtlOk) << err;
+    const auto imported = ParseProfileFile(Pro(1));
+    ASSERT_TRUE(imported.has_value());
+    EXPECT_EQ(imported->Name(), u"Default4");
+    EXPECT_EQ(imported->ProfileColor(), (ColourLevels{9, 0, 9}));
+}
+
+TEST_F(CtlTest, ImportRejectsAnInvalidFileAndChangesNothing) {
+    ASSERT_EQ(Run({"profiles"}), kCtlOk);
+    const auto before = test::ReadBytes(Pro(2));
+    test::WriteText(home / "junk.pro", "not a profile");
+    EXPECT_EQ(Run({"import", (home / "junk.pro").string(), "2"}), kCtlFailed);
+    EXPECT_NE(err.find("not a valid profile"), std::string::npos) << err;
+    EXPECT_EQ(Run({"import", (home / "missing.pro").string(), "2"}), kCtlFailed);
+    EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
+    EXPECT_EQ(test::ReadBytes(Pro(2)), before);
+}
+
+TEST_F(CtlTest, ResetRestoresOneOrAllProfiles) {
+    ASSERT_EQ(Run({"profiles"}), kCtlOk);
+    MouseProfile changed = DefaultProfile(0);
+    changed.SetReportRate(8);
+    changed.StoreChecksum();
+    for (int n : {1, 3}) {
+        test::WriteBytes(Pro(n), {changed.Bytes().begin(), changed.Bytes().end()});
+    }
+    ASSERT_EQ(Run({"reset", "3"}), kCtlOk) << err;
+    EXPECT_EQ(ParseProfileFile(Pro(3)), DefaultProfile(2));
+    EXPECT_EQ(ParseProfileFile(Pro(1))->ReportRate(), 8);
+    ASSERT_EQ(Run({"reset", "all"}), kCtlOk) << err;
+    EXPECT_EQ(ParseProfileFile(Pro(1)), DefaultProfile(0));
+}
+
+struct BadUsage {
+    std::vector<std::string> Args;
+    int Code;
+    const char* Message;
+};
+
+class CtlBadUsage : public CtlTest, public ::testing::WithParamInterface<BadUsage> {};
+
+TEST_P(CtlBadUsage, ExplainsAndFails) {
+    EXPECT_EQ(Run(GetParam().Args), GetParam().Code);
+    EXPECT_NE(err.find(GetParam().Message), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, CtlBadUsage,
+    ::testing::Values(BadUsage{{"show", "6"}, kCtlUsage, "unknown profile number \"6\""},
+                      BadUsage{{"show", "0"}, kCtlUsage, "expected 1 to 5"},
+                      BadUsage{{"show", "1x"}, kCtlUsage, "unknown profile number"},
+                      BadUsage{{"show", "1", "--xml"}, kCtlUsage, "unknown option"},
+                      BadUsage{{"reset", "none"}, kCtlUsage, "unknown profile number"},
+                      BadUsage{{"export", "1"}, kCtlUsage, "Usage: vantrel-ctl export"},
+                      BadUsage{{"frobnicate"}, kCtlUsage, "unknown command"},
+                      BadUsage{{}, kCtlUsage, "Usage: vantrel-ctl"}));
+
+TEST_F(CtlTest, EveryCommandHasHelp) {
+    for (const char* command : {"profiles", "show", "export", "import", "reset"}) {
+        ASSERT_EQ(Run({command, "--help"}), kCtlOk);
+        EXPECT_NE(out.find(std::string("Usage: vantrel-ctl ") + command), std::string::npos);
+    }
+    ASSERT_EQ(Run({"--help"}), kCtlOk);
+    EXPECT_NE(out.find("Commands:"), std::string::npos);
+}
+
+TEST_F(CtlTest, BrokenSettingsValueIsReportedWithFileKeyAndValue) {
+    test::WriteText(home / "config.ini", "[Setting]\nCurrentProfile=first\n");
+    EXPECT_EQ(Run({"profiles"}), kCtlFailed);
+    EXPECT_NE(err.find("config.ini"), std::string::npos) << err;
+    EXPECT_NE(err.find("CurrentProfile"), std::string::npos) << err;
+    EXPECT_NE(err.find("first"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(home / "config")) << "no profile touched";
+}
+
+TEST_F(CtlTest, ExportToAnUnwritablePlaceFails) {
+    EXPECT_EQ(Run({"export", "1", (home / "no/such/file.pro").string()}), kCtlFailed);
+    EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace vantrel
