@@ -76,12 +76,13 @@ void ProfileStore::LoadOne(int index) {
     }
     // Keep what was there for the user before the factory profile takes its place.
     std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
     if (std::filesystem::is_regular_file(path, ec)) {
         std::filesystem::rename(path, DamagedCopyPath(index), ec);
     }
     BuildDefaultProfiles(bank_, index);
     SaveProfiles(index);
-    states_[index] = ProfileFileState::Repaired;
+    states_[index] = existed ? ProfileFileState::Repaired : ProfileFileState::Created;
 }
 
 void ProfileStore::LoadProfiles(int index) {

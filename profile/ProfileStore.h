@@ -14,7 +14,9 @@
 
 namespace vantrel {
 
-enum class ProfileFileState { NotLoaded, Valid, Repaired };
+// What loading found: a valid file, no file (the factory profile was written), or a damaged
+// one (kept aside, then replaced by the factory profile).
+enum class ProfileFileState { NotLoaded, Valid, Created, Repaired };
 
 // The record held by a file's bytes when it is a valid profile: exactly 1673 bytes whose stored
 // checksum matches.

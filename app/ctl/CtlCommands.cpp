@@ -91,12 +91,22 @@ struct Session {
     }
 };
 
+const char* FileStateText(ProfileFileState state) {
+    switch (state) {
+        case ProfileFileState::Created:
+            return "created";
+        case ProfileFileState::Repaired:
+            return "repaired";
+        default:
+            return "valid";
+    }
+}
+
 void ListProfiles(Session& s, std::ostream& out) {
-    out << "#  Name                  File      \n";
+    out << "#  Name                  File\n";
     for (int i = 0; i < kProfileCount; ++i) {
-        const bool repaired = s.Store.FileState(i) == ProfileFileState::Repaired;
         out << i + 1 << "  " << std::left << std::setw(22) << ToUtf8(s.Bank.Profiles[i].Name())
-            << std::setw(10) << (repaired ? "repaired" : "valid")
+            << std::setw(10) << FileStateText(s.Store.FileState(i))
             << (i == s.Bank.Index.Device ? "on the mouse" : "") << "\n";
     }
 }

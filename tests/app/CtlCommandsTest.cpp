@@ -38,15 +38,20 @@ TEST_F(CtlTest, ProfilesListsTheFiveAndRepairsOnlyOnce) {
     for (int n = 1; n <= 5; ++n) {
         EXPECT_NE(out.find("Default" + std::to_string(n)), std::string::npos);
     }
-    EXPECT_NE(out.find("repaired"), std::string::npos);
-    const std::string first = out;
+    EXPECT_NE(out.find("created"), std::string::npos);
     const auto written = std::filesystem::last_write_time(Pro(1));
 
     ASSERT_EQ(Run({"profiles"}), kCtlOk);
-    EXPECT_EQ(out.find("repaired"), std::string::npos) << out;
+    EXPECT_EQ(out.find("created"), std::string::npos) << out;
     EXPECT_NE(out.find("1  Default1              valid     on the mouse"), std::string::npos)
         << out;
     EXPECT_EQ(std::filesystem::last_write_time(Pro(1)), written);
+}
+
+TEST_F(CtlTest, ProfilesTellsADamagedFileWasRepaired) {
+    test::WriteText(Pro(2), "damaged");
+    ASSERT_EQ(Run({"profiles"}), kCtlOk) << err;
+    EXPECT_NE(out.find("2  Default2              repaired"), std::string::npos) << out;
 }
 
 TEST_F(CtlTest, ShowPrintsEveryFieldAsTextOrJson) {

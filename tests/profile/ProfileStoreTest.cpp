@@ -43,7 +43,7 @@ TEST_F(ProfileStoreTest, FirstLoadWritesTheFiveFactoryFiles) {
         EXPECT_EQ(Pro(i).filename(), "Default" + std::to_string(i + 1) + ".pro");
         const auto bytes = test::ReadBytes(Pro(i));
         EXPECT_EQ(bytes, FileBytes(DefaultProfile(i)));
-        EXPECT_EQ(store.FileState(i), ProfileFileState::Repaired);
+        EXPECT_EQ(store.FileState(i), ProfileFileState::Created);
     }
     EXPECT_EQ(ReadIniString(files.CurrentDpiIni, "Setting", "DPI"), "-1");
 }
@@ -107,6 +107,7 @@ TEST_F(ProfileStoreTest, AFolderInPlaceOfAFileIsRepairedInMemoryAndLeftAlone) {
     std::filesystem::create_directories(Pro(0));
     store.LoadProfiles(0);
     EXPECT_EQ(bank.Profiles[0], DefaultProfile(0));
+    EXPECT_EQ(store.FileState(0), ProfileFileState::Repaired);
     EXPECT_TRUE(std::filesystem::is_directory(Pro(0)));
 }
 
