@@ -1,0 +1,64 @@
+#pragma once
+
+// The mouse's battery as the receiver reports it: a moving mean of the last 16 readings, the
+// charging animation, and the choice of one of eight battery pictures.
+
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "app/AppSettings.h"
+
+namespace vantrel {
+
+constexpr int kBatteryPictureCount = 8;
+constexpr int kChargingFirstFrame = 1;
+constexpr int kChargingLastFrame = 7;
+
+// "BatteryStateNone.bmp" for 0, "BatteryState0.bmp" .. "BatteryState6.bmp" for 1..7; an index
+// outside 0..7 falls back to 0.
+std::string BatteryPictureFile(int index);
+
+// Picture index of a reading (-1 unknown) between the marks, without charging.
+int BatteryPictureIndex(int reading, int lowMark, int fullMark);
+
+// The low-battery threshold of the gauge in percent for the profile's BatteryLowLevel step.
+int BatteryGaugeThreshold(int batteryLowLevel);
+
+class BatteryMonitor : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kWindowSize = 16;
+    static constexpr int kChargerIntervalMs = 750;
+
+    explicit BatteryMonitor(const AppSettings& settings, QObject* parent = nullptr);
+
+    void OnBatteryValue(uint8_t value);
+    void ResetBatteryReading();
+    void SetChargingAnimation(bool on);
+
+    int Reading() const { return reading_; }
+    bool Charging() const { return timerBatteryCharger_.isActive(); }
+    int Frame() const { return frame_; }
+    int PictureIndex() const;
+    QTimer& TimerBatteryCharger() { return timerBatteryCharger_; }
+
+    // Redraws the battery controls; called whenever the picture may have changed.
+    std::function<void()> RefreshBatteryDisplay;
+
+private:
+    int Average(uint8_t value);
+    void OnChargerTick();
+    void Refresh();
+
+    const AppSettings& settings_;
+    int reading_ = -1;
+    std::deque<uint16_t> window_;
+    QTimer timerBatteryCharger_;
+    int frame_ = kChargingFirstFrame;  // the timer's Tag
+    int ticks_ = 0;
+};
+
+}  // namespace vantrel

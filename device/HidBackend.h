@@ -1,0 +1,40 @@
+#pragma once
+
+// The seam between the device link and the platform's HID access: enumerate devices, open one,
+// write output reports, and receive input reports and hot-plug notices as Qt signals on the GUI
+// thread. HidrawBackend is the real receiver on Linux; EmulatedBackend is the built-in mouse.
+
+#include <QByteArray>
+#include <QObject>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/HidDeviceInfo.h"
+
+namespace vantrel {
+
+class HidBackend : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual std::vector<HidDeviceInfo> Enumerate() = 0;
+    // Opens the device for writing and reading; input reports arrive through InputReport.
+    virtual bool Open(const std::string& path) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // Writes one output report (report id first). Returns the bytes written, -1 on error.
+    virtual int Write(const uint8_t* data, std::size_t size) = 0;
+
+signals:
+    // One input report of the open device, report id first.
+    void InputReport(const QByteArray& report);
+    // The list of devices changed: something arrived or left.
+    void DevicesChanged();
+    // The open device went away (read error or removal); it has been closed.
+    void OpenDeviceLost();
+};
+
+}  // namespace vantrel

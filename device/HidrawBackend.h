@@ -1,0 +1,43 @@
+#pragma once
+
+// The real receiver on Linux: hidraw nodes found and watched through libudev, report
+// descriptors from sysfs, input reports read from a non-blocking node on the GUI thread.
+
+#include <QSocketNotifier>
+#include <memory>
+
+#include "device/HidBackend.h"
+
+struct udev;
+struct udev_monitor;
+
+namespace vantrel {
+
+class HidrawBackend : public HidBackend {
+    Q_OBJECT
+
+public:
+    explicit HidrawBackend(QObject* parent = nullptr);
+    ~HidrawBackend() override;
+
+    std::vector<HidDeviceInfo> Enumerate() override;
+    bool Open(const std::string& path) override;
+    void Close() override;
+    bool IsOpen() const override { return fd_ >= 0; }
+    int Write(const uint8_t* data, std::size_t size) override;
+
+    // Whether hot-plug notices arrive (udev's monitor could be opened).
+    bool Watching() const { return monitor_ != nullptr; }
+
+private:
+    void OnMonitorReadable();
+    void OnDeviceReadable();
+
+    udev* udev_ = nullptr;
+    udev_monitor* monitor_ = nullptr;
+    std::unique_ptr<QSocketNotifier> monitorNotifier_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> deviceNotifier_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,62 @@
+#include "device/ReceiverLink.h"
+
+#include "device/ReceiverMatch.h"
+
+namespace vantrel {
+
+ReceiverLink::ReceiverLink(HidBackend& backend, const AppSettings& settings, QObject* parent)
+    : QObject(parent), backend_(backend), settings_(settings) {
+    connect(&backend_, &HidBackend::InputReport, this, [this](const QByteArray& report) {
+        if (Trace) {
+            Trace('<', reinterpret_cast<const uint8_t*>(report.constData()),
+                  static_cast<std::size_t>(report.size()));
+        }
+        emit ReportReceived(report);
+    });
+    connect(&backend_, &HidBackend::OpenDeviceLost, this, [this] { plugged_ = false; });
+    connect(&backend_, &HidBackend::DevicesChanged, this, &ReceiverLink::DevicesChanged);
+}
+
+bool ReceiverLink::IsReceiverConnected() const {
+    return held_.has_value() && plugged_ && backend_.IsOpen();
+}
+
+bool ReceiverLink::HeldDeviceStillPlugged() {
+    if (!held_ || !plugged_ || !backend_.IsOpen()) {
+        plugged_ = false;
+        return false;
+    }
+    for (const HidDeviceInfo& device : backend_.Enumerate()) {
+        if (device.Path == held_->Path) {
+            return true;
+        }
+    }
+    plugged_ = false;
+    return false;
+}
+
+bool ReceiverLink::CheckOut() {
+    for (HidDeviceInfo& device : backend_.Enumerate()) {
+        if (MatchesReceiver(device, settings_) && backend_.Open(device.Path)) {
+            held_ = std::move(device);
+            plugged_ = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReceiverLink::CheckIn() {
+    backend_.Close();
+    held_.reset();
+    plugged_ = false;
+}
+
+int ReceiverLink::Write(const uint8_t* data, std::size_t size) {
+    if (Trace) {
+        Trace('>', data, size);
+    }
+    return backend_.Write(data, size);
+}
+
+}  // namespace vantrel

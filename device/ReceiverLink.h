@@ -1,0 +1,50 @@
+#pragma once
+
+// Holds on to the one receiver while it is plugged in: finds it among the HID devices, opens it,
+// writes output reports to it and passes on its input reports.
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+#include "app/AppSettings.h"
+#include "device/HidBackend.h"
+
+namespace vantrel {
+
+class ReceiverLink : public QObject {
+    Q_OBJECT
+
+public:
+    ReceiverLink(HidBackend& backend, const AppSettings& settings, QObject* parent = nullptr);
+
+    // A receiver is held, plugged in and open.
+    bool IsReceiverConnected() const;
+    bool IsHeld() const { return held_.has_value(); }
+    const std::optional<HidDeviceInfo>& Held() const { return held_; }
+    // Whether the held device still enumerates and is open.
+    bool HeldDeviceStillPlugged();
+
+    // Opens the first enumerated device that matches the receiver and can be opened.
+    bool CheckOut();
+    void CheckIn();
+
+    // Writes one output report; the bytes written or -1.
+    int Write(const uint8_t* data, std::size_t size);
+
+    // Called with '>' for each report written and '<' for each report read, report id first.
+    std::function<void(char direction, const uint8_t* data, std::size_t size)> Trace;
+
+signals:
+    // An input report of the held receiver, report id first.
+    void ReportReceived(const QByteArray& report);
+    void DevicesChanged();
+
+private:
+    HidBackend& backend_;
+    const AppSettings& settings_;
+    std::optional<HidDeviceInfo> held_;
+    bool plugged_ = false;
+};
+
+}  // namespace vantrel
