@@ -35,6 +35,9 @@ std::vector<HidDeviceInfo> EmulatedBackend::Enumerate() {
 
 bool EmulatedBackend::Open(const std::string& path) {
     open_ = plugged_ && path == kDevicePath;
+    if (open_ && batteryOnOpen_) {
+        SendBattery(*batteryOnOpen_);
+    }
     return open_;
 }
 

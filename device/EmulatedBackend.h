@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <memory>
+#include <optional>
 
 #include "device/HidBackend.h"
 #include "device/MouseEmulator.h"
@@ -35,6 +36,8 @@ public:
     enum class AckMode { All, None, Only };
     void SetAckMode(AckMode mode, QSet<uint8_t> only = {});
     void SetLatencyMs(int ms) { latencyMs_ = ms; }
+    // A battery report the mouse sends as soon as the receiver is opened; none when empty.
+    void SetBatteryOnOpen(std::optional<uint8_t> value) { batteryOnOpen_ = value; }
     int LatencyMs() const { return latencyMs_; }
 
     void Plug();
@@ -59,6 +62,7 @@ private:
     AckMode ackMode_ = AckMode::All;
     QSet<uint8_t> ackOnly_;
     int latencyMs_ = kDefaultLatencyMs;
+    std::optional<uint8_t> batteryOnOpen_;
     // Incremented on every unplug, so reports scheduled before it are not delivered after it.
     int generation_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "app/ctl/CtlCommands.h"
 
 int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     const vantrel::CtlEnvironment env{vantrel::ExecutableDir(),
                                       vantrel::UserEnvironment::FromProcess()};

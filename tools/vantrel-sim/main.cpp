@@ -1,0 +1,50 @@
+// vantrel-sim: drives the emulated mouse of a program started with --simulate=SOCKET.
+
+#include <QCoreApplication>
+#include <QLocalSocket>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+constexpr int kTimeoutMs = 3000;
+
+constexpr const char* kUsage =
+    "Usage: vantrel-sim SOCKET COMMAND\n"
+    "Commands:\n"
+    "  plug | unplug          connect or pull the receiver\n"
+    "  battery N              send a battery report with value N (0 = charging, 255 = full)\n"
+    "  charging               the same as battery 0\n"
+    "  cpi N                  report that the CPI level N (0..5) was chosen on the mouse\n"
+    "  acks on|off            acknowledge every command, or none\n"
+    "  acks only B...         acknowledge only the given command bytes (e.g. 178 49)\n"
+    "  latency MS             acknowledge after MS milliseconds\n"
+    "  state                  what the mouse has been told so far, as JSON\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() < 2 || args[0] == "--help") {
+        std::fputs(kUsage, args.value(0) == "--help" ? stdout : stderr);
+        return args.value(0) == "--help" ? 0 : 2;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(args.takeFirst());
+    if (!socket.waitForConnected(kTimeoutMs)) {
+        std::fprintf(stderr, "vantrel-sim: cannot connect: %s\n",
+                     qPrintable(socket.errorString()));
+        return 1;
+    }
+    socket.write((args.join(' ') + "\n").toUtf8());
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(kTimeoutMs)) {
+            std::fprintf(stderr, "vantrel-sim: no answer\n");
+            return 1;
+        }
+    }
+    const QString answer = QString::fromUtf8(socket.readLine()).trimmed();
+    std::printf("%s\n", qPrintable(answer));
+    return answer.startsWith("error:") ? 1 : 0;
+}
