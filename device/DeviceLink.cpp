@@ -38,8 +38,7 @@ void DeviceLink::HandleDeviceChange() {
 void DeviceLink::HandleInputReport(const QByteArray& report) {
     constexpr std::size_t kKind = 0;
     constexpr std::size_t kValue = 1;
-    if (!context_.DeviceEventsEnabled || context_.Terminating ||
-        !receiver_.IsReceiverConnected() ||
+    if (!context_.DeviceEventsEnabled || context_.Terminating || !receiver_.IsReceiverConnected() ||
         report.size() != static_cast<int>(1 + kInputDataSize) ||
         static_cast<uint8_t>(report[0]) != kReceiverReportId) {
         return;

@@ -15,9 +15,9 @@
 namespace vantrel {
 
 struct ApplyResult {
-    bool Complete = false;                 // every command was acknowledged
+    bool Complete = false;  // every command was acknowledged
     int CommandsAcknowledged = 0;
-    std::optional<DeviceCommand> Failed;   // the command that was not acknowledged
+    std::optional<DeviceCommand> Failed;  // the command that was not acknowledged
 };
 
 class DeviceLink : public QObject {

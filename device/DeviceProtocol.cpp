@@ -20,13 +20,15 @@ uint8_t KeyPosition(uint8_t keyIndex) {
     return keyIndex < KeyPositionTable.size() ? KeyPositionTable[keyIndex] : 0;
 }
 
-uint8_t CpiCode(uint8_t step) { return step < CpiCodeTable.size() ? CpiCodeTable[step] : 0; }
+uint8_t CpiCode(uint8_t step) {
+    return step < CpiCodeTable.size() ? CpiCodeTable[step] : 0;
+}
 
 DeviceCommand BuildCpiLevelCommand(const MouseProfile& profile, int level, int32_t dpiIndicator) {
     const CpiLevel cpi = profile.Cpi(level);
     const ColourLevels colour = dpiIndicator >= 1 ? cpi.Colour : profile.ProfileColor();
-    return {command::kCpiLevel, static_cast<uint8_t>(level), colour.Red, colour.Green,
-            colour.Blue,        CpiCode(cpi.Step)};
+    return {command::kCpiLevel, static_cast<uint8_t>(level), colour.Red, colour.Green, colour.Blue,
+            CpiCode(cpi.Step)};
 }
 
 DeviceCommand BuildRateAndLightingCommand(const MouseProfile& profile) {
@@ -41,8 +43,12 @@ DeviceCommand BuildRateAndLightingCommand(const MouseProfile& profile) {
         light = LightingModeCodeTable[profile.LightLevel()];
     }
     const uint8_t wake = profile.MotionWakeup() != 0 ? kMotionWakeupFlag : 0;
-    return {command::kRateAndLighting, profile.ReportRate(), static_cast<uint8_t>(wake | light),
-            breathing, 0, 0};
+    return {command::kRateAndLighting,
+            profile.ReportRate(),
+            static_cast<uint8_t>(wake | light),
+            breathing,
+            0,
+            0};
 }
 
 std::vector<uint8_t> BuildButtonStream(const ButtonFunction& source, int button) {

@@ -31,8 +31,8 @@ constexpr uint8_t kButtonDirect = 0x53;     // 83
 
 // Input report kinds other than an acknowledgement's echo.
 namespace report {
-constexpr uint8_t kBattery = 0x75;          // 117
-constexpr uint8_t kActiveCpiLevel = 0x76;   // 118
+constexpr uint8_t kBattery = 0x75;         // 117
+constexpr uint8_t kActiveCpiLevel = 0x76;  // 118
 }  // namespace report
 
 // Battery values with a meaning of their own; others are voltage readings.

@@ -30,7 +30,8 @@ std::vector<HidDeviceInfo> EmulatedBackend::Enumerate() {
     if (!plugged_) {
         return {};
     }
-    return {{kDevicePath, vendorId_, productId_, EmulatedReceiverDescriptor(), "Emulated receiver"}};
+    return {
+        {kDevicePath, vendorId_, productId_, EmulatedReceiverDescriptor(), "Emulated receiver"}};
 }
 
 bool EmulatedBackend::Open(const std::string& path) {
@@ -41,7 +42,9 @@ bool EmulatedBackend::Open(const std::string& path) {
     return open_;
 }
 
-void EmulatedBackend::Close() { open_ = false; }
+void EmulatedBackend::Close() {
+    open_ = false;
+}
 
 void EmulatedBackend::SetAckMode(AckMode mode, QSet<uint8_t> only) {
     ackMode_ = mode;
@@ -50,9 +53,12 @@ void EmulatedBackend::SetAckMode(AckMode mode, QSet<uint8_t> only) {
 
 bool EmulatedBackend::Acknowledges(uint8_t commandByte) const {
     switch (ackMode_) {
-        case AckMode::All: return true;
-        case AckMode::None: return false;
-        case AckMode::Only: return ackOnly_.contains(commandByte);
+        case AckMode::All:
+            return true;
+        case AckMode::None:
+            return false;
+        case AckMode::Only:
+            return ackOnly_.contains(commandByte);
     }
     return false;
 }
@@ -100,7 +106,9 @@ void EmulatedBackend::Unplug() {
     emit DevicesChanged();
 }
 
-void EmulatedBackend::SendBattery(uint8_t value) { SendReport(report::kBattery, value); }
+void EmulatedBackend::SendBattery(uint8_t value) {
+    SendReport(report::kBattery, value);
+}
 
 void EmulatedBackend::SendActiveCpiLevel(uint8_t level) {
     SendReport(report::kActiveCpiLevel, level);

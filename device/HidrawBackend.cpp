@@ -37,8 +37,7 @@ std::optional<HidDeviceInfo> DescribeNode(udev_device* raw) {
     }
     HidDeviceInfo info;
     info.Path = node;
-    if (!ParseHidId(udev_device_get_property_value(hid, "HID_ID"), info.VendorId,
-                    info.ProductId)) {
+    if (!ParseHidId(udev_device_get_property_value(hid, "HID_ID"), info.VendorId, info.ProductId)) {
         return std::nullopt;
     }
     if (const char* name = udev_device_get_property_value(hid, "HID_NAME")) {
@@ -69,8 +68,8 @@ HidrawBackend::HidrawBackend(QObject* parent) : HidBackend(parent), udev_(udev_n
         }
         return;
     }
-    monitorNotifier_ = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_),
-                                                         QSocketNotifier::Read);
+    monitorNotifier_ =
+        std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
     connect(monitorNotifier_.get(), &QSocketNotifier::activated, this,
             &HidrawBackend::OnMonitorReadable);
 }
@@ -146,7 +145,8 @@ void HidrawBackend::OnDeviceReadable() {
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n > 0) {
-            emit InputReport(QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(n)));
+            emit InputReport(
+                QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(n)));
             if (fd_ < 0) {
                 return;  // a handler closed the device
             }

@@ -38,18 +38,23 @@ void MouseEmulator::Apply(const DeviceCommand& c) {
             state_.WakeAndLight = c[kArg2];
             state_.Breathing = c[kArg3];
             return;
-        case command::kButtonChunk: Chunk(c); return;
-        case command::kButtonEnd: EndStream(); return;
+        case command::kButtonChunk:
+            Chunk(c);
+            return;
+        case command::kButtonEnd:
+            EndStream();
+            return;
         case command::kButtonDirect:
             if (c[kArg1] >= kButtonCount) {
                 Fault("button index " + std::to_string(c[kArg1]) + " out of range");
                 return;
             }
-            state_.Buttons[c[kArg1]] = {EmulatedButton::Kind::Direct,
-                                        {c[kArg2], c[kArg3], c[kArg4]},
-                                        {}};
+            state_.Buttons[c[kArg1]] = {
+                EmulatedButton::Kind::Direct, {c[kArg2], c[kArg3], c[kArg4]}, {}};
             return;
-        default: Fault("unknown command " + std::to_string(c[0])); return;
+        default:
+            Fault("unknown command " + std::to_string(c[0]));
+            return;
     }
 }
 

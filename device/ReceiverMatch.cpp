@@ -65,14 +65,22 @@ bool HasReceiverSignature(const HidDeviceInfo& device) {
 
 std::string DescribeMismatch(ReceiverMismatch mismatch) {
     switch (mismatch) {
-        case ReceiverMismatch::None: return "matches the receiver";
-        case ReceiverMismatch::VendorOrProduct: return "vendor or product id differs from VID/PID";
-        case ReceiverMismatch::UsagePage: return "usage page is not F1F2";
-        case ReceiverMismatch::Usage: return "usage is not F1F2";
-        case ReceiverMismatch::InputReportLength: return "input report length is not 6";
-        case ReceiverMismatch::OutputReportLength: return "output report length is not 7";
-        case ReceiverMismatch::NoInputReport5: return "no input value field in report 5";
-        case ReceiverMismatch::NoOutputReport5: return "no output value field in report 5";
+        case ReceiverMismatch::None:
+            return "matches the receiver";
+        case ReceiverMismatch::VendorOrProduct:
+            return "vendor or product id differs from VID/PID";
+        case ReceiverMismatch::UsagePage:
+            return "usage page is not F1F2";
+        case ReceiverMismatch::Usage:
+            return "usage is not F1F2";
+        case ReceiverMismatch::InputReportLength:
+            return "input report length is not 6";
+        case ReceiverMismatch::OutputReportLength:
+            return "output report length is not 7";
+        case ReceiverMismatch::NoInputReport5:
+            return "no input value field in report 5";
+        case ReceiverMismatch::NoOutputReport5:
+            return "no output value field in report 5";
     }
     return "unknown";
 }

@@ -104,18 +104,29 @@ private:
 
     void GlobalItem(uint8_t tag, uint32_t data) {
         switch (tag) {
-            case kGlobalUsagePage: globals_.UsagePage = static_cast<uint16_t>(data); break;
-            case kGlobalReportSize: globals_.ReportSize = data; break;
-            case kGlobalReportCount: globals_.ReportCount = data; break;
-            case kGlobalReportId: globals_.ReportId = static_cast<uint8_t>(data); break;
-            case kGlobalPush: stack_.push_back(globals_); break;
+            case kGlobalUsagePage:
+                globals_.UsagePage = static_cast<uint16_t>(data);
+                break;
+            case kGlobalReportSize:
+                globals_.ReportSize = data;
+                break;
+            case kGlobalReportCount:
+                globals_.ReportCount = data;
+                break;
+            case kGlobalReportId:
+                globals_.ReportId = static_cast<uint8_t>(data);
+                break;
+            case kGlobalPush:
+                stack_.push_back(globals_);
+                break;
             case kGlobalPop:
                 if (!stack_.empty()) {
                     globals_ = stack_.back();
                     stack_.pop_back();
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

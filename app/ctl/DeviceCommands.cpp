@@ -64,8 +64,8 @@ public:
             control_ = std::make_unique<SimulatorControl>(*emulated_);
             QString error;
             if (!control_->Listen(QString::fromStdString(s.Options.SimulatorSocket), &error)) {
-                throw CommandError("cannot open the control socket \"" +
-                                   s.Options.SimulatorSocket + "\": " + error.toStdString());
+                throw CommandError("cannot open the control socket \"" + s.Options.SimulatorSocket +
+                                   "\": " + error.toStdString());
             }
         }
     }
@@ -86,8 +86,9 @@ private:
         if (!s.Options.Simulate) {
             return std::make_unique<HidrawBackend>();
         }
-        auto emulated = std::make_unique<EmulatedBackend>(static_cast<uint16_t>(s.Settings.VendorId),
-                                                          static_cast<uint16_t>(s.Settings.ProductId));
+        auto emulated =
+            std::make_unique<EmulatedBackend>(static_cast<uint16_t>(s.Settings.VendorId),
+                                              static_cast<uint16_t>(s.Settings.ProductId));
         emulated->SetBatteryOnOpen(kEmulatedBatteryReading);
         emulated_ = emulated.get();
         return emulated;
@@ -107,8 +108,9 @@ void RequireApplication() {
 }
 
 std::string NoReceiverMessage(const CtlSession& s) {
-    return "no receiver found (looking for VID " + Hex4(static_cast<unsigned>(s.Settings.VendorId)) +
-           ", PID " + Hex4(static_cast<unsigned>(s.Settings.ProductId)) +
+    return "no receiver found (looking for VID " +
+           Hex4(static_cast<unsigned>(s.Settings.VendorId)) + ", PID " +
+           Hex4(static_cast<unsigned>(s.Settings.ProductId)) +
            " in config.ini); \"vantrel-ctl devices\" shows what is there";
 }
 
@@ -169,12 +171,12 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     const ApplyResult result = session.Link().ApplyProfileToDevice(true);
     if (!result.Complete) {
         const DeviceCommand& c = *result.Failed;
-        throw CommandError("the mouse did not acknowledge command " + std::to_string(c[0]) +
-                           " (" + Hex(c.data(), c.size()) + ") after " +
+        throw CommandError("the mouse did not acknowledge command " + std::to_string(c[0]) + " (" +
+                           Hex(c.data(), c.size()) + ") after " +
                            std::to_string(result.CommandsAcknowledged) + " acknowledged");
     }
-    out << "Profile " << s.Bank.Index.Current + 1 << " applied: "
-        << result.CommandsAcknowledged << " commands acknowledged\n";
+    out << "Profile " << s.Bank.Index.Current + 1 << " applied: " << result.CommandsAcknowledged
+        << " commands acknowledged\n";
 }
 
 void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {

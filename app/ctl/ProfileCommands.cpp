@@ -12,9 +12,12 @@ namespace {
 
 const char* FileStateText(ProfileFileState state) {
     switch (state) {
-        case ProfileFileState::Created: return "created";
-        case ProfileFileState::Repaired: return "repaired";
-        default: return "valid";
+        case ProfileFileState::Created:
+            return "created";
+        case ProfileFileState::Repaired:
+            return "repaired";
+        default:
+            return "valid";
     }
 }
 

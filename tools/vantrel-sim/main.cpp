@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
     QLocalSocket socket;
     socket.connectToServer(args.takeFirst());
     if (!socket.waitForConnected(kTimeoutMs)) {
-        std::fprintf(stderr, "vantrel-sim: cannot connect: %s\n",
-                     qPrintable(socket.errorString()));
+        std::fprintf(stderr, "vantrel-sim: cannot connect: %s\n", qPrintable(socket.errorString()));
         return 1;
     }
     socket.write((args.join(' ') + "\n").toUtf8());

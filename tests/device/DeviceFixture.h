@@ -1,0 +1,78 @@
+#pragma once
+
+// A program's worth of state around a DeviceLink on the emulated receiver, in a temporary home.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "device/DeviceLink.h"
+#include "device/EmulatedBackend.h"
+#include "tests/support/TempDir.h"
+
+namespace vantrel::test {
+
+class DeviceFixture : public ::testing::Test {
+protected:
+    TempDir home;
+    SettingsFiles files = SettingsFiles::In(home.Path(), home.Path());
+    AppSettings settings;
+    ProfileBank bank;
+    ProfileStore store{bank, settings, files, home / "config"};
+    EmulatedBackend backend{0x1209, 0x0001};
+    DeviceContext context{settings, files, bank, store};
+    DeviceLink link{backend, context};
+    std::vector<std::vector<uint8_t>> written;  // output reports, report id first
+    struct Calls {
+        int Indicators = 0, Shown = 0, ShownVisible = 0, Closed = 0, Battery = 0, Cpi = 0;
+        std::vector<bool> UiEnabled;
+    } calls;
+
+    void SetUp() override {
+        LoadSettings(files, settings, bank.Index);
+        store.LoadProfiles(-1);
+        context.DeviceEventsEnabled = true;
+        link.Receiver().Trace = [this](char direction, const uint8_t* data, std::size_t size) {
+            if (direction == '>') {
+                written.emplace_back(data, data + size);
+            }
+        };
+        link.Hooks.UpdateConnectionIndicators = [this] { ++calls.Indicators; };
+        link.Hooks.ShowMainWindow = [this](bool show, bool) {
+            ++calls.Shown;
+            calls.ShownVisible += show ? 1 : 0;
+        };
+        link.Hooks.CloseMainWindow = [this] { ++calls.Closed; };
+        link.Hooks.RefreshBatteryDisplay = [this] { ++calls.Battery; };
+        link.Hooks.ShowCpiLevels = [this] { ++calls.Cpi; };
+        link.Hooks.SetUiEnabled = [this](bool on) { calls.UiEnabled.push_back(on); };
+    }
+
+    void Connect() {
+        link.HandleDeviceChange();
+        ASSERT_TRUE(link.IsReceiverConnected());
+    }
+
+    // Lets queued reports and timers run for a while.
+    static void Pump(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+        }
+    }
+
+    std::vector<DeviceCommand> WrittenCommands() const {
+        std::vector<DeviceCommand> out;
+        for (const auto& report : written) {
+            DeviceCommand c{};
+            std::copy_n(report.begin() + 1, kCommandSize, c.begin());
+            out.push_back(c);
+        }
+        return out;
+    }
+};
+
+}  // namespace vantrel::test

@@ -1,0 +1,279 @@
+#include "device/DeviceLink.h"
+
+#include <gtest/gtest.h>
+
+#include "app/IniFile.h"
+#include "buttons/ButtonFunctionTable.h"
+#include "profile/DefaultProfiles.h"
+#include "tests/device/DeviceFixture.h"
+
+namespace vantrel {
+namespace {
+
+using Commands = std::vector<DeviceCommand>;
+
+class DeviceLinkTest : public test::DeviceFixture {};
+
+TEST_F(DeviceLinkTest, DefaultProfileApplyIsTheFullAcknowledgedSequence) {
+    Connect();
+    const ApplyResult result = link.ApplyProfileToDevice(true);
+    EXPECT_TRUE(result.Complete);
+    const Commands expected = {
+        {0xB2, 0, 9, 9, 0, 4},          {0xB2, 1, 9, 9, 0, 0},
+        {0xB2, 2, 9, 9, 0, 1},          {0xB2, 3, 9, 9, 0, 2},
+        {0xB2, 4, 9, 9, 0, 5},          {0xB2, 5, 9, 9, 0, 3},
+        {0x31, 4, 0x04, 0x20, 0, 0},    {0x53, 0, 0xFF, 0xA5, 0xB5, 0},
+        {0x53, 1, 0xFF, 0xA5, 0xB6, 0}, {0x53, 2, 0xFF, 0xA5, 0xB7, 0},
+        {0x53, 3, 0xFF, 0xA5, 0xB8, 0}, {0x53, 4, 0xFF, 0xA5, 0xB9, 0},
+        {0x53, 5, 0, 0, 0, 0},          {0xB2, 2, 9, 9, 0, 1},
+    };
+    EXPECT_EQ(WrittenCommands(), expected);
+    EXPECT_EQ(result.CommandsAcknowledged, 14);
+    for (const auto& report : written) {
+        EXPECT_EQ(report.size(), 7u);
+        EXPECT_EQ(report[0], 5);
+    }
+    EXPECT_EQ(calls.UiEnabled, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(bank.Busy);
+    EXPECT_EQ(backend.Mouse().State().LastCpiLevel, 2);
+    EXPECT_TRUE(backend.Mouse().State().Errors.empty());
+}
+
+TEST_F(DeviceLinkTest, ApplyMakesTheCurrentProfileTheDeviceProfileAndSavesEverything) {
+    Connect();
+    store.SelectProfile(3);
+    bank.Current().SetReportRate(8);
+    bank.Current().SetSelectedCpiLevel(4);
+    link.ApplyProfileToDevice(true);
+    EXPECT_EQ(bank.Index.Device, 3);
+    EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "CurrentProfile"), "3");
+    EXPECT_EQ(ParseProfileFile(store.ProfilePath(3))->ReportRate(), 8);
+    EXPECT_EQ(WrittenCommands().back(), BuildCpiLevelCommand(bank.Current(), 4, 0));
+    EXPECT_EQ(backend.Mouse().State().ReportRate, 8);
+}
+
+TEST_F(DeviceLinkTest, IndicatorOneSendsEachLevelsOwnColour) {
+    settings.DpiIndicator = 1;
+    Connect();
+    link.ApplyProfileToDevice(true);
+    const Commands sent = WrittenCommands();
+    EXPECT_EQ(sent[0], (DeviceCommand{0xB2, 0, 9, 0, 0, 4}));
+    EXPECT_EQ(sent[1], (DeviceCommand{0xB2, 1, 9, 4, 0, 0}));
+    EXPECT_EQ(sent[5], (DeviceCommand{0xB2, 5, 0, 9, 9, 3}));
+    EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "DPI Indicator"), "1");
+}
+
+TEST_F(DeviceLinkTest, MacroButtonReachesTheMouseAsEvents) {
+    Connect();
+    ButtonSlot slot = bank.Current().Slot(2);
+    slot.SetFunction(ButtonFunctionTable()[18].Function);  // copy
+    bank.Current().SetSlot(2, slot);
+    ASSERT_TRUE(link.ApplyProfileToDevice(true).Complete);
+    const auto& button = backend.Mouse().State().Buttons[2];
+    ASSERT_EQ(button.Type, EmulatedButton::Kind::Events);
+    EXPECT_EQ(button.Events.size(), 4u);
+    EXPECT_TRUE(backend.Mouse().State().Errors.empty());
+}
+
+TEST_F(DeviceLinkTest, WithoutAReceiverNothingIsSentButProfilesAreSaved) {
+    backend.Unplug();
+    link.HandleDeviceChange();
+    store.SelectProfile(1);
+    const ApplyResult result = link.ApplyProfileToDevice(true);
+    EXPECT_FALSE(result.Complete);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "CurrentProfile"), "1");
+    EXPECT_EQ(calls.UiEnabled, (std::vector<bool>{false, true}));
+}
+
+// Costs one acknowledgement time-out (3 s).
+TEST_F(DeviceLinkTest, AckOnlyForCpiStopsAtTheFirstLightingCommand) {
+    Connect();
+    backend.SetAckMode(EmulatedBackend::AckMode::Only, {command::kCpiLevel});
+    QElapsedTimer clock;
+    clock.start();
+    const ApplyResult result = link.ApplyProfileToDevice(true);
+    EXPECT_GE(clock.elapsed(), CommandChannel::kAckTimeoutMs);
+    EXPECT_FALSE(result.Complete);
+    EXPECT_EQ(result.CommandsAcknowledged, 6);
+    ASSERT_TRUE(result.Failed.has_value());
+    EXPECT_EQ((*result.Failed)[0], 0x31);
+    EXPECT_EQ(written.size(), 7u) << "no button was sent";
+    EXPECT_TRUE(link.Channel().AckPending());
+    EXPECT_FALSE(bank.Busy);
+    EXPECT_EQ(calls.UiEnabled.back(), true);
+}
+
+TEST_F(DeviceLinkTest, UnplugDuringTheWaitEndsItAtOnce) {
+    Connect();
+    backend.SetAckMode(EmulatedBackend::AckMode::None);
+    QTimer::singleShot(50, &backend, [this] { backend.Unplug(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(link.SendCpiLevel(0));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(link.IsReceiverConnected());
+    EXPECT_EQ(calls.Closed, 1) << "removal handled as the device list changed";
+}
+
+TEST_F(DeviceLinkTest, SettleWaitFollowsOnlyLightingAndButtonCommands) {
+    Connect();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(link.SendCpiLevel(0));
+    EXPECT_LT(clock.elapsed(), CommandChannel::kSettleMs);
+    clock.restart();
+    EXPECT_TRUE(link.SendReportRateAndLighting());
+    EXPECT_GE(clock.elapsed(), CommandChannel::kSettleMs);
+}
+
+TEST_F(DeviceLinkTest, OnlyTheEchoOfTheLastCommandEndsTheWait) {
+    Connect();
+    backend.SetAckMode(EmulatedBackend::AckMode::None);
+    bool stillPending = false;
+    QTimer::singleShot(10, &backend, [&] {
+        link.HandleInputReport(QByteArray("\x05\x31\x00\x00\x00\x00", 6));
+        link.HandleInputReport(QByteArray("\x05\x75\xE6\x00\x00\x00", 6));
+        stillPending = link.Channel().AckPending();
+    });
+    QTimer::singleShot(40, &backend,
+                       [&] { link.HandleInputReport(QByteArray("\x05\xB2\x00\x00\x00\x00", 6)); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(link.SendCpiLevel(0));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(stillPending) << "an echo of another command or a battery report is no ack";
+}
+
+TEST_F(DeviceLinkTest, FirstArrivalShowsTheWindowLaterOnesDoNot) {
+    Connect();
+    EXPECT_EQ(calls.Shown, 1);
+    EXPECT_EQ(calls.ShownVisible, 1);
+    EXPECT_EQ(calls.Indicators, 1);
+    backend.Unplug();  // emits the device-list change
+    EXPECT_FALSE(link.IsReceiverConnected());
+    EXPECT_EQ(calls.Closed, 1);
+    EXPECT_EQ(calls.Indicators, 2);
+    backend.Plug();
+    EXPECT_TRUE(link.IsReceiverConnected());
+    EXPECT_EQ(calls.Shown, 2);
+    EXPECT_EQ(calls.ShownVisible, 1) << "a re-plug keeps the window hidden";
+    EXPECT_EQ(calls.Indicators, 3);
+}
+
+TEST_F(DeviceLinkTest, NothingHappensBeforeStartUpIsComplete) {
+    context.DeviceEventsEnabled = false;
+    link.HandleDeviceChange();
+    EXPECT_FALSE(link.IsReceiverConnected());
+    context.DeviceEventsEnabled = true;
+    context.Terminating = true;
+    link.HandleDeviceChange();
+    EXPECT_FALSE(link.IsReceiverConnected());
+    EXPECT_EQ(calls.Shown, 0);
+}
+
+TEST_F(DeviceLinkTest, OtherIdsInTheSettingsLeaveThisReceiverAlone) {
+    settings.ProductId = 0x0002;
+    link.HandleDeviceChange();
+    EXPECT_FALSE(link.IsReceiverConnected());
+    settings.ProductId = 0x0001;
+    link.HandleDeviceChange();
+    EXPECT_TRUE(link.IsReceiverConnected());
+}
+
+TEST_F(DeviceLinkTest, ArrivalForgetsTheOldBatteryReading) {
+    Connect();
+    link.HandleInputReport(QByteArray("\x05\x75\xE6\x00\x00\x00", 6));
+    EXPECT_EQ(link.Battery().Reading(), 230);
+    backend.Unplug();
+    EXPECT_EQ(link.Battery().Reading(), 230) << "removal keeps the last reading";
+    backend.Plug();
+    EXPECT_EQ(link.Battery().Reading(), -1);
+}
+
+struct ReportCase {
+    const char* What;
+    QByteArray Report;
+};
+
+class DeviceLinkDroppedReports : public DeviceLinkTest,
+                                 public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(DeviceLinkDroppedReports, AreIgnored) {
+    Connect();
+    link.HandleInputReport(GetParam().Report);
+    EXPECT_EQ(link.Battery().Reading(), -1) << GetParam().What;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, DeviceLinkDroppedReports,
+    ::testing::Values(ReportCase{"report id 4", QByteArray("\x04\x75\xE6\x00\x00\x00", 6)},
+                      ReportCase{"too short", QByteArray("\x05\x75\xE6\x00\x00", 5)},
+                      ReportCase{"too long", QByteArray("\x05\x75\xE6\x00\x00\x00\x00", 7)}));
+
+TEST_F(DeviceLinkTest, ReportsBeforeStartUpOrWithoutReceiverAreIgnored) {
+    const QByteArray battery("\x05\x75\xE6\x00\x00\x00", 6);
+    link.HandleInputReport(battery);  // no receiver held yet
+    Connect();
+    context.DeviceEventsEnabled = false;
+    link.HandleInputReport(battery);
+    EXPECT_EQ(link.Battery().Reading(), -1);
+}
+
+class ActiveCpiLevelTest : public DeviceLinkTest {
+protected:
+    void Report(uint8_t level) {
+        const char data[] = {5, 0x76, static_cast<char>(level), 0, 0, 0};
+        link.HandleInputReport(QByteArray(data, 6));
+    }
+    std::string StoredLevel() { return ReadIniString(files.CurrentDpiIni, "Setting", "DPI"); }
+};
+
+TEST_F(ActiveCpiLevelTest, GoesIntoTheDeviceProfileAndCurrentDpi) {
+    Connect();
+    Report(4);
+    EXPECT_EQ(bank.Device().SelectedCpiLevel(), 4);
+    EXPECT_EQ(settings.ActiveCpiLevel, 4);
+    EXPECT_EQ(StoredLevel(), "4");
+    EXPECT_EQ(calls.Cpi, 1);
+    EXPECT_EQ(ParseProfileFile(store.ProfilePath(0))->SelectedCpiLevel(), 2)
+        << "the profile file is not rewritten";
+}
+
+TEST_F(ActiveCpiLevelTest, ChangesTheDeviceProfileButRefreshesOnlyWhenShown) {
+    Connect();
+    store.SelectProfile(2);
+    Report(5);
+    EXPECT_EQ(bank.Profiles[0].SelectedCpiLevel(), 5);
+    EXPECT_EQ(bank.Profiles[2].SelectedCpiLevel(), 2);
+    EXPECT_EQ(calls.Cpi, 0);
+}
+
+TEST_F(ActiveCpiLevelTest, IgnoredWhileBusyOutOfRangeOrUnchanged) {
+    Connect();
+    {
+        ProfileBusy busy(bank.Busy);
+        Report(3);
+    }
+    Report(6);
+    Report(7);
+    EXPECT_EQ(settings.ActiveCpiLevel, -1);
+    EXPECT_EQ(StoredLevel(), "-1");
+    Report(1);
+    EXPECT_EQ(calls.Cpi, 1);
+    bank.Device().SetSelectedCpiLevel(3);  // edited on the page since
+    Report(1);
+    EXPECT_EQ(bank.Device().SelectedCpiLevel(), 3) << "the same level again is ignored";
+    EXPECT_EQ(calls.Cpi, 1);
+}
+
+TEST_F(ActiveCpiLevelTest, ReportFromTheEmulatedMouseArrivesThroughTheBackend) {
+    Connect();
+    backend.SendActiveCpiLevel(0);
+    Pump(20);
+    EXPECT_EQ(settings.ActiveCpiLevel, 0);
+    EXPECT_EQ(bank.Device().SelectedCpiLevel(), 0);
+}
+
+}  // namespace
+}  // namespace vantrel
