@@ -52,9 +52,24 @@ SettingsFiles SettingsFiles::In(const std::filesystem::path& stateDir,
     return {stateDir / "config.ini", dataDir / "config-set.ini", stateDir / "currentDpi.ini"};
 }
 
+namespace {
+
+std::string NotAnIntegerMessage(const std::filesystem::path& file, const std::string& key,
+                                const std::string& value) {
+    std::string message = "\"";
+    message += file.string();
+    message += "\": the value \"";
+    message += value;
+    message += "\" of key \"";
+    message += key;
+    message += "\" is not an integer";
+    return message;
+}
+
+}  // namespace
+
 SettingsError::SettingsError(std::filesystem::path file, std::string key, std::string value)
-    : std::runtime_error("\"" + file.string() + "\": the value \"" + value + "\" of key \"" + key +
-                         "\" is not an integer"),
+    : std::runtime_error(NotAnIntegerMessage(file, key, value)),
       file_(std::move(file)),
       key_(std::move(key)),
       value_(std::move(value)) {}

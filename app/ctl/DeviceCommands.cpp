@@ -43,7 +43,10 @@ std::string Hex4(unsigned value) {
 std::string IdList(const std::set<uint8_t>& ids) {
     std::string text;
     for (uint8_t id : ids) {
-        text += (text.empty() ? "" : ",") + std::to_string(id);
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(id);
     }
     return text.empty() ? "none" : text;
 }

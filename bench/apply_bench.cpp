@@ -1,0 +1,134 @@
+// A full apply against the emulated mouse, next to its protocol floor: one acknowledgement
+// latency per command plus the settle waits. Reported as ratios, since machines are noisy:
+//   floor_ratio     measured time / computed floor
+//   baseline_ratio  measured time / the same waits done with bare timers in this run
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "device/DeviceLink.h"
+#include "device/EmulatedBackend.h"
+#include "profile/DefaultProfiles.h"
+#include "tests/support/TempDir.h"
+
+namespace vantrel {
+namespace {
+
+constexpr int kLatencyMs = EmulatedBackend::kDefaultLatencyMs;
+
+struct Protocol {
+    int Commands = 0;
+    int Settles = 0;
+    double FloorMs() const {
+        return Commands * kLatencyMs + Settles * double{CommandChannel::kSettleMs};
+    }
+};
+
+Protocol CountProtocol(const MouseProfile& p) {
+    Protocol protocol;
+    auto add = [&](const DeviceCommand& c) {
+        ++protocol.Commands;
+        protocol.Settles += NeedsSettle(c[0]) ? 1 : 0;
+    };
+    for (int level = 0; level <= kCpiLevelCount; ++level) {
+        add(BuildCpiLevelCommand(p, level % kCpiLevelCount, 0));
+    }
+    add(BuildRateAndLightingCommand(p));
+    for (int b = 0; b < kButtonCount; ++b) {
+        for (const auto& c : BuildButtonCommands(p, b)) {
+            add(c);
+        }
+    }
+    return protocol;
+}
+
+// The same waits as the protocol, with nothing else: a timer per acknowledgement and settle.
+double BaselineMs(const Protocol& protocol) {
+    QElapsedTimer clock;
+    clock.start();
+    auto wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    for (int i = 0; i < protocol.Commands; ++i) {
+        wait(kLatencyMs);
+    }
+    for (int i = 0; i < protocol.Settles; ++i) {
+        wait(CommandChannel::kSettleMs);
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+void FillWithLongMacros(MouseProfile& p) {
+    for (int b = 0; b < kButtonCount; ++b) {
+        ButtonFunction f;
+        f.SetEventCount(kMaxFunctionEvents);
+        for (int i = 0; i < kMaxFunctionEvents; ++i) {
+            f.SetEvent(i, static_cast<KeyIndex>(1 + i / 2), i % 2 == 0);
+        }
+        ButtonSlot slot;
+        slot.SetFunction(f);
+        p.SetSlot(b, slot);
+    }
+}
+
+void RunApply(benchmark::State& state, bool longMacros) {
+    test::TempDir home;
+    SettingsFiles files = SettingsFiles::In(home.Path(), home.Path());
+    AppSettings settings;
+    ProfileBank bank;
+    ProfileStore store(bank, settings, files, home / "config");
+    LoadSettings(files, settings, bank.Index);
+    store.LoadProfiles(-1);
+    if (longMacros) {
+        FillWithLongMacros(bank.Current());
+    }
+    EmulatedBackend backend(static_cast<uint16_t>(settings.VendorId),
+                            static_cast<uint16_t>(settings.ProductId));
+    DeviceContext context{settings, files, bank, store};
+    context.DeviceEventsEnabled = true;
+    DeviceLink link(backend, context);
+    link.HandleDeviceChange();
+
+    const Protocol protocol = CountProtocol(bank.Current());
+    double measuredMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const ApplyResult result = link.ApplyProfileToDevice(true);
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (!result.Complete) {
+            state.SkipWithError("apply failed");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        measuredMs += ms;
+    }
+    const double meanMs = measuredMs / static_cast<double>(state.iterations());
+    state.counters["commands"] = protocol.Commands;
+    state.counters["floor_ms"] = protocol.FloorMs();
+    state.counters["floor_ratio"] = meanMs / protocol.FloorMs();
+    state.counters["baseline_ratio"] = meanMs / BaselineMs(protocol);
+}
+
+void BM_ApplyDefaultProfile(benchmark::State& state) { RunApply(state, false); }
+void BM_ApplyFortyEventMacros(benchmark::State& state) { RunApply(state, true); }
+
+BENCHMARK(BM_ApplyDefaultProfile)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFortyEventMacros)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantrel
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
