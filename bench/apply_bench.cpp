@@ -116,8 +116,12 @@ void RunApply(benchmark::State& state, bool longMacros) {
     state.counters["baseline_ratio"] = meanMs / BaselineMs(protocol);
 }
 
-void BM_ApplyDefaultProfile(benchmark::State& state) { RunApply(state, false); }
-void BM_ApplyFortyEventMacros(benchmark::State& state) { RunApply(state, true); }
+void BM_ApplyDefaultProfile(benchmark::State& state) {
+    RunApply(state, false);
+}
+void BM_ApplyFortyEventMacros(benchmark::State& state) {
+    RunApply(state, true);
+}
 
 BENCHMARK(BM_ApplyDefaultProfile)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyFortyEventMacros)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

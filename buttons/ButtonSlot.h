@@ -64,11 +64,15 @@ public:
     // Clears the 32 name bytes, then stores the first 15 units of name.
     void SetSlotName(const std::u16string& name);
     // Zeroes the name's last unit, so a name of 16 units reads as its first 15.
-    void TerminateName() { bytes_[kNameOffset + kNameBytes - 2] = bytes_[kNameOffset + kNameBytes - 1] = 0; }
+    void TerminateName() {
+        bytes_[kNameOffset + kNameBytes - 2] = bytes_[kNameOffset + kNameBytes - 1] = 0;
+    }
 
     bool NoModifier() const { return bytes_[kNoModifierOffset] != 0; }
     void SetNoModifier(bool on) { bytes_[kNoModifierOffset] = on ? 1 : 0; }
-    bool ModifierFlag(Modifier m) const { return bytes_[kModifierFlagsOffset + static_cast<int>(m)] != 0; }
+    bool ModifierFlag(Modifier m) const {
+        return bytes_[kModifierFlagsOffset + static_cast<int>(m)] != 0;
+    }
     void SetModifierFlag(Modifier m, bool on) {
         bytes_[kModifierFlagsOffset + static_cast<int>(m)] = on ? 1 : 0;
     }

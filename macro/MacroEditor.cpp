@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kMaxRepeat = 20;
 constexpr int kMaxMacroRepeat = 255;
-constexpr std::array<KeyIndex, kModifierCount> kModifierKeys = {
-    key::kLeftCtrl, key::kLeftShift, key::kLeftAlt, key::kLeftWin};
+constexpr std::array<KeyIndex, kModifierCount> kModifierKeys = {key::kLeftCtrl, key::kLeftShift,
+                                                                key::kLeftAlt, key::kLeftWin};
 
 // ButtonIndex through the last event key: everything of a function but its kind and label.
 constexpr std::size_t kEventsFirstByte = ButtonFunction::kButtonIndexOffset;
@@ -44,6 +44,13 @@ bool MacroEditor::LoadMacroLibrary(bool fillList) {
     if (loaded) {
         Library = *loaded;
     } else {
+        // Keep what was there for the user before the empty library takes its place.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file_, ec)) {
+            std::filesystem::path damaged = file_;
+            damaged += ".damaged";
+            std::filesystem::rename(file_, damaged, ec);
+        }
         Library.Clear();
         SaveMacroLibrary();
     }
@@ -141,7 +148,9 @@ void MacroEditor::SelectMacro(int index) {
     }
 }
 
-void MacroEditor::BlankMacro() { WorkingSlot = BlankMacroSlot(); }
+void MacroEditor::BlankMacro() {
+    WorkingSlot = BlankMacroSlot();
+}
 
 void MacroEditor::ClearEvents() {
     auto& bytes = WorkingSlot.Bytes();
@@ -222,13 +231,15 @@ bool MacroEditor::BuildMacro(const MacroInputs& inputs) {
 
 bool MacroEditor::BuildFunction(bool commit, const MacroInputs& inputs, bool managerMode) {
     switch (WorkingSlot.Function().Kind()) {
-        case FunctionCategory::KeyCombination: return BuildCombination(inputs);
-        case FunctionCategory::RepeatedKey: return BuildRepeat(inputs.CapturedKey, inputs.RepeatText);
+        case FunctionCategory::KeyCombination:
+            return BuildCombination(inputs);
+        case FunctionCategory::RepeatedKey:
+            return BuildRepeat(inputs.CapturedKey, inputs.RepeatText);
         case FunctionCategory::RepeatedClick: {
-            const KeyIndex button = inputs.ChosenButton == key::kMouseRight ||
-                                            inputs.ChosenButton == key::kMouseMiddle
-                                        ? inputs.ChosenButton
-                                        : key::kMouseLeft;
+            const KeyIndex button =
+                inputs.ChosenButton == key::kMouseRight || inputs.ChosenButton == key::kMouseMiddle
+                    ? inputs.ChosenButton
+                    : key::kMouseLeft;
             return BuildRepeat(button, inputs.RepeatText);
         }
         case FunctionCategory::Macro: {
@@ -238,7 +249,8 @@ bool MacroEditor::BuildFunction(bool commit, const MacroInputs& inputs, bool man
             }
             return built;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

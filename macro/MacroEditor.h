@@ -53,7 +53,9 @@ public:
     void BlankMacro();
     void ClearEvents();
     void AppendEvent(KeyIndex key, bool press);
-    bool HasSelection() const { return Selection >= 0 && Selection < static_cast<int>(Names.size()); }
+    bool HasSelection() const {
+        return Selection >= 0 && Selection < static_cast<int>(Names.size());
+    }
 
     // Encodes the inputs into WorkingSlot for its kind (combination, repeated key or click,
     // macro). A macro is stored in the library; with commit in manager mode the library is saved,

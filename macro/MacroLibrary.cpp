@@ -19,7 +19,9 @@ uint16_t LibraryChecksum(const MacroLibrary::Image& image) {
     return static_cast<uint16_t>(sum);
 }
 
-int MacroLibrary::Count() const { return ReadLe16(bytes_, kCountOffset); }
+int MacroLibrary::Count() const {
+    return ReadLe16(bytes_, kCountOffset);
+}
 
 void MacroLibrary::SetCount(int count) {
     WriteLe16(bytes_, kCountOffset, static_cast<uint16_t>(count));
@@ -37,9 +39,13 @@ void MacroLibrary::SetRecord(int index, const ButtonSlot& slot) {
               bytes_.begin() + kRecordsOffset + kButtonSlotSize * index);
 }
 
-uint16_t MacroLibrary::StoredChecksum() const { return ReadLe16(bytes_, kChecksumOffset); }
+uint16_t MacroLibrary::StoredChecksum() const {
+    return ReadLe16(bytes_, kChecksumOffset);
+}
 
-void MacroLibrary::StoreChecksum() { WriteLe16(bytes_, kChecksumOffset, LibraryChecksum(bytes_)); }
+void MacroLibrary::StoreChecksum() {
+    WriteLe16(bytes_, kChecksumOffset, LibraryChecksum(bytes_));
+}
 
 std::optional<MacroLibrary> ParseMacroFile(const std::filesystem::path& path) {
     const auto bytes = ReadFileBytes(path, MacroLibrary::kSize + 1);
@@ -48,7 +54,8 @@ std::optional<MacroLibrary> ParseMacroFile(const std::filesystem::path& path) {
     }
     MacroLibrary library;
     std::copy(bytes->begin(), bytes->end(), library.Bytes().begin());
-    if (library.Count() > kMaxMacros || library.StoredChecksum() != LibraryChecksum(library.Bytes())) {
+    if (library.Count() > kMaxMacros ||
+        library.StoredChecksum() != LibraryChecksum(library.Bytes())) {
         return std::nullopt;
     }
     return library;

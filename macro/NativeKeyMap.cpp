@@ -14,22 +14,22 @@ struct KeysymRow {
 
 // Windows virtual keys used below.
 constexpr int kVkBack = 0x08, kVkTab = 0x09, kVkClear = 0x0C, kVkReturn = 0x0D, kVkPause = 0x13,
-              kVkCapital = 0x14, kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21,
-              kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26,
-              kVkRight = 0x27, kVkDown = 0x28, kVkSnapshot = 0x2C, kVkInsert = 0x2D,
-              kVkDelete = 0x2E, kVkLWin = 0x5B, kVkRWin = 0x5C, kVkApps = 0x5D,
-              kVkNumpad0 = 0x60, kVkMultiply = 0x6A, kVkAdd = 0x6B, kVkSeparator = 0x6C,
-              kVkSubtract = 0x6D, kVkDecimal = 0x6E, kVkDivide = 0x6F, kVkF1 = 0x70,
-              kVkNumLock = 0x90, kVkScroll = 0x91, kVkLShift = 0xA0, kVkRShift = 0xA1,
-              kVkLControl = 0xA2, kVkRControl = 0xA3, kVkLMenu = 0xA4, kVkRMenu = 0xA5,
-              kVkBrowserBack = 0xA6, kVkBrowserForward = 0xA7, kVkBrowserRefresh = 0xA8,
-              kVkBrowserStop = 0xA9, kVkBrowserSearch = 0xAA, kVkBrowserFavorites = 0xAB,
-              kVkBrowserHome = 0xAC, kVkVolumeMute = 0xAD, kVkVolumeDown = 0xAE,
-              kVkVolumeUp = 0xAF, kVkMediaNext = 0xB0, kVkMediaPrev = 0xB1, kVkMediaStop = 0xB2,
-              kVkMediaPlayPause = 0xB3, kVkLaunchMail = 0xB4, kVkLaunchMediaSelect = 0xB5,
-              kVkLaunchApp1 = 0xB6, kVkLaunchApp2 = 0xB7, kVkOem1 = 0xBA, kVkOemPlus = 0xBB,
-              kVkOemComma = 0xBC, kVkOemMinus = 0xBD, kVkOemPeriod = 0xBE, kVkOem2 = 0xBF,
-              kVkOem3 = 0xC0, kVkOem4 = 0xDB, kVkOem5 = 0xDC, kVkOem6 = 0xDD, kVkOem7 = 0xDE;
+              kVkCapital = 0x14, kVkEscape = 0x1B, kVkSpace = 0x20, kVkPrior = 0x21, kVkNext = 0x22,
+              kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27,
+              kVkDown = 0x28, kVkSnapshot = 0x2C, kVkInsert = 0x2D, kVkDelete = 0x2E,
+              kVkLWin = 0x5B, kVkRWin = 0x5C, kVkApps = 0x5D, kVkNumpad0 = 0x60, kVkMultiply = 0x6A,
+              kVkAdd = 0x6B, kVkSeparator = 0x6C, kVkSubtract = 0x6D, kVkDecimal = 0x6E,
+              kVkDivide = 0x6F, kVkF1 = 0x70, kVkNumLock = 0x90, kVkScroll = 0x91, kVkLShift = 0xA0,
+              kVkRShift = 0xA1, kVkLControl = 0xA2, kVkRControl = 0xA3, kVkLMenu = 0xA4,
+              kVkRMenu = 0xA5, kVkBrowserBack = 0xA6, kVkBrowserForward = 0xA7,
+              kVkBrowserRefresh = 0xA8, kVkBrowserStop = 0xA9, kVkBrowserSearch = 0xAA,
+              kVkBrowserFavorites = 0xAB, kVkBrowserHome = 0xAC, kVkVolumeMute = 0xAD,
+              kVkVolumeDown = 0xAE, kVkVolumeUp = 0xAF, kVkMediaNext = 0xB0, kVkMediaPrev = 0xB1,
+              kVkMediaStop = 0xB2, kVkMediaPlayPause = 0xB3, kVkLaunchMail = 0xB4,
+              kVkLaunchMediaSelect = 0xB5, kVkLaunchApp1 = 0xB6, kVkLaunchApp2 = 0xB7,
+              kVkOem1 = 0xBA, kVkOemPlus = 0xBB, kVkOemComma = 0xBC, kVkOemMinus = 0xBD,
+              kVkOemPeriod = 0xBE, kVkOem2 = 0xBF, kVkOem3 = 0xC0, kVkOem4 = 0xDB, kVkOem5 = 0xDC,
+              kVkOem6 = 0xDD, kVkOem7 = 0xDE;
 
 // Ranges: keysym first..last to virtual key first.. in order.
 struct KeysymRange {
@@ -39,68 +39,68 @@ struct KeysymRange {
 };
 
 constexpr std::array<KeysymRange, 5> kRanges = {{
-    {0x0061, 0x007A, 'A'},          // a..z
-    {0x0041, 0x005A, 'A'},          // A..Z
-    {0x0030, 0x0039, '0'},          // 0..9
-    {0xFFB0, 0xFFB9, kVkNumpad0},   // KP_0..KP_9
-    {0xFFBE, 0xFFD5, kVkF1},        // F1..F24
+    {0x0061, 0x007A, 'A'},         // a..z
+    {0x0041, 0x005A, 'A'},         // A..Z
+    {0x0030, 0x0039, '0'},         // 0..9
+    {0xFFB0, 0xFFB9, kVkNumpad0},  // KP_0..KP_9
+    {0xFFBE, 0xFFD5, kVkF1},       // F1..F24
 }};
 
 // Keys by keysym. Arrow block and keypad arrows differ by the extended flag (Num Lock off),
 // as do main Enter and keypad Enter. Shifted symbols of the US layout map to their key.
 constexpr KeysymRow kRows[] = {
-    {0xFF08, kVkBack, false},         // BackSpace
-    {0xFF09, kVkTab, false},          // Tab
-    {0xFE20, kVkTab, false},          // ISO_Left_Tab (Shift+Tab)
-    {0xFF0D, kVkReturn, false},       // Return
-    {0xFF8D, kVkReturn, true},        // KP_Enter
-    {0xFF13, kVkPause, false},        // Pause
-    {0xFFE5, kVkCapital, false},      // Caps_Lock
-    {0xFF1B, kVkEscape, false},       // Escape
-    {0x0020, kVkSpace, false},        // space
-    {0xFF55, kVkPrior, true},         // Prior
-    {0xFF56, kVkNext, true},          // Next
-    {0xFF57, kVkEnd, true},           // End
-    {0xFF50, kVkHome, true},          // Home
-    {0xFF51, kVkLeft, true},          // Left
-    {0xFF52, kVkUp, true},            // Up
-    {0xFF53, kVkRight, true},         // Right
-    {0xFF54, kVkDown, true},          // Down
-    {0xFF63, kVkInsert, true},        // Insert
-    {0xFFFF, kVkDelete, true},        // Delete
-    {0xFF9A, kVkPrior, false},        // KP_Prior
-    {0xFF9B, kVkNext, false},         // KP_Next
-    {0xFF9C, kVkEnd, false},          // KP_End
-    {0xFF95, kVkHome, false},         // KP_Home
-    {0xFF96, kVkLeft, false},         // KP_Left
-    {0xFF97, kVkUp, false},           // KP_Up
-    {0xFF98, kVkRight, false},        // KP_Right
-    {0xFF99, kVkDown, false},         // KP_Down
-    {0xFF9E, kVkInsert, false},       // KP_Insert
-    {0xFF9F, kVkDelete, false},       // KP_Delete
-    {0xFF9D, kVkClear, false},        // KP_Begin (keypad 5, Num Lock off)
-    {0xFF61, kVkSnapshot, true},      // Print
-    {0xFF15, kVkSnapshot, true},      // Sys_Req (Alt+Print)
-    {0xFFEB, kVkLWin, true},          // Super_L
-    {0xFFEC, kVkRWin, true},          // Super_R
-    {0xFFE7, kVkLWin, true},          // Meta_L
-    {0xFFE8, kVkRWin, true},          // Meta_R
-    {0xFF67, kVkApps, true},          // Menu
-    {0xFFAA, kVkMultiply, false},     // KP_Multiply
-    {0xFFAB, kVkAdd, false},          // KP_Add
-    {0xFFAC, kVkSeparator, false},    // KP_Separator
-    {0xFFAD, kVkSubtract, false},     // KP_Subtract
-    {0xFFAE, kVkDecimal, false},      // KP_Decimal
-    {0xFFAF, kVkDivide, true},        // KP_Divide
-    {0xFF7F, kVkNumLock, true},       // Num_Lock
-    {0xFF14, kVkScroll, false},       // Scroll_Lock
-    {0xFFE1, kVkLShift, false},       // Shift_L
-    {0xFFE2, kVkRShift, false},       // Shift_R
-    {0xFFE3, kVkLControl, false},     // Control_L
-    {0xFFE4, kVkRControl, true},      // Control_R
-    {0xFFE9, kVkLMenu, false},        // Alt_L
-    {0xFFEA, kVkRMenu, true},         // Alt_R
-    {0xFE03, kVkRMenu, true},         // ISO_Level3_Shift (AltGr)
+    {0xFF08, kVkBack, false},                  // BackSpace
+    {0xFF09, kVkTab, false},                   // Tab
+    {0xFE20, kVkTab, false},                   // ISO_Left_Tab (Shift+Tab)
+    {0xFF0D, kVkReturn, false},                // Return
+    {0xFF8D, kVkReturn, true},                 // KP_Enter
+    {0xFF13, kVkPause, false},                 // Pause
+    {0xFFE5, kVkCapital, false},               // Caps_Lock
+    {0xFF1B, kVkEscape, false},                // Escape
+    {0x0020, kVkSpace, false},                 // space
+    {0xFF55, kVkPrior, true},                  // Prior
+    {0xFF56, kVkNext, true},                   // Next
+    {0xFF57, kVkEnd, true},                    // End
+    {0xFF50, kVkHome, true},                   // Home
+    {0xFF51, kVkLeft, true},                   // Left
+    {0xFF52, kVkUp, true},                     // Up
+    {0xFF53, kVkRight, true},                  // Right
+    {0xFF54, kVkDown, true},                   // Down
+    {0xFF63, kVkInsert, true},                 // Insert
+    {0xFFFF, kVkDelete, true},                 // Delete
+    {0xFF9A, kVkPrior, false},                 // KP_Prior
+    {0xFF9B, kVkNext, false},                  // KP_Next
+    {0xFF9C, kVkEnd, false},                   // KP_End
+    {0xFF95, kVkHome, false},                  // KP_Home
+    {0xFF96, kVkLeft, false},                  // KP_Left
+    {0xFF97, kVkUp, false},                    // KP_Up
+    {0xFF98, kVkRight, false},                 // KP_Right
+    {0xFF99, kVkDown, false},                  // KP_Down
+    {0xFF9E, kVkInsert, false},                // KP_Insert
+    {0xFF9F, kVkDelete, false},                // KP_Delete
+    {0xFF9D, kVkClear, false},                 // KP_Begin (keypad 5, Num Lock off)
+    {0xFF61, kVkSnapshot, true},               // Print
+    {0xFF15, kVkSnapshot, true},               // Sys_Req (Alt+Print)
+    {0xFFEB, kVkLWin, true},                   // Super_L
+    {0xFFEC, kVkRWin, true},                   // Super_R
+    {0xFFE7, kVkLWin, true},                   // Meta_L
+    {0xFFE8, kVkRWin, true},                   // Meta_R
+    {0xFF67, kVkApps, true},                   // Menu
+    {0xFFAA, kVkMultiply, false},              // KP_Multiply
+    {0xFFAB, kVkAdd, false},                   // KP_Add
+    {0xFFAC, kVkSeparator, false},             // KP_Separator
+    {0xFFAD, kVkSubtract, false},              // KP_Subtract
+    {0xFFAE, kVkDecimal, false},               // KP_Decimal
+    {0xFFAF, kVkDivide, true},                 // KP_Divide
+    {0xFF7F, kVkNumLock, true},                // Num_Lock
+    {0xFF14, kVkScroll, false},                // Scroll_Lock
+    {0xFFE1, kVkLShift, false},                // Shift_L
+    {0xFFE2, kVkRShift, false},                // Shift_R
+    {0xFFE3, kVkLControl, false},              // Control_L
+    {0xFFE4, kVkRControl, true},               // Control_R
+    {0xFFE9, kVkLMenu, false},                 // Alt_L
+    {0xFFEA, kVkRMenu, true},                  // Alt_R
+    {0xFE03, kVkRMenu, true},                  // ISO_Level3_Shift (AltGr)
     {0x1008FF26, kVkBrowserBack, true},        // XF86Back
     {0x1008FF27, kVkBrowserForward, true},     // XF86Forward
     {0x1008FF29, kVkBrowserRefresh, true},     // XF86Refresh
@@ -121,38 +121,38 @@ constexpr KeysymRow kRows[] = {
     {0x1008FF33, kVkLaunchApp1, true},         // XF86MyComputer
     {0x1008FF5D, kVkLaunchApp1, true},         // XF86Explorer
     {0x1008FF1D, kVkLaunchApp2, true},         // XF86Calculator
-    {0x003B, kVkOem1, false},         // semicolon
-    {0x003A, kVkOem1, false},         // colon
-    {0x003D, kVkOemPlus, false},      // equal
-    {0x002B, kVkOemPlus, false},      // plus
-    {0x002C, kVkOemComma, false},     // comma
-    {0x003C, kVkOemComma, false},     // less
-    {0x002D, kVkOemMinus, false},     // minus
-    {0x005F, kVkOemMinus, false},     // underscore
-    {0x002E, kVkOemPeriod, false},    // period
-    {0x003E, kVkOemPeriod, false},    // greater
-    {0x002F, kVkOem2, false},         // slash
-    {0x003F, kVkOem2, false},         // question
-    {0x0060, kVkOem3, false},         // grave
-    {0x007E, kVkOem3, false},         // asciitilde
-    {0x005B, kVkOem4, false},         // bracketleft
-    {0x007B, kVkOem4, false},         // braceleft
-    {0x005C, kVkOem5, false},         // backslash
-    {0x007C, kVkOem5, false},         // bar
-    {0x005D, kVkOem6, false},         // bracketright
-    {0x007D, kVkOem6, false},         // braceright
-    {0x0027, kVkOem7, false},         // apostrophe
-    {0x0022, kVkOem7, false},         // quotedbl
-    {0x0021, '1', false},             // exclam
-    {0x0040, '2', false},             // at
-    {0x0023, '3', false},             // numbersign
-    {0x0024, '4', false},             // dollar
-    {0x0025, '5', false},             // percent
-    {0x005E, '6', false},             // asciicircum
-    {0x0026, '7', false},             // ampersand
-    {0x002A, '8', false},             // asterisk
-    {0x0028, '9', false},             // parenleft
-    {0x0029, '0', false},             // parenright
+    {0x003B, kVkOem1, false},                  // semicolon
+    {0x003A, kVkOem1, false},                  // colon
+    {0x003D, kVkOemPlus, false},               // equal
+    {0x002B, kVkOemPlus, false},               // plus
+    {0x002C, kVkOemComma, false},              // comma
+    {0x003C, kVkOemComma, false},              // less
+    {0x002D, kVkOemMinus, false},              // minus
+    {0x005F, kVkOemMinus, false},              // underscore
+    {0x002E, kVkOemPeriod, false},             // period
+    {0x003E, kVkOemPeriod, false},             // greater
+    {0x002F, kVkOem2, false},                  // slash
+    {0x003F, kVkOem2, false},                  // question
+    {0x0060, kVkOem3, false},                  // grave
+    {0x007E, kVkOem3, false},                  // asciitilde
+    {0x005B, kVkOem4, false},                  // bracketleft
+    {0x007B, kVkOem4, false},                  // braceleft
+    {0x005C, kVkOem5, false},                  // backslash
+    {0x007C, kVkOem5, false},                  // bar
+    {0x005D, kVkOem6, false},                  // bracketright
+    {0x007D, kVkOem6, false},                  // braceright
+    {0x0027, kVkOem7, false},                  // apostrophe
+    {0x0022, kVkOem7, false},                  // quotedbl
+    {0x0021, '1', false},                      // exclam
+    {0x0040, '2', false},                      // at
+    {0x0023, '3', false},                      // numbersign
+    {0x0024, '4', false},                      // dollar
+    {0x0025, '5', false},                      // percent
+    {0x005E, '6', false},                      // asciicircum
+    {0x0026, '7', false},                      // ampersand
+    {0x002A, '8', false},                      // asterisk
+    {0x0028, '9', false},                      // parenleft
+    {0x0029, '0', false},                      // parenright
 };
 
 }  // namespace

@@ -55,9 +55,12 @@ RepeatReadBack ReadRepeat(const ButtonSlot& slot) {
 
 int ClickChoice(KeyIndex button) {
     switch (button) {
-        case key::kMouseRight: return 1;
-        case key::kMouseMiddle: return 2;
-        default: return 0;
+        case key::kMouseRight:
+            return 1;
+        case key::kMouseMiddle:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -77,7 +80,8 @@ std::vector<MacroEventLine> MacroEventLines(const ButtonSlot& slot) {
         const bool press = f.IsPress(i);
         const uint16_t data = static_cast<uint16_t>(key | (press ? kEventPressFlag : 0));
         if (const std::string_view mouse = MouseButtonName(key); !mouse.empty()) {
-            lines.push_back({std::string(mouse), data, press ? kMousePressImage : kMouseReleaseImage});
+            lines.push_back(
+                {std::string(mouse), data, press ? kMousePressImage : kMouseReleaseImage});
         } else if (const std::string_view name = KeyIndexName(key); !name.empty()) {
             lines.push_back({std::string(name), data, press ? kKeyPressImage : kKeyReleaseImage});
         }

@@ -25,20 +25,25 @@ constexpr std::array<LocaleRule, 6> kLocaleRules = {{
 
 const LanguageStrings& LanguageTable(int language) {
     switch (language) {
-        case 1: return kChineseSimplifiedStrings;
-        case 2: return kChineseTraditionalStrings;
-        case 3: return kJapaneseStrings;
-        case 4: return kRussianStrings;
-        default: return kEnglishStrings;
+        case 1:
+            return kChineseSimplifiedStrings;
+        case 2:
+            return kChineseTraditionalStrings;
+        case 3:
+            return kJapaneseStrings;
+        case 4:
+            return kRussianStrings;
+        default:
+            return kEnglishStrings;
     }
 }
 
 UiLanguage LanguageForLocale(std::string_view locale) {
+    // The language code ends at the territory, codeset or modifier.
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
     for (const LocaleRule& rule : kLocaleRules) {
-        if (locale.starts_with(rule.Prefix) &&
-            (locale.size() == rule.Prefix.size() || locale[rule.Prefix.size()] == '_' ||
-             locale[rule.Prefix.size()] == '.' || locale[rule.Prefix.size()] == '@' ||
-             rule.Prefix.size() == 5)) {
+        const bool territorial = rule.Prefix.find('_') != std::string_view::npos;
+        if (territorial ? locale.starts_with(rule.Prefix) : language == rule.Prefix) {
             return rule.Language;
         }
     }
@@ -52,7 +57,9 @@ UiLanguage SelectLanguageList(int languageSetting, std::string_view locale) {
     return gSelected;
 }
 
-UiLanguage SelectedLanguage() { return gSelected; }
+UiLanguage SelectedLanguage() {
+    return gSelected;
+}
 
 std::string_view GetUiString(int number) {
     if (number < 0 || number >= kLanguageStringCount) {

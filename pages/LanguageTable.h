@@ -14,8 +14,13 @@ constexpr int kLanguageCount = 5;
 using LanguageStrings = std::array<std::string_view, kLanguageStringCount>;
 
 // Language numbers, as stored in the Language setting.
-enum class UiLanguage { English = 0, ChineseSimplified = 1, ChineseTraditional = 2, Japanese = 3,
-                        Russian = 4 };
+enum class UiLanguage {
+    English = 0,
+    ChineseSimplified = 1,
+    ChineseTraditional = 2,
+    Japanese = 3,
+    Russian = 4
+};
 
 // String numbers the program refers to by name.
 namespace ui {

@@ -22,6 +22,8 @@ constexpr const char* kUsage =
     "  export N FILE     write profile N to FILE\n"
     "  import FILE N     replace profile N with the profile in FILE\n"
     "  reset N|all       restore profile N, or all five, to the factory settings\n"
+    "  macros [show NAME]\n"
+    "                    list the macro library, or the events of one macro\n"
     "  devices           list the HID devices and whether each is the receiver\n"
     "  apply [N]         write profile N (default: the one on the mouse) to the mouse\n"
     "  status [--json] [--wait MS]\n"
@@ -66,6 +68,11 @@ const std::map<std::string, Command, std::less<>> kCommands = {
      {"Usage: vantrel-ctl reset N|all\n"
       "Restores profile N (1 to 5), or all five, to the factory settings.\n",
       1, 1, ResetCommand}},
+    {"macros",
+     {"Usage: vantrel-ctl macros [show NAME]\n"
+      "Lists the macros of the library (name, events, repeat count), or shows the key events\n"
+      "of the macro NAME in order.\n",
+      0, 2, MacrosCommand}},
     {"devices",
      {"Usage: vantrel-ctl [--simulate] devices\n"
       "Lists every HID device with its ids, usages, report lengths and report ids, and says\n"

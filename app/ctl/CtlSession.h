@@ -53,5 +53,6 @@ void ResetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void DevicesCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void MacrosCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 
 }  // namespace vantrel

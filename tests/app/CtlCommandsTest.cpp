@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "macro/MacroEditor.h"
 #include "profile/DefaultProfiles.h"
 #include "profile/ProfileStore.h"
 #include "tests/support/TempDir.h"
@@ -149,6 +150,51 @@ TEST_F(CtlTest, BrokenSettingsValueIsReportedWithFileKeyAndValue) {
 TEST_F(CtlTest, ExportToAnUnwritablePlaceFails) {
     EXPECT_EQ(Run({"export", "1", (home / "no/such/file.pro").string()}), kCtlFailed);
     EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+class CtlMacroTest : public ::testing::Test {
+protected:
+    test::TempDir home;
+    std::string out, err;
+
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--home", home.Path().string()});
+        std::ostringstream o, e;
+        const int code = RunCtl(args, o, e, {home.Path(), {}});
+        out = o.str();
+        err = e.str();
+        return code;
+    }
+};
+
+TEST_F(CtlMacroTest, ListsAndShowsMacros) {
+    ASSERT_EQ(Run({"macros"}), kCtlOk) << err;
+    EXPECT_EQ(out, "The macro library is empty.\n");
+    MacroEditor editor(home / "config/macro.zef");
+    editor.LoadMacroLibrary(true);
+    editor.SelectMacro(editor.AddMacro());
+    editor.RenameMacro(0, u"Grüße");
+    MacroInputs in;
+    in.EventLines = {0x17F, 0x103, 0x003, 0x07F};
+    in.RepeatText = "2";
+    ASSERT_TRUE(editor.BuildFunction(true, in, true));
+
+    ASSERT_EQ(Run({"macros"}), kCtlOk) << err;
+    EXPECT_NE(out.find("1    Grüße"), std::string::npos) << out;
+    EXPECT_NE(out.find("4       2, with delays"), std::string::npos) << out;
+    ASSERT_EQ(Run({"macros", "show", "Grüße"}), kCtlOk) << err;
+    EXPECT_EQ(out,
+              "Macro 1: Grüße, repeat 2\n  press   L-CTRL\n  press   C\n  release C\n"
+              "  release L-CTRL\n");
+    EXPECT_EQ(Run({"macros", "show", "grüße"}), kCtlFailed);
+    EXPECT_NE(err.find("no macro named"), std::string::npos);
+    EXPECT_EQ(Run({"macros", "list"}), kCtlUsage);
 }
 
 }  // namespace
