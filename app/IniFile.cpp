@@ -38,6 +38,22 @@ std::string ReadIniString(const std::filesystem::path& file, std::string_view se
     return Unquote(value != nullptr ? value : "");
 }
 
+std::vector<std::pair<std::string, std::string>> ReadIniSection(const std::filesystem::path& file,
+                                                                std::string_view section) {
+    CSimpleIniA ini;
+    LoadIni(ini, file);
+    CSimpleIniA::TNamesDepend keys;
+    const std::string name(section);
+    ini.GetAllKeys(name.c_str(), keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& key : keys) {
+        const char* value = ini.GetValue(name.c_str(), key.pItem, "");
+        entries.emplace_back(key.pItem, Unquote(value != nullptr ? value : ""));
+    }
+    return entries;
+}
+
 bool WriteIniString(const std::filesystem::path& file, std::string_view section,
                     std::string_view key, std::string_view value) {
     CSimpleIniA ini;

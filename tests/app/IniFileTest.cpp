@@ -53,3 +53,20 @@ TEST(IniFile, WriteCreatesTheFileAndFailsQuietlyWhereItCannot) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+TEST(IniFile, SectionKeysComeInFileOrder) {
+    test::TempDir dir;
+    test::WriteText(dir / "s.ini", "[BUTTONPOS]\nz=Last,1,2,3,4\na=First,5,6,7,8\nm=\n");
+    const auto entries = ReadIniSection(dir / "s.ini", "buttonpos");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"z", "Last,1,2,3,4"}));
+    EXPECT_EQ(entries[1].first, "a");
+    EXPECT_EQ(entries[2].second, "");
+    EXPECT_TRUE(ReadIniSection(dir / "none.ini", "BUTTONPOS").empty());
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,385 @@
+// The skin API: how owners make controls into check boxes, spins, sliders, gauges and pictures,
+// and set and read their captions, values and looks.
+
+#include <cmath>
+
+#include "skin/SkinPicture.h"
+#include "skin/TSkin.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kSpinArrowColumn = 16;  // the arrows take the right 16 pixels of a spin box
+constexpr int kPercent = 100;
+
+}  // namespace
+
+void TSkin::Redraw(TSkinButton& button) {
+    DrawButton(button);
+    Present(false);
+}
+
+TSkinButton* TSkin::FindButton(const std::string& name) const {
+    for (const auto& button : Buttons) {
+        if (button->Name == name) {
+            return button.get();
+        }
+    }
+    return nullptr;
+}
+
+void TSkin::SetCaption(const std::string& name, const QString& text) {
+    if (TSkinButton* b = FindButton(name); b && b->Caption != text) {
+        b->Caption = text;
+        Redraw(*b);
+    }
+}
+
+void TSkin::SetCaptionStyle(const std::string& name, const QString& text, int alignment,
+                            int fontSize, int64_t textColour, bool isLabel, bool wordWrap,
+                            SkinRect rect) {
+    TSkinButton* b = FindButton(name);
+    if (b == nullptr) {
+        return;
+    }
+    b->Caption = text;
+    if (rect.Width() > 0 && rect.Height() > 0) {
+        b->CaptionRect = rect;
+    }
+    b->WordWrap = wordWrap;
+    b->Alignment = alignment;
+    b->FontSize = fontSize;
+    if (textColour >= 0) {
+        b->TextColour = static_cast<SkinColour>(textColour);
+    }
+    if (isLabel) {
+        b->Enabled = false;
+    }
+}
+
+void TSkin::SetEnabled(const std::string& name, bool enabled) {
+    if (TSkinButton* b = FindButton(name); b && b->Enabled != enabled) {
+        b->Enabled = enabled;
+        Redraw(*b);
+    }
+}
+
+void TSkin::SetEnabledList(const std::vector<std::string>& names, bool enabled) {
+    for (const auto& name : names) {
+        SetEnabled(name, enabled);
+    }
+}
+
+void TSkin::SetCheckGroup(const std::string& name, int group) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->Kind = bkCheck;
+        b->Group = group;
+    }
+}
+
+void TSkin::SetCheckGroupList(const std::vector<std::string>& names, int group) {
+    for (const auto& name : names) {
+        SetCheckGroup(name, group);
+    }
+}
+
+void TSkin::SetCheckedOn(TSkinButton& button, bool checked) {
+    button.Checked = checked;
+    button.MainArea.Down = checked;
+    DrawButton(button);
+}
+
+void TSkin::SetChecked(const std::string& name, bool checked) {
+    TSkinButton* b = FindButton(name);
+    if (b == nullptr || b->Checked == checked) {
+        return;
+    }
+    if (b->Group < 0) {
+        SetCheckedOn(*b, checked);
+        Present(false);
+        return;
+    }
+    if (!checked) {
+        return;  // a radio button is cleared only by checking another member
+    }
+    SetCheckedOn(*b, true);
+    for (auto& other : Buttons) {
+        if (other.get() != b && other->Group == b->Group && other->Checked) {
+            SetCheckedOn(*other, false);
+        }
+    }
+    Present(false);
+}
+
+void TSkin::SetCheckedList(const std::vector<std::string>& names, bool checked) {
+    for (const auto& name : names) {
+        SetChecked(name, checked);
+    }
+}
+
+bool TSkin::IsChecked(const std::string& name) const {
+    const TSkinButton* b = FindButton(name);
+    return b != nullptr && b->Checked;
+}
+
+void TSkin::SetColours(const std::string& name, SkinColour text, SkinColour mark, bool redraw) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->TextColour = text;
+        b->MarkColour = mark;
+        if (redraw) {
+            Redraw(*b);
+        }
+    }
+}
+
+void TSkin::MakeSwatch(const std::string& name) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->Kind = bkSwatch;
+    }
+}
+
+void TSkin::SetSwatchColour(const std::string& name, SkinColour colour) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->FillColour = colour;
+        Redraw(*b);
+    }
+}
+
+void TSkin::MakeSpin(const std::string& name, int min, int max, int value, bool showNumber,
+                     const QString& caption) {
+    TSkinButton* b = FindButton(name);
+    if (b == nullptr) {
+        return;
+    }
+    b->Kind = bkSpin;
+    b->SpinMin = min;
+    b->SpinMax = max;
+    b->SpinShowsNumber = showNumber;
+    b->SpinAreas.fill(b->MainArea);
+    const SkinRect main = b->MainArea.Rect;
+    SkinRect& field = b->SpinAreas[0].Rect;
+    SkinRect& up = b->SpinAreas[1].Rect;
+    SkinRect& down = b->SpinAreas[2].Rect;
+    field.Right = main.Right - kSpinArrowColumn;
+    up.Left = down.Left = field.Right + 1;
+    up.Bottom = main.Bottom - main.Height() / 2;
+    down.Top = up.Bottom + 1;
+    SetSpinValueNoRedraw(*b, value, caption);
+}
+
+void TSkin::SetSpinValueNoRedraw(TSkinButton& button, int value, const QString& caption) {
+    if (button.Kind != bkSpin) {
+        return;
+    }
+    button.SpinValue = std::clamp(value, button.SpinMin, std::max(button.SpinMin, button.SpinMax));
+    button.Caption = button.SpinShowsNumber ? QString::number(button.SpinValue) : caption;
+}
+
+void TSkin::SetSpinValue(const std::string& name, int value, const QString& caption) {
+    if (TSkinButton* b = FindButton(name)) {
+        SetSpinValueNoRedraw(*b, value, caption);
+        Redraw(*b);
+    }
+}
+
+void TSkin::MakeSlider(const std::string& name, int min, int max, int value, bool reversed) {
+    TSkinButton* b = FindButton(name);
+    if (b == nullptr) {
+        return;
+    }
+    b->Kind = bkSlider;
+    b->SliderMin = min;
+    b->SliderMax = max;
+    b->SliderReversed = reversed;
+    b->TrackArea = b->ThumbArea = b->MainArea;
+    const SkinRect track = b->TrackArea.Rect;
+    const int w = Thumb.width(), h = Thumb.height();
+    if (w > 0 && h > 0 && w / 2 < track.Width() && track.Height() >= h) {
+        b->ThumbArea.Rect = {0, track.Top, w, track.Top + h};
+    } else {
+        b->ThumbArea.Rect = {};
+    }
+    SetSliderValueNoRedraw(*b, value);
+}
+
+void TSkin::SetSliderValueNoRedraw(TSkinButton& button, int value) {
+    if (button.Kind != bkSlider) {
+        return;
+    }
+    button.SliderValue =
+        std::clamp(value, button.SliderMin, std::max(button.SliderMin, button.SliderMax));
+    if (button.CapturedArea != SkinAreaId::Thumb) {
+        PlaceThumb(button);
+    }
+}
+
+void TSkin::SetSliderValue(const std::string& name, int value) {
+    if (TSkinButton* b = FindButton(name)) {
+        SetSliderValueNoRedraw(*b, value);
+        Redraw(*b);
+    }
+}
+
+void TSkin::PlaceThumb(TSkinButton& button) {
+    SkinRect& thumb = button.ThumbArea.Rect;
+    if (thumb.Empty() || button.SliderMax <= button.SliderMin) {
+        thumb = {};
+        return;
+    }
+    const int range = button.SliderMax - button.SliderMin;
+    const int offset = button.SliderReversed ? button.SliderMax - button.SliderValue
+                                             : button.SliderValue - button.SliderMin;
+    const TSkinArea& main = button.MainArea;
+    const int w = thumb.Width(), h = thumb.Height();
+    if (main.Round) {
+        button.ThumbAngle = main.Sweep / range * offset + 0.5;
+        const double radians = (main.StartAngle + button.ThumbAngle) * M_PI / 180.0;
+        const int px = static_cast<int>(main.Centre.X + main.MidRadius * std::cos(radians));
+        const int py = static_cast<int>(main.Centre.Y + main.MidRadius * std::sin(radians));
+        thumb = {px - w / 2, py - h / 2, px - w / 2 + w, py - h / 2 + h};
+    } else {
+        const SkinRect& track = button.TrackArea.Rect;
+        const float step = static_cast<float>((track.Width() - w) * 1.0 / range);
+        thumb.Left = track.Left + static_cast<int>(offset * step + 0.5f);
+        thumb.Right = thumb.Left + w;
+    }
+    KeepThumbInTrack(button);
+}
+
+bool TSkin::ValueFromPoint(TSkinButton& button, int x, int y) {
+    const SkinRect& track = button.TrackArea.Rect;
+    x = std::clamp(x, track.Left, std::max(track.Left, track.Right));
+    if (button.SliderMax <= button.SliderMin) {
+        return false;
+    }
+    const int range = button.SliderMax - button.SliderMin;
+    const TSkinArea& main = button.MainArea;
+    int f = 0;
+    if (main.Round) {
+        const double a =
+            SweepBetween(main.StartAngle, VectorAngle(x - main.Centre.X, y - main.Centre.Y));
+        if (a > main.Sweep) {
+            return false;
+        }
+        const float s = static_cast<float>(range / main.Sweep);
+        f = static_cast<int>(a * s + 0.5);
+    } else {
+        if (track.Width() <= 0) {
+            return false;
+        }
+        const float s = static_cast<float>((range + 1) * 1.0 / track.Width());
+        f = static_cast<int>((x - track.Left) * s);
+    }
+    const int value = button.SliderReversed ? button.SliderMax - f : button.SliderMin + f;
+    const int clamped = std::clamp(value, button.SliderMin, button.SliderMax);
+    if (clamped == button.SliderValue) {
+        return false;
+    }
+    SetSliderValueNoRedraw(button, value);
+    return true;
+}
+
+QString TSkin::GaugeCaption(const TSkinButton& button, int value) {
+    if (!button.GaugeShowsText) {
+        return {};
+    }
+    if (value < 0) {
+        return QStringLiteral("?");
+    }
+    int span = button.GaugeMax - button.GaugeMin;
+    if (span <= 0) {
+        span = 1;
+    }
+    const int v = std::clamp(value, button.GaugeMin, std::max(button.GaugeMin, button.GaugeMax));
+    const int percent = std::clamp((v - button.GaugeMin) * kPercent / span, 0, kPercent);
+    return QString::number(percent) + "%";
+}
+
+void TSkin::MakeGauge(const std::string& name, int min, int max, int value, int threshold,
+                      bool showText, bool reversed) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->Kind = bkGauge;
+        b->GaugeMin = min;
+        b->GaugeMax = max;
+        b->GaugeReversed = reversed;
+        b->GaugeShowsText = showText;
+        b->GaugeThreshold = threshold;
+        b->GaugeValue = value;
+        b->Caption = GaugeCaption(*b, value);
+    }
+}
+
+void TSkin::SetGaugeThreshold(const std::string& name, int percent) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->GaugeThreshold = percent;
+        Redraw(*b);
+    }
+}
+
+void TSkin::SetGaugeValue(const std::string& name, int value) {
+    if (TSkinButton* b = FindButton(name)) {
+        if (b->Kind == bkGauge) {
+            b->GaugeValue = value;
+            b->Caption = GaugeCaption(*b, value);
+        }
+        Redraw(*b);
+    }
+}
+
+void TSkin::MakePicture(const std::string& name) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->Kind = bkPicture;
+        b->Shown = false;
+    }
+}
+
+void TSkin::LoadPicture(const std::string& name, const std::filesystem::path& directory,
+                        const std::string& file) {
+    TSkinButton* b = FindButton(name);
+    if (b == nullptr || b->Kind != bkPicture || Normal.isNull() || Work.isNull()) {
+        return;
+    }
+    const QImage picture = LoadSkinPicture(directory / file);
+    if (picture.isNull()) {
+        return;
+    }
+    // Read from the picture's top-left corner, whatever its size.
+    CopyKeyed(Normal, picture, b->MainArea.Rect, kNoKeyColour);
+    CopyKeyed(Work, picture, b->MainArea.Rect, kNoKeyColour);
+    Present(true);
+}
+
+void TSkin::LoadButtonImages(const std::string& name, const std::filesystem::path& directory,
+                             const std::string& normal, const std::string& over,
+                             const std::string& down, SkinRect rect, const std::string& mask) {
+    TSkinButton* b = FindButton(name);
+    if (b == nullptr) {
+        return;
+    }
+    auto cut = [&](const std::string& file) {
+        const QImage picture = file.empty() ? QImage() : LoadSkinPicture(directory / file);
+        return picture.isNull() ? picture : picture.copy(0, 0, rect.Width(), rect.Height());
+    };
+    b->OwnNormal = cut(normal);
+    b->OwnOver = cut(over);
+    b->OwnDown = cut(down);
+    if (!b->OwnNormal.isNull() && !b->OwnOver.isNull() && !b->OwnDown.isNull()) {
+        b->OwnMask = cut(mask);
+        b->LinkedRect = rect;
+    } else {
+        b->OwnNormal = b->OwnOver = b->OwnDown = b->OwnMask = QImage();
+        b->LinkedRect = {};
+    }
+}
+
+void TSkin::LinkImageArea(const std::string& name, const std::string& areaName) {
+    TSkinButton* b = FindButton(name);
+    TSkinButton* area = FindButton(areaName);
+    if (b != nullptr && area != nullptr) {
+        b->LinkedRect = area->MainArea.Rect;
+        area->Shown = false;
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,154 @@
+#include "skin/SkinPicture.h"
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "common/FileIo.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kBytesPerPixel = 3;
+constexpr int kBlue = 0, kGreen = 1, kRed = 2;
+constexpr std::size_t kMaxPictureBytes = 64u << 20;
+
+struct JpegError {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+};
+
+void OnJpegError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->Jump, 1);
+}
+
+// Decoded at best quality into blue-green-red rows.
+QImage DecodeJpeg(const std::vector<uint8_t>& data) {
+    jpeg_decompress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.Manager);
+    error.Manager.error_exit = OnJpegError;
+    QImage picture;  // declared before setjmp so that a longjmp leaves it valid
+    if (setjmp(error.Jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGR;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    jpeg_start_decompress(&info);
+    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                     QImage::Format_BGR888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return picture;
+}
+
+bool IsJpegName(const std::filesystem::path& path) {
+    const std::string extension = path.extension().string();
+    return extension == ".jpg" || extension == ".jpeg";
+}
+
+}  // namespace
+
+QImage LoadSkinPicture(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        return {};
+    }
+    QImage picture;
+    if (IsJpegName(path)) {
+        if (const auto data = ReadFileBytes(path, kMaxPictureBytes)) {
+            picture = DecodeJpeg(*data);
+        }
+    } else {
+        picture = QImage(QString::fromStdString(path.string()), "BMP");
+    }
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
+        return {};
+    }
+    return picture.convertToFormat(QImage::Format_BGR888);
+}
+
+SkinColour PixelColour(const QImage& picture, int x, int y) {
+    const uchar* p = picture.constScanLine(y) + x * kBytesPerPixel;
+    return ColourOf(p[kRed], p[kGreen], p[kBlue]);
+}
+
+void SetPixelColour(QImage& picture, int x, int y, SkinColour colour) {
+    uchar* p = picture.scanLine(y) + x * kBytesPerPixel;
+    p[kRed] = RedOf(colour);
+    p[kGreen] = GreenOf(colour);
+    p[kBlue] = BlueOf(colour);
+}
+
+namespace {
+
+// The part of rect inside a picture of the given size.
+SkinRect Clip(const SkinRect& r, int width, int height) {
+    return {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, width),
+            std::min(r.Bottom, height)};
+}
+
+}  // namespace
+
+void CopyRect(QImage& destination, const QImage& source, const SkinRect& rect) {
+    if (destination.isNull() || source.isNull()) {
+        return;
+    }
+    const SkinRect r = Clip(Clip(rect, destination.width(), destination.height()), source.width(),
+                            source.height());
+    if (r.Empty()) {
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(r.Width()) * kBytesPerPixel;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        std::memcpy(destination.scanLine(y) + r.Left * kBytesPerPixel,
+                    source.constScanLine(y) + r.Left * kBytesPerPixel, bytes);
+    }
+}
+
+void CopyKeyed(QImage& destination, const QImage& source, const SkinRect& rect, SkinColour key,
+               const QImage* mask) {
+    if (destination.isNull() || source.isNull() || rect.Empty() || (mask && mask->isNull())) {
+        return;
+    }
+    const bool sameSize = source.size() == destination.size();
+    const int sourceX = sameSize ? rect.Left : 0;
+    const int sourceY = sameSize ? rect.Top : 0;
+    for (int dy = 0; dy < rect.Height(); ++dy) {
+        const int y = rect.Top + dy;
+        const int sy = sourceY + dy;
+        if (y < 0 || y >= destination.height() || sy < 0 || sy >= source.height()) {
+            continue;
+        }
+        for (int dx = 0; dx < rect.Width(); ++dx) {
+            const int x = rect.Left + dx;
+            const int sx = sourceX + dx;
+            if (x < 0 || x >= destination.width() || sx < 0 || sx >= source.width()) {
+                continue;
+            }
+            if (mask != nullptr) {
+                if (dx >= mask->width() || dy >= mask->height() ||
+                    PixelColour(*mask, dx, dy) == key) {
+                    continue;
+                }
+            } else if (PixelColour(source, sx, sy) == key) {
+                continue;
+            }
+            SetPixelColour(destination, x, y, PixelColour(source, sx, sy));
+        }
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,120 @@
+#pragma once
+
+// The data of a skinned surface: its controls (TSkinButton), their sensitive areas (TSkinArea)
+// and the kinds a control can be made into. Colours are 0x00BBGGRR, red in the low byte.
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vantrel {
+
+using SkinColour = uint32_t;
+
+constexpr SkinColour kSkinWhite = 0xFFFFFF;
+constexpr SkinColour kSkinBlack = 0x000000;
+constexpr SkinColour kColourBits = 0xFFFFFF;
+
+enum TSkinButtonKind : uint8_t {
+    bkPush = 0,
+    bkCheck = 1,
+    bkSwatch = 2,
+    bkSpin = 3,
+    bkSlider = 4,
+    bkGauge = 5,
+    bkPicture = 6,
+};
+
+// Rectangles are left, top, right, bottom with right and bottom exclusive, as in the files.
+struct SkinRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    friend bool operator==(const SkinRect&, const SkinRect&) = default;
+};
+
+struct SkinPoint {
+    int X = 0, Y = 0;
+    friend bool operator==(const SkinPoint&, const SkinPoint&) = default;
+};
+
+struct TSkinArea {
+    SkinRect Rect;
+    bool Round = false;
+    bool Arc = false;
+    int OuterRadius = -1;
+    int InnerRadius = -1;
+    SkinPoint Centre{-1, -1};
+    SkinPoint StartPoint{-1, -1};
+    SkinPoint EndPoint{-1, -1};
+    double Sweep = 360.0;
+    double StartAngle = 0.0;
+    int MidRadius = 0;
+    bool Down = false;
+    bool Hover = false;
+    bool Pressed = false;
+    bool Clicked = false;
+};
+
+// Which of a control's areas holds the mouse.
+enum class SkinAreaId { None, Main, SpinField, SpinUp, SpinDown, Thumb, Track };
+
+struct TSkinButton {
+    QString Caption;
+    TSkinButtonKind Kind = bkPush;
+    bool Enabled = true;
+    bool Shown = true;
+    bool Checked = false;
+    SkinAreaId CapturedArea = SkinAreaId::None;
+    int Group = -1;
+    std::string Name;
+    SkinColour MarkColour = kSkinWhite;
+    SkinColour TextColour = kSkinBlack;
+    int Alignment = -1;
+    int FontSize = 8;
+    bool WordWrap = false;
+    TSkinArea MainArea;
+    bool Changed = false;
+    SkinColour FillColour = 0;
+    int SpinMin = -1, SpinMax = -1, SpinValue = -1;
+    bool SpinShowsNumber = true;
+    std::array<TSkinArea, 3> SpinAreas;  // number field, up arrow, down arrow
+    int SliderMin = -1, SliderMax = -1, SliderValue = -1;
+    bool SliderReversed = false;
+    TSkinArea ThumbArea;
+    double ThumbAngle = 0.0;
+    TSkinArea TrackArea;
+    int GaugeMin = 0, GaugeMax = 100, GaugeThreshold = 0, GaugeValue = -1;
+    bool GaugeShowsText = false;
+    bool GaugeReversed = false;
+    SkinRect CaptionRect;
+    QImage OwnNormal, OwnOver, OwnDown, OwnMask;
+    SkinRect LinkedRect;
+
+    TSkinArea& Area(SkinAreaId id);
+};
+
+// Angle of a vector in degrees, 0 right, 90 down (y grows downwards), in [0, 360).
+double VectorAngle(double dx, double dy);
+// Clockwise angle from direction a to direction b, in [0, 360).
+double SweepBetween(double fromAngle, double toAngle);
+
+// Colour helpers on 0x00BBGGRR values and BGR888 pixels.
+inline SkinColour ColourOf(uint8_t red, uint8_t green, uint8_t blue) {
+    return red | (green << 8) | (static_cast<SkinColour>(blue) << 16);
+}
+inline uint8_t RedOf(SkinColour c) {
+    return c & 0xFF;
+}
+inline uint8_t GreenOf(SkinColour c) {
+    return (c >> 8) & 0xFF;
+}
+inline uint8_t BlueOf(SkinColour c) {
+    return (c >> 16) & 0xFF;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,238 @@
+#include "skin/TSkin.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "app/IniFile.h"
+#include "skin/SkinPicture.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* kScreenSection = "SCREEN";
+constexpr const char* kControlSection = "BUTTONPOS";
+constexpr const char* kThumbFile = "scroll_arrow_down.bmp";
+constexpr int kControlNumbers = 12;
+constexpr int kRequiredNumbers = 4;
+constexpr double kFullTurn = 360.0;
+// Work is drawn at the desktop's usual resolution, so a point size means what it did there.
+constexpr int kDotsPerMeter96Dpi = 3780;
+
+struct ControlLine {
+    std::string Name;
+    std::array<int, kControlNumbers> Numbers;
+};
+
+// "name,x,y,w,h[,cx,cy,outer,inner[,sx,sy,ex,ey]]": a name up to the first comma, then up to
+// twelve integers; missing ones are -1.
+std::optional<ControlLine> ParseControlLine(const std::string& value) {
+    ControlLine line;
+    line.Numbers.fill(-1);
+    char name[256] = {};
+    auto& n = line.Numbers;
+    const int fields =
+        std::sscanf(value.c_str(), "%255[^,],%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", name, &n[0],
+                    &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], &n[10], &n[11]);
+    if (fields < 1 + kRequiredNumbers || n[2] <= 0 || n[3] <= 0) {
+        return std::nullopt;
+    }
+    line.Name = name;
+    return line;
+}
+
+TSkinArea AreaFromLine(const ControlLine& line) {
+    const auto& n = line.Numbers;
+    TSkinArea area;
+    area.Rect = {n[0], n[1], n[0] + n[2], n[1] + n[3]};
+    area.Round = n[4] >= 0 && n[5] >= 0 && n[6] > 0 && n[7] > 0 && n[7] < n[6];
+    if (!area.Round) {
+        return area;
+    }
+    area.Centre = {n[4], n[5]};
+    area.OuterRadius = n[6];
+    area.InnerRadius = n[7];
+    area.MidRadius = (n[6] + n[7]) / 2;
+    area.Arc = n[8] >= 0 && n[9] >= 0 && n[10] >= 0 && n[11] >= 0;
+    if (area.Arc) {
+        area.StartPoint = {n[8], n[9]};
+        area.EndPoint = {n[10], n[11]};
+        area.StartAngle = VectorAngle(n[8] - n[4], n[9] - n[5]);
+        area.Sweep = SweepBetween(area.StartAngle, VectorAngle(n[10] - n[4], n[11] - n[5]));
+    }
+    return area;
+}
+
+}  // namespace
+
+double VectorAngle(double dx, double dy) {
+    if (dx == 0 && dy == 0) {
+        return 0;
+    }
+    double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    if (angle < 0) {
+        angle += kFullTurn;
+    }
+    return angle;
+}
+
+double SweepBetween(double fromAngle, double toAngle) {
+    double sweep = toAngle - fromAngle;
+    if (sweep < 0) {
+        sweep += kFullTurn;
+    }
+    return sweep;
+}
+
+TSkinArea& TSkinButton::Area(SkinAreaId id) {
+    switch (id) {
+        case SkinAreaId::SpinField:
+            return SpinAreas[0];
+        case SkinAreaId::SpinUp:
+            return SpinAreas[1];
+        case SkinAreaId::SpinDown:
+            return SpinAreas[2];
+        case SkinAreaId::Thumb:
+            return ThumbArea;
+        case SkinAreaId::Track:
+            return TrackArea;
+        default:
+            return MainArea;
+    }
+}
+
+TSkin::TSkin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
+             TSkinEvent handler)
+    : OnButtonEvent(std::move(handler)), host_(host) {
+    hoverTimer_.setInterval(kHoverIntervalMs);
+    QObject::connect(&hoverTimer_, &QTimer::timeout, [this] { OnHoverTimer(); });
+    Load(directory, file);
+    Work = Normal.copy();
+    Work.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    Work.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    if (host_ != nullptr) {
+        host_->ShowPicture(Work);
+    }
+}
+
+TSkin::~TSkin() {
+    hoverTimer_.stop();
+}
+
+void TSkin::Load(const std::filesystem::path& directory, const std::string& file) {
+    const std::filesystem::path ini = directory / file;
+    auto picture = [&](const char* key) {
+        const std::string name = ReadIniString(ini, kScreenSection, key);
+        return name.empty() ? QImage() : LoadSkinPicture(directory / name);
+    };
+    const std::string mask = ReadIniString(ini, kScreenSection, "Mask");
+    if (!mask.empty()) {
+        MaskFile = directory / mask;
+    }
+    Normal = picture("Normal");
+    Over = picture("Over");
+    Down = picture("Down");
+    Disable = picture("Disable");
+    const std::string start = ReadIniString(ini, kScreenSection, "StartPosi");
+    if (!start.empty()) {
+        std::sscanf(start.c_str(), "%d,%d", &StartPosition.X, &StartPosition.Y);
+    }
+    Thumb = LoadSkinPicture(directory / kThumbFile);
+    if (!Thumb.isNull()) {
+        ThumbKey = PixelColour(Thumb, 0, Thumb.height() / 2);
+    }
+    for (const auto& [key, value] : ReadIniSection(ini, kControlSection)) {
+        const auto line = value.empty() ? std::nullopt : ParseControlLine(value);
+        if (!line) {
+            continue;
+        }
+        auto button = std::make_unique<TSkinButton>();
+        button->Name = line->Name;
+        button->MainArea = AreaFromLine(*line);
+        button->CaptionRect = button->MainArea.Rect;
+        const SkinRect& r = button->MainArea.Rect;
+        const int cx = (r.Left + r.Right) / 2;
+        const int cy = (r.Top + r.Bottom) / 2;
+        if (!Normal.isNull() && cx >= 0 && cy >= 0 && cx < Normal.width() && cy < Normal.height()) {
+            button->MarkColour = PixelColour(Normal, cx, cy);
+            button->TextColour = button->MarkColour ^ kColourBits;
+        }
+        button->SpinAreas.fill(button->MainArea);
+        button->ThumbArea = button->TrackArea = button->MainArea;
+        Buttons.push_back(std::move(button));
+    }
+}
+
+void TSkin::Present(bool force) {
+    if (!force && !Dirty) {
+        return;
+    }
+    if (host_ != nullptr) {
+        host_->ShowPicture(Work);
+    }
+    Dirty = false;
+}
+
+void TSkin::RedrawAll() {
+    for (auto& button : Buttons) {
+        DrawButton(*button);
+    }
+    Present(true);
+}
+
+void TSkin::BringToFront() {
+    if (host_ != nullptr) {
+        host_->RaiseView();
+    }
+}
+
+std::vector<QRect> MaskRuns(const QImage& mask, SkinColour key, int displayDepth) {
+    std::vector<QRect> runs;
+    if (mask.isNull()) {
+        return runs;
+    }
+    // At 16 bits a colour keeps only the top 5, 6 and 5 bits of red, green and blue.
+    auto reduce = [displayDepth](SkinColour c) {
+        constexpr SkinColour k565 = 0xF8 | (0xFC << 8) | (0xF8 << 16);
+        return displayDepth == 16 ? (c & k565) : c;
+    };
+    const SkinColour reducedKey = reduce(key);
+    const QImage pixels = mask.convertToFormat(QImage::Format_BGR888);
+    runs.reserve(static_cast<std::size_t>(pixels.height()));
+    for (int y = 0; y < pixels.height(); ++y) {
+        int start = -1;
+        for (int x = 0; x < pixels.width(); ++x) {
+            const bool transparent = reduce(PixelColour(pixels, x, y)) == reducedKey;
+            if (start < 0 && !transparent) {
+                start = x;
+            } else if (start >= 0 && transparent) {
+                runs.emplace_back(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+        if (start >= 0) {
+            runs.emplace_back(start, y, pixels.width() - start, 1);
+        }
+    }
+    return runs;
+}
+
+bool TSkin::ApplyRegion(SkinColour key) {
+    if (host_ == nullptr) {
+        return false;
+    }
+    const QImage mask =
+        MaskFile.empty() ? QImage() : QImage(QString::fromStdString(MaskFile.string()), "BMP");
+    if (mask.isNull()) {
+        host_->ClearWindowMask();
+        return false;
+    }
+    const std::vector<QRect> runs = MaskRuns(mask, key, mask.depth() == 16 ? 16 : 24);
+    QRegion region;
+    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    host_->SetWindowMask(region);
+    return true;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,150 @@
+#pragma once
+
+// A skinned surface: built from a skin description file, it composes the picture of the whole
+// surface (Work) from its state pictures, reacts to the pointer, raises events for the owner and
+// offers the skin API through which owners make and drive its controls.
+
+#include <QImage>
+#include <QRegion>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/SkinTypes.h"
+
+namespace vantrel {
+
+class TSkin;
+
+// What a skin needs of the window that shows it. SkinView is the real one; tests use fakes.
+class SkinHost {
+public:
+    virtual ~SkinHost() = default;
+    // Shows a composed picture; the view takes the picture's size.
+    virtual void ShowPicture(const QImage& work) = 0;
+    // The pointer in screen pixels.
+    virtual QPoint CursorPosition() const = 0;
+    // Moves the top-level window by the given offset (a window drag).
+    virtual void MoveWindowBy(QPoint offset) = 0;
+    // Whether the pointer is over the view itself (not another window or child on top of it).
+    virtual bool PointerOverView() const = 0;
+    virtual void SetWindowMask(const QRegion& region) = 0;
+    virtual void ClearWindowMask() = 0;
+    virtual void RaiseView() = 0;
+};
+
+using TSkinEvent = std::function<void(TSkin& skin, TSkinButton& button)>;
+
+class TSkin {
+public:
+    static constexpr int kHoverIntervalMs = 100;
+
+    // directory: the skin directory; file: the skin file's name in it.
+    TSkin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
+          TSkinEvent handler);
+    ~TSkin();
+    TSkin(const TSkin&) = delete;
+    TSkin& operator=(const TSkin&) = delete;
+
+    // Pictures and state, read by owners, views and tests.
+    QImage Normal, Over, Down, Disable, Thumb;
+    SkinColour ThumbKey = 0;
+    std::filesystem::path MaskFile;
+    QImage Work;
+    SkinPoint StartPosition{-1, -1};
+    std::vector<std::unique_ptr<TSkinButton>> Buttons;
+    TSkinButton* Captured = nullptr;
+    QPoint DragOrigin;
+    bool Dragging = false;
+    bool Dirty = false;
+    TSkinEvent OnButtonEvent;
+
+    // Drawing and showing.
+    void DrawButton(TSkinButton& button);
+    void Present(bool force);
+    void RedrawAll();
+    void BringToFront();
+    // Shapes the host window from the mask picture; rectangular when there is none.
+    bool ApplyRegion(SkinColour key);
+
+    // The pointer, in surface pixels, with the primary button's state and whether the window is
+    // the active one.
+    void HandleMouse(int x, int y, bool buttonDown, bool active);
+    void ReleaseMouse();
+    bool HoverTimerRunning() const { return hoverTimer_.isActive(); }
+    // One tick of the hover timer (public so views and tests can drive it).
+    void OnHoverTimer();
+
+    // The skin API; every name that is not a control is ignored.
+    TSkinButton* FindButton(const std::string& name) const;
+    void SetCaption(const std::string& name, const QString& text);
+    void SetCaptionStyle(const std::string& name, const QString& text, int alignment, int fontSize,
+                         int64_t textColour, bool isLabel, bool wordWrap, SkinRect rect);
+    void SetEnabled(const std::string& name, bool enabled);
+    void SetEnabledList(const std::vector<std::string>& names, bool enabled);
+    void SetCheckGroup(const std::string& name, int group);
+    void SetCheckGroupList(const std::vector<std::string>& names, int group);
+    void SetChecked(const std::string& name, bool checked);
+    void SetCheckedList(const std::vector<std::string>& names, bool checked);
+    bool IsChecked(const std::string& name) const;
+    void SetColours(const std::string& name, SkinColour text, SkinColour mark, bool redraw);
+    void MakeSwatch(const std::string& name);
+    void SetSwatchColour(const std::string& name, SkinColour colour);
+    void MakeSpin(const std::string& name, int min, int max, int value, bool showNumber,
+                  const QString& caption);
+    void SetSpinValue(const std::string& name, int value, const QString& caption);
+    void MakeSlider(const std::string& name, int min, int max, int value, bool reversed);
+    void SetSliderValue(const std::string& name, int value);
+    void MakeGauge(const std::string& name, int min, int max, int value, int threshold,
+                   bool showText, bool reversed);
+    void SetGaugeThreshold(const std::string& name, int percent);
+    void SetGaugeValue(const std::string& name, int value);
+    void MakePicture(const std::string& name);
+    void LoadPicture(const std::string& name, const std::filesystem::path& directory,
+                     const std::string& file);
+    void LoadButtonImages(const std::string& name, const std::filesystem::path& directory,
+                          const std::string& normal, const std::string& over,
+                          const std::string& down, SkinRect rect, const std::string& mask);
+    void LinkImageArea(const std::string& name, const std::string& areaName);
+
+    // Gauge caption of a value: "" without text, "?" when negative, else the percentage.
+    static QString GaugeCaption(const TSkinButton& button, int value);
+
+private:
+    void Load(const std::filesystem::path& directory, const std::string& file);
+    void Redraw(TSkinButton& button);
+    const QImage* StatePicture(const TSkinButton& button, const TSkinArea& area) const;
+    void CopyArea(const TSkinButton& button, const TSkinArea& area);
+    void DrawSliderFill(TSkinButton& button);
+    void DrawThumb(TSkinButton& button);
+    void DrawPointer(TSkinButton& button);
+    void DrawGauge(TSkinButton& button);
+    void DrawCaption(TSkinButton& button);
+    void PaintSwatch(TSkinButton& button);
+    void DrawLinkedRect(TSkinButton& button);
+
+    bool UpdateArea(TSkinButton& button, SkinAreaId id, int x, int y, bool buttonDown, bool active);
+    void UpdateButton(TSkinButton& button, int x, int y, bool buttonDown, bool active);
+    bool HitTest(const TSkinButton& button, const TSkinArea& area, int x, int y) const;
+    bool EventStep(bool buttonDown, bool active);
+    void SetSpinValueNoRedraw(TSkinButton& button, int value, const QString& caption);
+    void SetSliderValueNoRedraw(TSkinButton& button, int value);
+    void PlaceThumb(TSkinButton& button);
+    void KeepThumbInTrack(TSkinButton& button);
+    bool ValueFromPoint(TSkinButton& button, int x, int y);
+    void SetCheckedOn(TSkinButton& button, bool checked);
+
+    SkinHost* host_;
+    QTimer hoverTimer_;
+    int lastX_ = 0;  // the point of the mouse handling in progress, for the event step
+    int lastY_ = 0;
+};
+
+// The horizontal runs of the mask's non-key pixels, one row at a time, as the window outline.
+// displayDepth is the bits per pixel the comparison is made at (16: 5-6-5 precision).
+std::vector<QRect> MaskRuns(const QImage& mask, SkinColour key, int displayDepth);
+
+}  // namespace vantrel
