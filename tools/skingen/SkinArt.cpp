@@ -560,12 +560,13 @@ void PaintMouse(QImage& target, const QTransform& t, const MouseLook& look) {
 
 void PaintVignette(QImage& target) {
     QPainter p(&target);
-    p.fillRect(target.rect(), Theme::Window());
+    // Fades into the panel colour at the edges, so the picture sits seamlessly on its panel.
+    p.fillRect(target.rect(), Theme::Panel());
     const QRectF box = target.rect();
-    QRadialGradient vignette(box.center(), std::hypot(box.width(), box.height()) / 2.0);
-    vignette.setColorAt(0.0, Theme::Window().lighter(135));
-    vignette.setColorAt(0.55, Theme::Window());
-    vignette.setColorAt(1.0, Theme::Backdrop());
+    QRadialGradient vignette(box.center(), std::min(box.width(), box.height()) / 2.0);
+    vignette.setColorAt(0.0, Theme::Panel().lighter(135));
+    vignette.setColorAt(0.7, Theme::Panel());
+    vignette.setColorAt(1.0, Theme::Panel());
     p.fillRect(box, vignette);
 }
 

@@ -1,0 +1,122 @@
+#pragma once
+
+// The main window: a borderless skinned frame with four pages, living in the tray. It owns the
+// settings, the profiles, the link to the mouse and every skin of the run.
+
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/AppPaths.h"
+#include "device/DeviceLink.h"
+#include "device/EmulatedBackend.h"
+#include "device/SimulatorControl.h"
+#include "dialogs/TFormHint.h"
+#include "profile/ProfileStore.h"
+#include "skin/SkinView.h"
+
+namespace vantrel {
+
+struct MainWindowOptions {
+    bool Simulate = false;
+    QString SimulatorSocket;  // empty: no control socket
+    bool ShowOnFirstArrival = true;
+};
+
+enum PageIndex { kHomePage = 0, kButtonPage = 1, kAdvPage = 2, kDpiPage = 3, kPageCount = 4 };
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options);
+    ~TForm1() override;
+
+    // Loads the profiles, builds the skins and captions. False when the skins are missing.
+    bool Start();
+    // Start-up is complete: device events are taken and the receiver is looked for once.
+    void EnableDeviceEvents();
+
+    void ShowMainWindow(bool show, bool force);
+    void UpdateConnectionIndicators();
+    void SetTrayIcon(bool connected);
+    void ShowPage(int index);
+    void RefreshPages();
+    void SetLanguage(int language);
+    bool DispatchCommand(TSkin& skin, TSkinButton& button);
+    // Closes for good (tray Exit, a second start with Destroy).
+    void ExitProgram();
+
+    // What tests and the control socket reach.
+    TSkin* MainSkin() const { return mainSkin_.get(); }
+    TSkin* PageSkin(int index) const { return pageSkins_.at(index).get(); }
+    int CurrentPage() const { return currentPage_; }
+    ProfileBank& Bank() { return bank_; }
+    AppSettings& Settings() { return settings_; }
+    DeviceLink& Link() { return *link_; }
+    EmulatedBackend* Emulated() const { return emulated_; }
+    TFormHint& Hint() { return *hint_; }
+    QSystemTrayIcon* Tray() const { return tray_; }
+    QAction* ConfigAction() const { return configAction_; }
+    QMenu& LanguageMenu() { return languageMenu_; }
+    const AppPaths& Paths() const { return paths_; }
+    int Tag = 0;
+    // Chooses a profile file to load (save false) or save to; empty when cancelled.
+    std::function<QString(bool save)> ChooseProfileFile;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool BuildPages();
+    std::unique_ptr<TSkin> BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
+                                     TSkinEvent handler);
+    void CommonSetUp(TSkin& skin);
+    void FrameSetUp();
+    void ApplyCaptions();
+    void ApplyCommonCaptions(TSkin& skin);
+    void ApplyCpiColourCaptions();
+    void RefreshBatteryDisplay();
+    void RefreshButtonCaptions();
+    void OnMainSkinEvent(TSkin& skin, TSkinButton& button);
+    void Apply();
+    void LoadProfileFile();
+    void SaveProfileFile();
+    void ConfirmReset(bool all);
+    void ReleaseAllSkins();
+    void SetUiEnabled(bool enabled);
+    void BuildTray();
+    void BuildLanguageMenu();
+    std::filesystem::path SkinDir() const { return paths_.DataDir / "skins"; }
+
+    AppPaths paths_;
+    SettingsFiles files_;
+    AppSettings settings_;
+    MainWindowOptions options_;
+    ProfileBank bank_;
+    ProfileStore store_;
+    std::unique_ptr<HidBackend> backend_;
+    EmulatedBackend* emulated_ = nullptr;
+    std::unique_ptr<SimulatorControl> control_;
+    DeviceContext context_;
+    std::unique_ptr<DeviceLink> link_;
+    SkinView* frameView_ = nullptr;
+    std::array<SkinView*, kPageCount> pageViews_{};
+    std::unique_ptr<TSkin> mainSkin_;
+    std::array<std::unique_ptr<TSkin>, kPageCount> pageSkins_;
+    int currentPage_ = kButtonPage;
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu trayMenu_;
+    QAction* configAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QMenu languageMenu_;
+    QIcon iconNormal_;
+    QIcon iconUnplug_;
+    TFormHint* hint_ = nullptr;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,86 @@
+// vantrel: the mouse's configuration program. Lives in the tray; the window opens when the
+// receiver is found.
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "app/AppPaths.h"
+#include "app/CommandLine.h"
+#include "app/SingleInstance.h"
+#include "app/TForm1.h"
+#include "pages/LanguageTable.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vantrel [--home DIR] [--simulate[=SOCKET]] [Hide | Destroy]\n"
+    "  --home DIR          keep settings and profiles in DIR\n"
+    "  --simulate[=SOCKET] run on the built-in emulated mouse (SOCKET: its control socket)\n"
+    "  Hide                start in the tray even when the mouse is found\n"
+    "  Destroy             end the running instance\n"
+    "  --version, --help\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Vantrel");
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const vantrel::CommandLine line = vantrel::ParseCommandLine(args);
+    if (!line.Error.empty() || line.Help) {
+        std::fputs(line.Error.empty() ? kUsage : (line.Error + "\n" + kUsage).c_str(),
+                   line.Help ? stdout : stderr);
+        return line.Help ? 0 : 2;
+    }
+    if (line.Version) {
+        std::printf("vantrel %s\n", VANTREL_VERSION);
+        return 0;
+    }
+    using namespace vantrel;
+    const AppPaths paths =
+        ResolveAppPaths(ExecutableDir(), line.Home, UserEnvironment::FromProcess());
+    AppSettings settings;
+    ProfileIndexes indexes;
+    try {
+        LoadSettings(paths.Settings(), settings, indexes);
+    } catch (const SettingsError& e) {
+        QMessageBox::critical(nullptr, "Vantrel", QString::fromStdString(e.what()));
+        return 1;
+    }
+    SelectLanguageList(settings.Language, QLocale::system().name().toStdString());
+
+    SingleInstance instance(InstanceNames::For(QString::fromStdString(paths.StateDir.string())));
+    if (!instance.TryBecomeFirst()) {
+        if (line.Destroy) {
+            instance.SendClose(
+                [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+        } else {
+            instance.SendShow();
+        }
+        return 0;
+    }
+    if (line.Destroy) {
+        return 0;
+    }
+    instance.Listen();
+
+    MainWindowOptions options{line.Simulate, QString::fromStdString(line.SimulatorSocket),
+                              !line.Hide};
+    TForm1 form(paths, settings, options);
+    try {
+        if (!form.Start()) {
+            QMessageBox::warning(nullptr, "Vantrel", "No Skin Files!!");
+            return 1;
+        }
+    } catch (const SettingsError& e) {
+        QMessageBox::critical(nullptr, "Vantrel", QString::fromStdString(e.what()));
+        return 1;
+    }
+    instance.OnShowRequested = [&form] { form.ShowMainWindow(true, false); };
+    instance.OnCloseRequested = [&form] { form.ExitProgram(); };
+    form.EnableDeviceEvents();
+    return app.exec();
+}

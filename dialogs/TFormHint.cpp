@@ -1,0 +1,86 @@
+#include "dialogs/TFormHint.h"
+
+#include "pages/LanguageTable.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kTitleString = 61;  // "Warning!"
+constexpr int kOkString = 85;
+constexpr int kCancelString = 86;
+constexpr int kTitleSize = 14, kMessageSize = 12, kDetailSize = 10, kButtonSize = 10;
+constexpr SkinColour kTitleColour = 0xFF6400;
+constexpr int kCentred = 0;
+
+QString Ui(int number) {
+    return QString::fromUtf8(GetUiString(number).data(),
+                             static_cast<int>(GetUiString(number).size()));
+}
+
+}  // namespace
+
+TFormHint* TFormHint::showing_ = nullptr;
+
+TFormHint::TFormHint(QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
+      mainWindow_(mainWindow),
+      view_(new SkinView(this)) {
+    setModal(true);
+}
+
+TFormHint::~TFormHint() {
+    skin_.reset();
+}
+
+int TFormHint::SkinMessageBox(const std::filesystem::path& skinDirectory,
+                              const std::string& skinFile, const QString& message,
+                              const QString& title, const QString& detail) {
+    skin_.reset();
+    skin_ = std::make_unique<TSkin>(skinDirectory, skinFile, view_,
+                                    [this](TSkin&, TSkinButton& b) { OnClick(b); });
+    view_->SetSkin(skin_.get());
+    if (skin_->Work.isNull()) {
+        view_->SetSkin(nullptr);
+        skin_.reset();
+        return kMessageCancel;
+    }
+    const QSize size = skin_->Work.size();
+    setFixedSize(size);
+    if (mainWindow_ != nullptr) {
+        const QRect main = mainWindow_->geometry();
+        move(main.left() + (main.width() - size.width()) / 2,
+             main.top() + (main.height() - size.height()) / 2);
+    }
+    skin_->ApplyRegion(kSkinWhite);
+    const QString shownTitle = title.isEmpty() ? Ui(kTitleString) : title;
+    skin_->SetCaptionStyle("Caption Title", shownTitle, kCentred, kTitleSize, kTitleColour, true,
+                           false, {});
+    skin_->SetCaptionStyle("Caption Message", message, kCentred, kMessageSize, kSkinWhite, true,
+                           true, {});
+    skin_->SetCaptionStyle("Caption Message1", detail, kCentred, kDetailSize, kSkinWhite, true,
+                           false, {});
+    skin_->SetCaptionStyle("BUTTON_OK1", Ui(kOkString), kCentred, kButtonSize, kSkinWhite, false,
+                           false, {});
+    skin_->SetCaptionStyle("BUTTON_OK", Ui(kOkString), kCentred, kButtonSize, kSkinWhite, false,
+                           false, {});
+    skin_->SetCaptionStyle("BUTTON_CANCEL", Ui(kCancelString), kCentred, kButtonSize, kSkinWhite,
+                           false, false, {});
+    skin_->RedrawAll();
+    showing_ = this;
+    const int result = exec() == kMessageOk ? kMessageOk : kMessageCancel;
+    showing_ = nullptr;
+    view_->SetSkin(nullptr);
+    skin_.reset();
+    return result;
+}
+
+void TFormHint::OnClick(TSkinButton& button) {
+    if (button.Name == "BUTTON_OK1" || button.Name == "BUTTON_OK") {
+        done(kMessageOk);
+    } else if (button.Name == "BUTTON_CANCEL" || button.Name == "BUTTON_EXIT") {
+        done(kMessageCancel);
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,40 @@
+#pragma once
+
+// The skinned message window: a question with OK and Cancel, or a notice with OK.
+
+#include <QDialog>
+#include <filesystem>
+#include <memory>
+
+#include "skin/SkinView.h"
+
+namespace vantrel {
+
+constexpr int kMessageOk = 1;
+constexpr int kMessageCancel = 2;
+
+class TFormHint : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFormHint(QWidget* mainWindow);
+    ~TFormHint() override;
+
+    // Shows the message modally over the main window; 1 for OK, 2 for Cancel or close.
+    int SkinMessageBox(const std::filesystem::path& skinDirectory, const std::string& skinFile,
+                       const QString& message, const QString& title, const QString& detail);
+
+    // The skin of the message being shown, for tests that click it; null between messages.
+    TSkin* Skin() const { return skin_.get(); }
+    static TFormHint* Showing() { return showing_; }
+
+private:
+    void OnClick(TSkinButton& button);
+
+    QWidget* mainWindow_;
+    SkinView* view_;
+    std::unique_ptr<TSkin> skin_;
+    static TFormHint* showing_;
+};
+
+}  // namespace vantrel

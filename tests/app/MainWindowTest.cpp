@@ -1,0 +1,205 @@
+// The whole program in process on the emulated mouse: skins from the build, files in a
+// temporary home, controls clicked by name.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "app/IniFile.h"
+#include "app/TForm1.h"
+#include "pages/LanguageTable.h"
+#include "profile/DefaultProfiles.h"
+#include "tests/support/TempDir.h"
+
+namespace vantrel {
+namespace {
+
+const std::filesystem::path kBuild = VANTREL_BUILD_DIR;
+
+void Click(TSkin& skin, const std::string& name) {
+    TSkinButton* b = skin.FindButton(name);
+    ASSERT_NE(b, nullptr) << name;
+    const SkinRect& r = b->MainArea.Rect;
+    const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    skin.HandleMouse(x, y, true, true);
+    skin.HandleMouse(x, y, false, true);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    test::TempDir home;
+    std::unique_ptr<TForm1> form;
+
+    void Open(bool showOnArrival = true) {
+        SelectLanguageList(0, "");
+        AppPaths paths{kBuild, home.Path()};
+        AppSettings settings;
+        ProfileIndexes indexes;
+        LoadSettings(paths.Settings(), settings, indexes);
+        form =
+            std::make_unique<TForm1>(paths, settings, MainWindowOptions{true, {}, showOnArrival});
+        ASSERT_TRUE(form->Start());
+        form->EnableDeviceEvents();
+    }
+    std::string Setting(const std::string& key) {
+        return ReadIniString(home / "config.ini", "Setting", key);
+    }
+    int Commands() { return form->Emulated()->Mouse().State().CommandsReceived; }
+};
+
+TEST_F(MainWindowTest, FirstArrivalShowsTheWindowOnTheButtonPage) {
+    Open();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->CurrentPage(), kButtonPage);
+    EXPECT_TRUE(form->MainSkin()->IsChecked("Button Page"));
+    EXPECT_TRUE(form->MainSkin()->IsChecked("Profile1"));
+    EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn1")->Caption, "Click");
+    EXPECT_EQ(form->MainSkin()->FindButton("Language")->Caption, "English");
+    EXPECT_EQ(form->MainSkin()->FindButton("BUTTON_APPLY")->Caption, "Apply");
+    EXPECT_TRUE(form->ConfigAction()->isEnabled());
+    std::filesystem::create_directories(kBuild / "screenshots");
+    form->grab().save(QString::fromStdString((kBuild / "screenshots/main-window.png").string()));
+}
+
+TEST_F(MainWindowTest, HideKeepsTheWindowInTheTray) {
+    Open(false);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->Link().IsReceiverConnected());
+    form->ShowMainWindow(true, false);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, ProfileRadioSelectsOnEverySkinAndSendsNothing) {
+    Open();
+    const int before = Commands();
+    Click(*form->MainSkin(), "Profile3");
+    EXPECT_EQ(form->Bank().Index.Current, 2);
+    EXPECT_EQ(form->Bank().Index.Device, 0);
+    EXPECT_TRUE(form->MainSkin()->IsChecked("Profile3"));
+    EXPECT_FALSE(form->MainSkin()->IsChecked("Profile1"));
+    EXPECT_EQ(Commands(), before);
+    EXPECT_EQ(Setting("CurrentProfile"), "0");
+}
+
+TEST_F(MainWindowTest, ApplyWritesSettingsFilesAndTheMouse) {
+    Open();
+    Click(*form->MainSkin(), "Profile2");
+    form->Bank().Current().SetReportRate(8);
+    Click(*form->MainSkin(), "BUTTON_APPLY");
+    EXPECT_EQ(Setting("CurrentProfile"), "1");
+    for (int i = 1; i <= kProfileCount; ++i) {
+        EXPECT_TRUE(
+            ParseProfileFile(home / ("config/Default" + std::to_string(i) + ".pro")).has_value());
+    }
+    EXPECT_EQ(ParseProfileFile(home / "config/Default2.pro")->ReportRate(), 8);
+    EXPECT_EQ(Commands(), 14);
+    EXPECT_EQ(form->Emulated()->Mouse().State().ReportRate, 8);
+    EXPECT_TRUE(form->isEnabled()) << "enabled again after the apply";
+}
+
+TEST_F(MainWindowTest, CancelDropsEditsAndTheNextShowingReloads) {
+    Open();
+    form->Bank().Current().SetReportRate(8);
+    Click(*form->MainSkin(), "BUTTON_CANCEL");
+    EXPECT_FALSE(form->isVisible());
+    form->ShowMainWindow(true, false);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Bank().Current().ReportRate(), 4);
+}
+
+TEST_F(MainWindowTest, ConfirmedResetRewritesDefaultsAndApplies) {
+    Open();
+    form->Bank().Current().SetReportRate(8);
+    form->Bank().Current().SetName(u"Mine");
+    QTimer::singleShot(50, [] {
+        ASSERT_NE(TFormHint::Showing(), nullptr);
+        Click(*TFormHint::Showing()->Skin(), "BUTTON_OK");
+    });
+    Click(*form->MainSkin(), "Reset");
+    EXPECT_EQ(form->Bank().Current(), DefaultProfile(0));
+    EXPECT_EQ(ParseProfileFile(home / "config/Default1.pro"), DefaultProfile(0));
+    EXPECT_EQ(Commands(), 14);
+}
+
+TEST_F(MainWindowTest, CancelledResetChangesNothing) {
+    Open();
+    form->Bank().Current().SetReportRate(8);
+    QTimer::singleShot(50, [] { Click(*TFormHint::Showing()->Skin(), "BUTTON_CANCEL"); });
+    Click(*form->MainSkin(), "Reset All");
+    EXPECT_EQ(form->Bank().Current().ReportRate(), 8);
+    EXPECT_EQ(Commands(), 0);
+}
+
+TEST_F(MainWindowTest, RemovalHidesTheWindowAndDisablesConfig) {
+    Open();
+    form->Emulated()->Unplug();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->ConfigAction()->isEnabled());
+    form->ShowMainWindow(true, false);
+    EXPECT_FALSE(form->isVisible()) << "no window without the receiver";
+    form->Emulated()->Plug();
+    EXPECT_FALSE(form->isVisible()) << "only the first arrival shows it";
+    EXPECT_TRUE(form->ConfigAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, LanguageChoiceRecaptionsAndPersists) {
+    Open();
+    QAction* japanese = form->LanguageMenu().actions().at(3);
+    EXPECT_EQ(japanese->text(), "日本語");
+    japanese->trigger();
+    EXPECT_EQ(Setting("Language"), "3");
+    EXPECT_EQ(form->MainSkin()->FindButton("Language")->Caption, "日本語");
+    EXPECT_EQ(form->MainSkin()->FindButton("BUTTON_OK")->Caption,
+              QString::fromUtf8(kJapaneseStrings[85].data(),
+                                static_cast<int>(kJapaneseStrings[85].size())));
+    SelectLanguageList(0, "");
+}
+
+TEST_F(MainWindowTest, LoadAndSaveUseTheChosenFile) {
+    Open();
+    const QString file = QString::fromStdString((home / "exported.pro").string());
+    form->ChooseProfileFile = [&](bool) { return file; };
+    Click(*form->MainSkin(), "Save");
+    ASSERT_TRUE(ParseProfileFile(home / "exported.pro").has_value());
+    Click(*form->MainSkin(), "Profile4");
+    Click(*form->MainSkin(), "Load");
+    EXPECT_EQ(form->Bank().Current().Name(), u"Default1");
+    form->ChooseProfileFile = [](bool) { return QString(); };
+    Click(*form->MainSkin(), "Load");  // cancelled: nothing
+    EXPECT_EQ(form->Bank().Current().Name(), u"Default1");
+}
+
+TEST_F(MainWindowTest, PageTabsBringTheirPageToTheFront) {
+    Open();
+    Click(*form->MainSkin(), "DPI Page");
+    EXPECT_EQ(form->CurrentPage(), kDpiPage);
+    EXPECT_TRUE(form->MainSkin()->IsChecked("DPI Page"));
+    EXPECT_FALSE(form->MainSkin()->IsChecked("Button Page"));
+}
+
+TEST_F(MainWindowTest, BatteryReportsReachTheGaugeAndPicture) {
+    Open();
+    form->Emulated()->SendBattery(240);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    const TSkinButton* gauge = form->MainSkin()->FindButton("Battery");
+    EXPECT_EQ(gauge->GaugeValue, 240);
+    EXPECT_EQ(gauge->Caption, "65%");  // (240 - 212) * 100 / 43
+}
+
+TEST_F(MainWindowTest, ExitEndsButCloseOnlyHides) {
+    Open();
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->Tag, 0);
+    form->ShowMainWindow(true, false);
+    EXPECT_TRUE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace vantrel
