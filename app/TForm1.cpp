@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QScreen>
 #include <QUrl>
 
 #include "buttons/ButtonFunctionTable.h"
@@ -43,6 +44,7 @@ constexpr int kMacroEditString = 116;
 constexpr int kResetTitle = 100, kResetMessage = 101, kResetAllTitle = 102, kResetAllMessage = 103;
 constexpr int kResetAdvice = 104;
 constexpr const char* kMessageSkin = "skin_message.ini";
+constexpr uint8_t kEmulatedBatteryReading = 240;
 constexpr const char* kProfileFilter = "Gaming Mouse Profile (*.pro)";
 
 QString Ui(int number) {
@@ -78,6 +80,8 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
         auto emulated = std::make_unique<EmulatedBackend>(
             static_cast<uint16_t>(settings_.VendorId), static_cast<uint16_t>(settings_.ProductId));
         emulated_ = emulated.get();
+        // The emulated mouse reports a battery reading as soon as it is connected.
+        emulated_->SetBatteryOnOpen(kEmulatedBatteryReading);
         backend_ = std::move(emulated);
         if (!options_.SimulatorSocket.isEmpty()) {
             control_ = std::make_unique<SimulatorControl>(*emulated_);
@@ -122,6 +126,9 @@ bool TForm1::Start() {
     store_.LoadProfiles(-1);
     if (!BuildPages()) {
         return false;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
     }
     BuildTray();
     BuildLanguageMenu();
