@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include "buttons/ButtonFunctionTable.h"
@@ -341,6 +342,12 @@ void TForm1::BuildTray() {
     exitAction_ = trayMenu_.addAction(QString());
     connect(configAction_, &QAction::triggered, this, [this] { ShowMainWindow(true, false); });
     connect(exitAction_, &QAction::triggered, this, [this] { ExitProgram(); });
+    // The tray icon talks to the desktop's tray over D-Bus, which can take a while: it is
+    // created once the event loop runs, after the window has had its chance to appear.
+    QTimer::singleShot(0, this, [this] { CreateTrayIcon(); });
+}
+
+void TForm1::CreateTrayIcon() {
     tray_ = new QSystemTrayIcon(this);
     tray_->setContextMenu(&trayMenu_);
     tray_->setToolTip(kTitle);
@@ -350,7 +357,7 @@ void TForm1::BuildTray() {
                     ShowMainWindow(true, false);
                 }
             });
-    tray_->setIcon(iconNormal_);
+    SetTrayIcon(link_->IsReceiverConnected());
     tray_->show();
 }
 

@@ -90,6 +90,7 @@ private:
     void ReleaseAllSkins();
     void SetUiEnabled(bool enabled);
     void BuildTray();
+    void CreateTrayIcon();
     void BuildLanguageMenu();
     std::filesystem::path SkinDir() const { return paths_.DataDir / "skins"; }
 

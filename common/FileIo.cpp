@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -20,8 +21,11 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
     if (!in) {
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes(maxBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(maxBytes));
+    // Size the buffer by the file, not by the limit: limits are generous.
+    const auto size = std::filesystem::file_size(path, ec);
+    const std::size_t wanted = ec ? maxBytes : std::min<std::size_t>(maxBytes, size + 1);
+    std::vector<uint8_t> bytes(wanted);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(wanted));
     if (in.bad()) {
         return std::nullopt;
     }

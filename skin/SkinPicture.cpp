@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -100,6 +101,27 @@ SkinRect Clip(const SkinRect& r, int width, int height) {
             std::min(r.Bottom, height)};
 }
 
+// Whole rows of rect from the source at (sourceX, sourceY), clipped to both pictures.
+void CopyRows(QImage& destination, const QImage& source, const SkinRect& rect, int sourceX,
+              int sourceY) {
+    const int left = std::max({rect.Left, 0, rect.Left - sourceX});
+    const int right =
+        std::min({rect.Right, destination.width(), rect.Left + source.width() - sourceX});
+    if (right <= left) {
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * kBytesPerPixel;
+    for (int y = std::max(rect.Top, 0); y < std::min(rect.Bottom, destination.height()); ++y) {
+        const int sy = sourceY + (y - rect.Top);
+        if (sy < 0 || sy >= source.height()) {
+            continue;
+        }
+        const int sx = sourceX + (left - rect.Left);
+        std::memcpy(destination.scanLine(y) + left * kBytesPerPixel,
+                    source.constScanLine(sy) + sx * kBytesPerPixel, bytes);
+    }
+}
+
 }  // namespace
 
 void CopyRect(QImage& destination, const QImage& source, const SkinRect& rect) {
@@ -126,6 +148,10 @@ void CopyKeyed(QImage& destination, const QImage& source, const SkinRect& rect, 
     const bool sameSize = source.size() == destination.size();
     const int sourceX = sameSize ? rect.Left : 0;
     const int sourceY = sameSize ? rect.Top : 0;
+    if (mask == nullptr && key == kNoKeyColour) {
+        CopyRows(destination, source, rect, sourceX, sourceY);
+        return;
+    }
     for (int dy = 0; dy < rect.Height(); ++dy) {
         const int y = rect.Top + dy;
         const int sy = sourceY + dy;
