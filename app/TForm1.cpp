@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QScreen>
@@ -106,6 +107,14 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
         }
         RefreshPages();
     };
+    pointerSettings_ = MakeDesktopPointerSettings();
+    link_->Hooks.ApplyPointerSettings = [this](const MouseProfile& profile) {
+        vantrel::ApplyPointerSettings(profile, *pointerSettings_);
+    };
+    ChooseColour = [this](QColor initial) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(initial, this);
+        return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+    };
     hint_ = new TFormHint(this);
     ChooseProfileFile = [this](bool save) {
         const QString folder = QString::fromStdString(paths_.ConfigDir().string());
@@ -167,8 +176,19 @@ bool TForm1::BuildPages() {
     }
     const QPoint origin(position->MainArea.Rect.Left, position->MainArea.Rect.Top);
     for (int page = 0; page < kPageCount; ++page) {
-        pageSkins_[page] = BuildSkin(pageViews_[page], kPageSkins[page], origin,
-                                     [this](TSkin& s, TSkinButton& b) { DispatchCommand(s, b); });
+        pageSkins_[page] = BuildSkin(
+            pageViews_[page], kPageSkins[page], origin, [this, page](TSkin& s, TSkinButton& b) {
+                if (DispatchCommand(s, b)) {
+                    return;
+                }
+                if (page == kDpiPage) {
+                    cpiPage_->OnEvent(b);
+                } else if (page == kAdvPage) {
+                    advPage_->OnEvent(b);
+                } else if (page == kButtonPage && b.Name == "BreathLightColor") {
+                    cpiPage_->EditColour(-1);
+                }
+            });
         if (pageSkins_[page]->Work.isNull()) {
             return false;
         }
@@ -195,6 +215,14 @@ bool TForm1::BuildPages() {
         }
     }
     CommonSetUp(*pageSkins_[kAdvPage]);
+    advPage_ = std::make_unique<AdvPage>(*pageSkins_[kAdvPage], bank_);
+    advPage_->SetUp();
+    cpiPage_ = std::make_unique<CpiPage>(*pageSkins_[kDpiPage], pageSkins_[kButtonPage].get(),
+                                         bank_, settings_);
+    cpiPage_->ChooseColour = [this](QColor initial) { return ChooseColour(initial); };
+    cpiPage_->ReleaseSkins = [this] { ReleaseAllSkins(); };
+    cpiPage_->IndicatorChanged = [this] { ApplyCpiColourCaptions(); };
+    cpiPage_->SetUp();
     FrameSetUp();
     mainSkin_->RedrawAll();
     for (auto& page : pageSkins_) {
@@ -468,8 +496,12 @@ void TForm1::RefreshButtonCaptions() {
 }
 
 void TForm1::RefreshPages() {
+    cpiPage_->ShowCpiSteps();
+    advPage_->ShowReportRate();
+    cpiPage_->ShowCpiLevels();
     RefreshBatteryDisplay();
-    ApplyCpiColourCaptions();
+    advPage_->ShowPointerSettings();
+    cpiPage_->ShowLighting();
     RefreshButtonCaptions();
 }
 

@@ -16,6 +16,9 @@
 #include "device/EmulatedBackend.h"
 #include "device/SimulatorControl.h"
 #include "dialogs/TFormHint.h"
+#include "pages/AdvPage.h"
+#include "pages/CpiPage.h"
+#include "pages/PointerSettings.h"
 #include "profile/ProfileStore.h"
 #include "skin/SkinView.h"
 
@@ -64,7 +67,11 @@ public:
     QAction* ConfigAction() const { return configAction_; }
     QMenu& LanguageMenu() { return languageMenu_; }
     const AppPaths& Paths() const { return paths_; }
+    CpiPage* Cpi() const { return cpiPage_.get(); }
+    AdvPage* Adv() const { return advPage_.get(); }
     int Tag = 0;
+    // Chooses a colour; nothing when cancelled.
+    std::function<std::optional<QColor>(QColor initial)> ChooseColour;
     // Chooses a profile file to load (save false) or save to; empty when cancelled.
     std::function<QString(bool save)> ChooseProfileFile;
 
@@ -118,6 +125,9 @@ private:
     QIcon iconNormal_;
     QIcon iconUnplug_;
     TFormHint* hint_ = nullptr;
+    std::unique_ptr<CpiPage> cpiPage_;
+    std::unique_ptr<AdvPage> advPage_;
+    std::unique_ptr<PointerSettingsBackend> pointerSettings_;
 };
 
 }  // namespace vantrel

@@ -27,6 +27,13 @@ void Click(TSkin& skin, const std::string& name) {
     skin.HandleMouse(x, y, false, true);
 }
 
+void ClickAt(TSkin& skin, const TSkinArea& area) {
+    const int x = (area.Rect.Left + area.Rect.Right) / 2,
+              y = (area.Rect.Top + area.Rect.Bottom) / 2;
+    skin.HandleMouse(x, y, true, true);
+    skin.HandleMouse(x, y, false, true);
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     test::TempDir home;
@@ -199,6 +206,81 @@ TEST_F(MainWindowTest, ExitEndsButCloseOnlyHides) {
     EXPECT_EQ(form->Tag, 0);
     form->ShowMainWindow(true, false);
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, SteppingACpiSpinMakesThatLevelTheOneInUse) {
+    Open();
+    TSkin& cpi = *form->PageSkin(kDpiPage);
+    EXPECT_EQ(cpi.FindButton("DPI4")->Caption, "4000");
+    ClickAt(cpi, cpi.FindButton("DPI4")->SpinAreas[1]);  // up arrow
+    EXPECT_EQ(form->Bank().Current().Cpi(3).Step, 4);
+    EXPECT_EQ(form->Bank().Current().SelectedCpiLevel(), 3);
+    EXPECT_EQ(cpi.FindButton("DPI4")->Caption, "7200");
+    EXPECT_TRUE(cpi.IsChecked("Mode4"));
+    EXPECT_TRUE(cpi.IsChecked("DPICheck4"));
+    EXPECT_FALSE(cpi.FindButton("DPICheck4")->Enabled) << "the level in use stays on";
+}
+
+TEST_F(MainWindowTest, UncheckingALevelDisablesItsSelector) {
+    Open();
+    TSkin& cpi = *form->PageSkin(kDpiPage);
+    Click(cpi, "DPICheck2");
+    EXPECT_FALSE(form->Bank().Current().Cpi(1).Enabled);
+    EXPECT_FALSE(cpi.FindButton("Mode2")->Enabled);
+    EXPECT_FALSE(cpi.FindButton("DPICheck3")->Enabled) << "level 3 is in use";
+}
+
+TEST_F(MainWindowTest, LightSliderAndItsRadiosFollowEachOther) {
+    Open();
+    TSkin& cpi = *form->PageSkin(kDpiPage);
+    Click(cpi, "LightLv0");
+    EXPECT_EQ(form->Bank().Current().LightLevel(), 0);
+    EXPECT_EQ(cpi.FindButton("Light")->SliderValue, 0);
+    Click(cpi, "BreathSpeed3");
+    EXPECT_EQ(form->Bank().Current().BreathSpeed(), 3);
+    EXPECT_EQ(cpi.FindButton("Breath Speed")->SliderValue, 3);
+}
+
+TEST_F(MainWindowTest, CpiIndicatorSwitchesColourCaptionsAndSwatches) {
+    Open();
+    TSkin& cpi = *form->PageSkin(kDpiPage);
+    EXPECT_EQ(cpi.FindButton("DPIColorCaption")->Caption, "PROFILE COLOR");
+    EXPECT_EQ(cpi.FindButton("DPIColorMode1")->Caption, "PROFILE1");
+    Click(cpi, "BreathLightFunc");
+    EXPECT_EQ(form->Settings().DpiIndicator, 1);
+    EXPECT_EQ(cpi.FindButton("DPIColorCaption")->Caption, "CPI COLOR");
+    EXPECT_EQ(cpi.FindButton("DPIColorMode1")->Caption, "CPI1");
+    EXPECT_EQ(cpi.FindButton("DPIColor1")->FillColour, 0x0000FFu) << "level 1 is red";
+}
+
+TEST_F(MainWindowTest, ColourDialogStoresLevelsTruncated) {
+    Open();
+    form->ChooseColour = [](QColor) { return std::optional<QColor>(QColor(227, 28, 255)); };
+    Click(*form->PageSkin(kDpiPage), "DPIColor3");
+    EXPECT_EQ(form->Bank().Profiles[2].ProfileColor(), (ColourLevels{8, 0, 9}))
+        << "with the indicator off the swatch edits profile 3's colour";
+    form->ChooseColour = [](QColor) { return std::optional<QColor>(); };
+    Click(*form->PageSkin(kDpiPage), "DPIColor3");
+    EXPECT_EQ(form->Bank().Profiles[2].ProfileColor(), (ColourLevels{8, 0, 9}));
+}
+
+TEST_F(MainWindowTest, AdvancedPageEditsRateAndPointerSettings) {
+    Open();
+    TSkin& adv = *form->PageSkin(kAdvPage);
+    EXPECT_TRUE(adv.IsChecked("500Hz"));
+    Click(adv, "1000Hz");
+    EXPECT_EQ(form->Bank().Current().ReportRate(), 8);
+    ClickAt(adv, adv.FindButton("Spin Pointer Speed")->SpinAreas[1]);
+    EXPECT_EQ(form->Bank().Current().PointerSpeed(), 12);
+    EXPECT_EQ(adv.FindButton("Slider Pointer Speed")->SliderValue, 1);
+    ClickAt(adv, adv.FindButton("Spin Double Click Speed")->SpinAreas[2]);
+    EXPECT_EQ(form->Bank().Current().DoubleClickTime(), 480);
+    Click(adv, "Radio one page");
+    EXPECT_EQ(form->Bank().Current().WheelOnePage(), 1);
+    Click(adv, "Display Pointer Trails");
+    EXPECT_EQ(form->Bank().Current().PointerTrailsOn(), 1);
+    Click(*form->MainSkin(), "BUTTON_APPLY");
+    EXPECT_EQ(form->Emulated()->Mouse().State().ReportRate, 8);
 }
 
 }  // namespace
