@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "  export N FILE     write profile N to FILE\n"
     "  import FILE N     replace profile N with the profile in FILE\n"
     "  reset N|all       restore profile N, or all five, to the factory settings\n"
+    "  set N KEY VALUE   change one setting of profile N (see set --help)\n"
     "  macros [show NAME]\n"
     "                    list the macro library, or the events of one macro\n"
     "  devices           list the HID devices and whether each is the receiver\n"
@@ -68,6 +69,16 @@ const std::map<std::string, Command, std::less<>> kCommands = {
      {"Usage: vantrel-ctl reset N|all\n"
       "Restores profile N (1 to 5), or all five, to the factory settings.\n",
       1, 1, ResetCommand}},
+    {"set",
+     {"Usage: vantrel-ctl set N KEY VALUE\n"
+      "Changes one setting of profile N (1 to 5) and saves it. Keys and values:\n"
+      "  rate 125|250|500|1000     level 1..6 (CPI level in use)   indicator on|off\n"
+      "  colour R,G,B (levels 0..9)  breathing on|off  brightness 0..3  breath-speed 0..3\n"
+      "  wake-on-motion on|off     cpiN.enabled on|off  cpiN.step 1000|2000|3000|4000|7200|10000\n"
+      "  cpiN.colour R,G,B         pointer-speed 1..20  acceleration on|off\n"
+      "  double-click 200..900     wheel-lines 1..10   wheel-page on|off\n"
+      "  trails on|off             trails-length 1..6\n",
+      3, 3, SetCommand}},
     {"macros",
      {"Usage: vantrel-ctl macros [show NAME]\n"
       "Lists the macros of the library (name, events, repeat count), or shows the key events\n"

@@ -54,5 +54,6 @@ void DevicesCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void MacrosCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void SetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 
 }  // namespace vantrel

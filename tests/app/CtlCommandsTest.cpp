@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "app/IniFile.h"
 #include "macro/MacroEditor.h"
 #include "profile/DefaultProfiles.h"
 #include "profile/ProfileStore.h"
@@ -196,6 +197,67 @@ TEST_F(CtlMacroTest, ListsAndShowsMacros) {
     EXPECT_NE(err.find("no macro named"), std::string::npos);
     EXPECT_EQ(Run({"macros", "list"}), kCtlUsage);
 }
+
+}  // namespace
+}  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+class CtlSetTest : public ::testing::Test {
+protected:
+    test::TempDir home;
+    std::string out, err;
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--home", home.Path().string()});
+        std::ostringstream o, e;
+        const int code = RunCtl(args, o, e, {home.Path(), {}});
+        out = o.str();
+        err = e.str();
+        return code;
+    }
+    MouseProfile Stored(int n) {
+        return *ParseProfileFile(home / ("config/Default" + std::to_string(n) + ".pro"));
+    }
+};
+
+TEST_F(CtlSetTest, EditsOneFieldAndSavesIt) {
+    ASSERT_EQ(Run({"set", "2", "rate", "1000"}), kCtlOk) << err;
+    EXPECT_EQ(Stored(2).ReportRate(), 8);
+    ASSERT_EQ(Run({"set", "2", "cpi4.step", "10000"}), kCtlOk) << err;
+    EXPECT_EQ(Stored(2).Cpi(3).Step, 5);
+    ASSERT_EQ(Run({"set", "2", "cpi1.colour", "1,2,3"}), kCtlOk) << err;
+    EXPECT_EQ(Stored(2).Cpi(0).Colour, (ColourLevels{1, 2, 3}));
+    ASSERT_EQ(Run({"set", "2", "level", "6"}), kCtlOk) << err;
+    EXPECT_EQ(Stored(2).SelectedCpiLevel(), 5);
+    ASSERT_EQ(Run({"set", "2", "double-click", "700"}), kCtlOk) << err;
+    EXPECT_EQ(Stored(2).DoubleClickTime(), 700);
+    ASSERT_EQ(Run({"set", "2", "indicator", "on"}), kCtlOk) << err;
+    EXPECT_EQ(ReadIniString(home / "config.ini", "Setting", "DPI Indicator"), "1");
+    EXPECT_EQ(Stored(1).ReportRate(), 4) << "other profiles untouched";
+}
+
+struct BadSet {
+    std::vector<std::string> Args;
+    const char* Message;
+};
+
+class CtlSetBad : public CtlSetTest, public ::testing::WithParamInterface<BadSet> {};
+
+TEST_P(CtlSetBad, RefusesWithAClearMessage) {
+    EXPECT_EQ(Run(GetParam().Args), kCtlUsage);
+    EXPECT_NE(err.find(GetParam().Message), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, CtlSetBad,
+    ::testing::Values(BadSet{{"set", "1", "rate", "300"}, "125, 250, 500 or 1000"},
+                      BadSet{{"set", "1", "pointer-speed", "21"}, "from 1 to 20"},
+                      BadSet{{"set", "1", "cpi7.step", "1000"}, "unknown setting"},
+                      BadSet{{"set", "1", "colour", "9,9"}, "three levels"},
+                      BadSet{{"set", "1", "colour", "9,9,10"}, "from 0 to 9"},
+                      BadSet{{"set", "1", "trails", "maybe"}, "on or off"},
+                      BadSet{{"set", "6", "rate", "500"}, "unknown profile number"}));
 
 }  // namespace
 }  // namespace vantrel
