@@ -43,6 +43,7 @@ constexpr int kVersionString = 117, kConfigString = 5, kExitString = 6;
 constexpr int kProfileColourString = 94, kCpiColourString = 95, kCpiString = 93;
 constexpr int kCpiColourModes = 5;
 constexpr int kMacroEditString = 116;
+constexpr int kClickRuleString = 99;
 constexpr int kResetTitle = 100, kResetMessage = 101, kResetAllTitle = 102, kResetAllMessage = 103;
 constexpr int kResetAdvice = 104;
 constexpr const char* kMessageSkin = "skin_message.ini";
@@ -214,6 +215,12 @@ bool TForm1::BuildPages() {
                                      "MouseImage0.jpg", lit, lit, image->MainArea.Rect, "");
         }
     }
+    buttonPage_ = std::make_unique<ButtonPage>(buttons, *pageViews_[kButtonPage], bank_);
+    buttonPage_->ShowClickHint = [this] {
+        hint_->SkinMessageBox(SkinDir(), "skin_message_hint.ini", Ui(kClickRuleString), {}, {});
+        ReleaseAllSkins();
+    };
+    buttonPage_->ReleaseSkins = [this] { ReleaseAllSkins(); };
     CommonSetUp(*pageSkins_[kAdvPage]);
     advPage_ = std::make_unique<AdvPage>(*pageSkins_[kAdvPage], bank_);
     advPage_->SetUp();
@@ -333,6 +340,7 @@ void TForm1::ApplyCaptions() {
     }
     ApplyCpiColourCaptions();
     cpi.RedrawAll();
+    buttonPage_->ApplyMenuCaptions();
     RefreshButtonCaptions();
 }
 
@@ -464,35 +472,7 @@ void TForm1::RefreshBatteryDisplay() {
 }
 
 void TForm1::RefreshButtonCaptions() {
-    TSkin& page = *pageSkins_[kButtonPage];
-    for (int j = 0; j < kButtonCount; ++j) {
-        const ButtonSlot slot = bank_.Current().Slot(j);
-        const ButtonFunction f = slot.Function();
-        QString caption;
-        switch (f.Kind()) {
-            case FunctionCategory::KeyCombination:
-                caption = QString::fromStdU16String(
-                    DescribeButtonSlot(MacroWindowMode::KeyCombination, slot));
-                break;
-            case FunctionCategory::RepeatedKey:
-                caption = QString::fromStdU16String(
-                    DescribeButtonSlot(MacroWindowMode::RepeatedKey, slot));
-                break;
-            case FunctionCategory::Macro:
-                caption = QString::fromStdU16String(
-                    DescribeButtonSlot(MacroWindowMode::MacroSelect, slot));
-                break;
-            case FunctionCategory::RepeatedClick:
-                caption = QString::fromStdU16String(
-                    DescribeButtonSlot(MacroWindowMode::RepeatedClick, slot));
-                break;
-            default:
-                caption = Ui(f.LabelString());
-                break;
-        }
-        page.SetCaption(Numbered("Btn", j + 1), caption);
-    }
-    page.Present(false);
+    buttonPage_->RefreshButtonCaptions();
 }
 
 void TForm1::RefreshPages() {

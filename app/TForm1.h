@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/AppPaths.h"
+#include "buttons/ButtonPage.h"
 #include "device/DeviceLink.h"
 #include "device/EmulatedBackend.h"
 #include "device/SimulatorControl.h"
@@ -68,6 +69,7 @@ public:
     QMenu& LanguageMenu() { return languageMenu_; }
     const AppPaths& Paths() const { return paths_; }
     CpiPage* Cpi() const { return cpiPage_.get(); }
+    ButtonPage* Buttons() const { return buttonPage_.get(); }
     AdvPage* Adv() const { return advPage_.get(); }
     int Tag = 0;
     // Chooses a colour; nothing when cancelled.
@@ -126,6 +128,7 @@ private:
     QIcon iconUnplug_;
     TFormHint* hint_ = nullptr;
     std::unique_ptr<CpiPage> cpiPage_;
+    std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<AdvPage> advPage_;
     std::unique_ptr<PointerSettingsBackend> pointerSettings_;
 };

@@ -9,6 +9,7 @@
 
 #include "app/IniFile.h"
 #include "app/TForm1.h"
+#include "buttons/ButtonFunctionTable.h"
 #include "pages/LanguageTable.h"
 #include "profile/DefaultProfiles.h"
 #include "tests/support/TempDir.h"
@@ -281,6 +282,103 @@ TEST_F(MainWindowTest, AdvancedPageEditsRateAndPointerSettings) {
     EXPECT_EQ(form->Bank().Current().PointerTrailsOn(), 1);
     Click(*form->MainSkin(), "BUTTON_APPLY");
     EXPECT_EQ(form->Emulated()->Mouse().State().ReportRate, 8);
+}
+
+class ButtonPageTest : public MainWindowTest {
+protected:
+    QAction* Item(const char* name) {
+        QAction* item = form->Buttons()->Menu().findChild<QAction*>(name);
+        EXPECT_NE(item, nullptr) << name;
+        return item;
+    }
+    // Picks a menu item for button b, as a user would after the menu opened.
+    void Pick(int b, const char* item) {
+        ASSERT_TRUE(form->Buttons()->OpenMenu(b)) << "menu for button " << b;
+        form->Buttons()->OnMenuItem(Item(item));
+    }
+    // Opens the menu expecting the left-click notice instead; returns the notice's text.
+    QString ExpectHint(int b) {
+        QString message;
+        QTimer::singleShot(50, [&] {
+            TSkin* hint = TFormHint::Showing()->Skin();
+            message = hint->FindButton("Caption Message")->Caption;
+            Click(*hint, "BUTTON_OK1");
+        });
+        EXPECT_FALSE(form->Buttons()->OpenMenu(b));
+        return message;
+    }
+};
+
+TEST_F(ButtonPageTest, TheOnlyLeftClickCannotBeReassigned) {
+    Open();
+    EXPECT_EQ(ExpectHint(0), "At least one key must be \"click.\"");
+}
+
+TEST_F(ButtonPageTest, MovingTheLeftClickFreesTheFirstButton) {
+    Open();
+    Pick(3, "MouseBtnLeft");
+    EXPECT_TRUE(IsClickFunction(form->Bank().Current().Slot(3).Function()));
+    EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn4")->Caption, "Click");
+    Pick(0, "Copy");
+    EXPECT_EQ(form->Bank().Current().Slot(0).Function().LabelString(), 36);
+    EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn1")->Caption, "Copy");
+    EXPECT_FALSE(ExpectHint(3).isEmpty()) << "button 4 now holds the only left click";
+}
+
+TEST_F(ButtonPageTest, MenuOffersCpiCycleOnlyForTheSixthButton) {
+    Open();
+    ASSERT_TRUE(form->Buttons()->OpenMenu(1));
+    EXPECT_FALSE(Item("DpiCycle")->isVisible());
+    EXPECT_FALSE(Item("DpiInc")->isVisible());
+    EXPECT_FALSE(Item("FireKey")->isVisible());
+    ASSERT_TRUE(form->Buttons()->OpenMenu(5));
+    EXPECT_TRUE(Item("DpiCycle")->isVisible());
+    EXPECT_EQ(Item("Repeat")->text(), "Redo");
+    EXPECT_EQ(Item("Cancel")->text(), "Undo");
+    EXPECT_EQ(Item("MacroManagement")->text(), "Macro Manager");
+}
+
+TEST_F(ButtonPageTest, PlainRowsAreCopiedWithTheHeadKept) {
+    Open();
+    ButtonSlot slot = form->Bank().Current().Slot(2);
+    slot.SetRepeatCount(7);
+    form->Bank().Current().SetSlot(2, slot);
+    Pick(2, "Execute");
+    const ButtonSlot after = form->Bank().Current().Slot(2);
+    EXPECT_EQ(after.Function(), ButtonFunctionTable()[35].Function);
+    EXPECT_EQ(after.RepeatCount(), 7);
+    EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn3")->Caption, "Run");
+}
+
+TEST(AssignFunction, EditorsWorkOnACopyAndKeepItOnlyOnOk) {
+    MouseProfile p = DefaultProfile(0);
+    int opened = 0;
+    auto cancel = [&](SlotEditor, const char* skin, ButtonSlot& slot) {
+        ++opened;
+        EXPECT_STREQ(skin, "skin_combo.ini");
+        EXPECT_EQ(slot.Function().LabelString(), 19) << "starts from the template";
+        slot.Bytes().fill(0xEE);
+        return 2;
+    };
+    EXPECT_FALSE(AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, cancel));
+    EXPECT_EQ(p.Slot(1), DefaultProfile(0).Slot(1));
+    auto ok = [](SlotEditor, const char*, ButtonSlot& slot) {
+        ButtonFunction f = slot.Function();
+        f.SetEventCount(2);
+        f.SetEvent(0, 4, true);
+        f.SetEvent(1, 4, false);
+        slot.SetFunction(f);
+        return 1;
+    };
+    EXPECT_TRUE(AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, ok));
+    EXPECT_EQ(p.Slot(1).Function().EventCount(), 2);
+    // Opening the editor again on a combination starts from that combination.
+    auto keep = [](SlotEditor, const char*, ButtonSlot& slot) {
+        EXPECT_EQ(slot.Function().EventCount(), 2);
+        return 2;
+    };
+    AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, keep);
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
