@@ -77,8 +77,10 @@ const std::map<std::string, Command, std::less<>> kCommands = {
       "  wake-on-motion on|off     cpiN.enabled on|off  cpiN.step 1000|2000|3000|4000|7200|10000\n"
       "  cpiN.colour R,G,B         pointer-speed 1..20  acceleration on|off\n"
       "  double-click 200..900     wheel-lines 1..10   wheel-page on|off\n"
-      "  trails on|off             trails-length 1..6\n",
-      3, 3, SetCommand}},
+      "  trails on|off             trails-length 1..6\n"
+      "  button B FUNCTION         button 1..6 gets a function by name (Click, Copy, CPI cycle,\n"
+      "                            Disable, ...) or a macro of the library by its name\n",
+      3, 4, SetCommand}},
     {"macros",
      {"Usage: vantrel-ctl macros [show NAME]\n"
       "Lists the macros of the library (name, events, repeat count), or shows the key events\n"

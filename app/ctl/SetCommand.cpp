@@ -1,10 +1,14 @@
 // vantrel-ctl set N KEY VALUE: edits one field of a profile, range-checked, and saves it.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "app/IntegerText.h"
 #include "app/ctl/CtlSession.h"
+#include "buttons/ButtonFunctionTable.h"
+#include "common/Utf16.h"
+#include "macro/MacroEditor.h"
 #include "profile/CpiStepTable.h"
 
 namespace vantrel {
@@ -66,6 +70,15 @@ uint8_t RateCode(const std::string& key, const std::string& text) {
         throw UsageError(key + " takes 125, 250, 500 or 1000, not \"" + text + "\"");
     }
     return it->second;
+}
+
+bool OtherButtonHasLeftClick(const MouseProfile& profile, int button) {
+    for (int j = 0; j < kButtonCount; ++j) {
+        if (j != button && IsClickFunction(profile.Slot(j).Function())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 using Setter =
@@ -146,8 +159,71 @@ std::map<std::string, Setter> Setters() {
 
 }  // namespace
 
+namespace {
+
+// A catalogue function by its English name or menu-item name (case ignored), or a macro of the
+// library by its exact name. Functions that need an editor (combinations, repeats) are refused.
+ButtonSlot FunctionByName(CtlSession& s, const std::string& name) {
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(), ::tolower);
+        return t;
+    };
+    const auto& table = ButtonFunctionTable();
+    for (std::size_t row = row::kFirstPlainRow; row < table.size(); ++row) {
+        if (lower(std::string(table[row].EnglishName)) == lower(name) ||
+            lower(std::string(table[row].MenuItem)) == lower(name)) {
+            ButtonSlot slot;
+            slot.SetFunction(table[row].Function);
+            return slot;
+        }
+    }
+    MacroEditor library(s.Paths.ConfigDir() / "macro.zef");
+    library.LoadMacroLibrary(true);
+    const int macro = library.FindMacroByName(ToUtf16(name));
+    if (macro >= 0) {
+        return library.Library.Record(macro);
+    }
+    throw UsageError("no function or macro named \"" + name +
+                     "\" (functions: Click, Right Click, Copy, CPI cycle, Disable, ...; macros: "
+                     "vantrel-ctl macros)");
+}
+
+void SetButton(CtlSession& s, int number, const CtlArgs& args, std::ostream& out) {
+    if (args.size() != 4) {
+        throw UsageError("usage: vantrel-ctl set N button B FUNCTION");
+    }
+    const int button = Number("button", args[2], {1, kButtonCount}) - 1;
+    MouseProfile& profile = s.Bank.Profiles[number - 1];
+    const ButtonSlot chosen = FunctionByName(s, args[3]);
+    const bool isMacro = chosen.Function().Kind() == FunctionCategory::Macro;
+    if (!IsClickFunction(chosen.Function()) && !OtherButtonHasLeftClick(profile, button)) {
+        throw CommandError("button " + args[2] +
+                           " has the only left click; at least one button must keep \"Click\"");
+    }
+    ButtonSlot slot = profile.Slot(button);
+    if (isMacro) {
+        slot = chosen;  // a macro brings its name and repeat settings
+    } else {
+        slot.SetFunction(chosen.Function());
+    }
+    profile.SetSlot(button, slot);
+    if (!s.Store.SaveProfiles(number - 1)) {
+        throw CommandError("cannot write \"" + s.Store.ProfilePath(number - 1).string() + "\"");
+    }
+    out << "Profile " << number << ": button " << args[2] << " = " << args[3] << "\n";
+}
+
+}  // namespace
+
 void SetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     const int number = ParseProfileNumber(args[0]);
+    if (args[1] == "button") {
+        SetButton(s, number, args, out);
+        return;
+    }
+    if (args.size() != 3) {
+        throw UsageError("usage: vantrel-ctl set N KEY VALUE");
+    }
     const auto setters = Setters();
     const auto it = setters.find(args[1]);
     if (it == setters.end()) {

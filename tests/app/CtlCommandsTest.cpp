@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/IniFile.h"
+#include "buttons/ButtonFunctionTable.h"
 #include "macro/MacroEditor.h"
 #include "profile/DefaultProfiles.h"
 #include "profile/ProfileStore.h"
@@ -235,6 +236,27 @@ TEST_F(CtlSetTest, EditsOneFieldAndSavesIt) {
     ASSERT_EQ(Run({"set", "2", "indicator", "on"}), kCtlOk) << err;
     EXPECT_EQ(ReadIniString(home / "config.ini", "Setting", "DPI Indicator"), "1");
     EXPECT_EQ(Stored(1).ReportRate(), 4) << "other profiles untouched";
+}
+
+TEST_F(CtlSetTest, AssignsButtonsByNameAndKeepsTheLeftClick) {
+    EXPECT_EQ(Run({"set", "1", "button", "1", "Copy"}), kCtlFailed);
+    EXPECT_NE(err.find("only left click"), std::string::npos) << err;
+    ASSERT_EQ(Run({"set", "1", "button", "4", "click"}), kCtlOk) << err;
+    ASSERT_EQ(Run({"set", "1", "button", "1", "Copy"}), kCtlOk) << err;
+    EXPECT_EQ(Stored(1).Slot(0).Function().LabelString(), 36);
+    ASSERT_EQ(Run({"set", "1", "button", "2", "Repeat"}), kCtlOk) << "by menu item";
+    EXPECT_EQ(Stored(1).Slot(1).Function().LabelString(), 42);
+    EXPECT_EQ(Run({"set", "1", "button", "2", "Combo Key"}), kCtlUsage) << "needs the editor";
+    EXPECT_EQ(Run({"set", "1", "button", "7", "Copy"}), kCtlUsage);
+
+    MacroEditor editor(home / "config/macro.zef");
+    editor.LoadMacroLibrary(true);
+    editor.SelectMacro(editor.AddMacro());
+    editor.RenameMacro(0, u"Burst");
+    editor.SaveMacroLibrary();
+    ASSERT_EQ(Run({"set", "1", "button", "5", "Burst"}), kCtlOk) << err;
+    EXPECT_EQ(Stored(1).Slot(4).SlotName(), u"Burst");
+    EXPECT_EQ(Stored(1).Slot(4).Function().Kind(), FunctionCategory::Macro);
 }
 
 struct BadSet {
