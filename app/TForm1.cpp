@@ -221,6 +221,12 @@ bool TForm1::BuildPages() {
         ReleaseAllSkins();
     };
     buttonPage_->ReleaseSkins = [this] { ReleaseAllSkins(); };
+    setup_ = new TFormSetup(this, SkinDir(), paths_.ConfigDir() / "macro.zef", hint_);
+    buttonPage_->RunEditor = [this](SlotEditor editor, const char* skin, ButtonSlot& slot) {
+        const int result = setup_->EditButtonSlot(skin, static_cast<MacroWindowMode>(editor), slot);
+        ReleaseAllSkins();
+        return result;
+    };
     CommonSetUp(*pageSkins_[kAdvPage]);
     advPage_ = std::make_unique<AdvPage>(*pageSkins_[kAdvPage], bank_);
     advPage_->SetUp();
@@ -585,6 +591,7 @@ void TForm1::ExitProgram() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    setup_->close();
     hint_->close();
     if (Tag == 0) {
         hide();

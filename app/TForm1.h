@@ -17,6 +17,7 @@
 #include "device/EmulatedBackend.h"
 #include "device/SimulatorControl.h"
 #include "dialogs/TFormHint.h"
+#include "macro/TFormSetup.h"
 #include "pages/AdvPage.h"
 #include "pages/CpiPage.h"
 #include "pages/PointerSettings.h"
@@ -127,6 +128,7 @@ private:
     QIcon iconNormal_;
     QIcon iconUnplug_;
     TFormHint* hint_ = nullptr;
+    TFormSetup* setup_ = nullptr;
     std::unique_ptr<CpiPage> cpiPage_;
     std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<AdvPage> advPage_;

@@ -10,6 +10,7 @@
 #include "app/IniFile.h"
 #include "app/TForm1.h"
 #include "buttons/ButtonFunctionTable.h"
+#include "macro/MacroLibrary.h"
 #include "pages/LanguageTable.h"
 #include "profile/DefaultProfiles.h"
 #include "tests/support/TempDir.h"
@@ -348,6 +349,91 @@ TEST_F(ButtonPageTest, PlainRowsAreCopiedWithTheHeadKept) {
     EXPECT_EQ(after.Function(), ButtonFunctionTable()[35].Function);
     EXPECT_EQ(after.RepeatCount(), 7);
     EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn3")->Caption, "Run");
+}
+
+// Runs steps inside the macro window once it is open.
+void InMacroWindow(std::function<void(TFormSetup&)> steps) {
+    QTimer::singleShot(50, [steps] {
+        ASSERT_NE(TFormSetup::Showing(), nullptr);
+        steps(*TFormSetup::Showing());
+    });
+}
+
+TEST_F(ButtonPageTest, ComboEditorRecordsModifiersAndTheCapturedKey) {
+    Open();
+    InMacroWindow([](TFormSetup& w) {
+        Click(*w.Skin(), "Ctrl");
+        w.OnHookedKey('S', false, false);
+        w.OnHookedKey('S', false, true);
+        EXPECT_EQ(w.KeyField()->text(), "S");
+        Click(*w.Skin(), "BUTTON_OK");
+    });
+    Pick(2, "HotKey");
+    const ButtonSlot slot = form->Bank().Current().Slot(2);
+    EXPECT_EQ(slot.Function().Kind(), FunctionCategory::KeyCombination);
+    EXPECT_EQ(slot.Function().EventCount(), 4);
+    EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn3")->Caption, "Ctrl+S");
+}
+
+TEST_F(ButtonPageTest, CancelledEditorLeavesTheButton) {
+    Open();
+    InMacroWindow([](TFormSetup& w) { Click(*w.Skin(), "BUTTON_CANCEL"); });
+    Pick(2, "KeyboardRepeat");
+    EXPECT_EQ(form->Bank().Current().Slot(2), DefaultProfile(0).Slot(2));
+}
+
+TEST_F(ButtonPageTest, RepeatedClickEditorTakesButtonAndCount) {
+    Open();
+    InMacroWindow([](TFormSetup& w) {
+        w.ChoiceMenu().actions().at(1)->trigger();  // RB
+        w.RepeatField()->setText("3");
+        Click(*w.Skin(), "BUTTON_OK");
+    });
+    Pick(1, "MouseBtnRepeat");
+    const ButtonFunction f = form->Bank().Current().Slot(1).Function();
+    EXPECT_EQ(f.EventCount(), 6);
+    EXPECT_EQ(f.EventKey(0), key::kMouseRight);
+    EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn2")->Caption, "RB Click");
+}
+
+TEST_F(ButtonPageTest, MacroManagerCreatesRecordsAndAssignsAMacro) {
+    Open();
+    InMacroWindow([](TFormSetup& w) {
+        Click(*w.Skin(), "BUTTON_New");
+        ASSERT_TRUE(w.NameEdit()->isVisible());
+        w.NameEdit()->setText("Burst");
+        emit w.NameEdit()->returnPressed();
+        Click(*w.Skin(), "BUTTON_Start_Record");
+        EXPECT_TRUE(w.Recording());
+        w.OnHookedKey('A', false, false);
+        w.OnHookedKey('A', false, false);  // held: auto-repeat is ignored
+        w.OnHookedKey('A', false, true);
+        Click(*w.Skin(), "BUTTON_Start_Record");
+        EXPECT_FALSE(w.Recording());
+        EXPECT_EQ(w.EventList()->count(), 2);
+        Click(*w.Skin(), "BUTTON_OK");
+    });
+    Pick(4, "MacroManagement");
+    const ButtonSlot slot = form->Bank().Current().Slot(4);
+    EXPECT_EQ(slot.SlotName(), u"Burst");
+    EXPECT_EQ(slot.Function().EventCount(), 2);
+    EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn5")->Caption, "Burst");
+    const auto saved = ParseMacroFile(home / "config/macro.zef");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Count(), 1);
+    EXPECT_EQ(saved->Record(0).Function().EventCount(), 2);
+}
+
+TEST_F(ButtonPageTest, RecordingNeedsASelectedMacro) {
+    Open();
+    InMacroWindow([](TFormSetup& w) {
+        QTimer::singleShot(50, [] { Click(*TFormHint::Showing()->Skin(), "BUTTON_OK1"); });
+        Click(*w.Skin(), "BUTTON_Start_Record");
+        EXPECT_FALSE(w.Recording());
+        Click(*w.Skin(), "BUTTON_CANCEL");
+    });
+    Pick(4, "MacroManagement");
+    EXPECT_EQ(form->Bank().Current().Slot(4), DefaultProfile(0).Slot(4));
 }
 
 TEST(AssignFunction, EditorsWorkOnACopyAndKeepItOnlyOnOk) {

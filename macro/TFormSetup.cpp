@@ -1,0 +1,517 @@
+#include "macro/TFormSetup.h"
+
+#include <QApplication>
+#include <QIntValidator>
+#include <QKeyEvent>
+
+#include "buttons/ButtonFunctionTable.h"
+#include "common/Utf16.h"
+#include "dialogs/TFormHint.h"
+#include "macro/KeyNameTable.h"
+#include "macro/NativeKeyMap.h"
+#include "pages/LanguageTable.h"
+#include "skin/SkinMenu.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kCentred = 0, kLeft = -1, kRight = 1;
+constexpr int kTitleSize = 14, kCaptionSize = 8, kButtonSize = 10;
+constexpr SkinColour kTitleColour = 0xFF6400;
+constexpr SkinColour kRecordingColour = 0x0000B4;
+constexpr int64_t kKeepColour = -1;
+constexpr int kTitleStrings[] = {19, 18, 17, 54, 55};
+constexpr int kRecordingLimit = 40, kRecordingLimitWithDelay = 39;
+constexpr int kMaxRepeatDigits = 3;
+constexpr int kRepeatMax = 20, kMacroRepeatMax = 255;
+constexpr uint8_t kExtendedFlag = 0x01, kUpFlag = 0x80;
+
+QString Ui(int number) {
+    const std::string_view text = GetUiString(number);
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QLineEdit* NumberField(QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFrame(false);
+    field->setMaxLength(kMaxRepeatDigits);
+    field->setStyleSheet("QLineEdit { background: #101318; color: white; }");
+    return field;
+}
+
+}  // namespace
+
+TFormSetup* TFormSetup::showing_ = nullptr;
+
+TFormSetup::TFormSetup(QWidget* mainWindow, std::filesystem::path skinDir,
+                       std::filesystem::path libraryFile, TFormHint* hint)
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
+      skinDir_(std::move(skinDir)),
+      hint_(hint),
+      mainWindow_(mainWindow),
+      editor_(std::move(libraryFile)),
+      view_(new SkinView(this)),
+      keyField_(new QLineEdit(this)),
+      repeatField_(NumberField(this)),
+      nameEdit_(new QLineEdit(this)),
+      macroList_(new QListWidget(this)),
+      eventList_(new QListWidget(this)) {
+    setModal(true);
+    keyField_->setReadOnly(true);
+    keyField_->setAlignment(Qt::AlignCenter);
+    keyField_->setFrame(false);
+    keyField_->setStyleSheet("QLineEdit { background: #101318; color: white; font-weight: bold; }");
+    nameEdit_->setMaxLength(static_cast<int>(ButtonSlot::kNameMaxUnits));
+    const char* listStyle =
+        "QListWidget { background: #101318; color: white; border: none; }"
+        "QListWidget::item:selected { background: #1E8CFF; }";
+    macroList_->setStyleSheet(listStyle);
+    eventList_->setStyleSheet(listStyle);
+    connect(macroList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && !recording_) {
+            editor_.SelectMacro(row);
+            ShowSlot(true);
+        }
+    });
+    connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { FinishNaming(); });
+}
+
+TFormSetup::~TFormSetup() {
+    SetCapture(false);
+    skin_.reset();
+}
+
+void TFormSetup::Place(QWidget* widget, const std::string& control) {
+    const TSkinButton* b = skin_->FindButton(control);
+    if (b == nullptr) {
+        return;
+    }
+    const SkinRect& r = b->MainArea.Rect;
+    widget->setGeometry(r.Left + 3, r.Top + 3, r.Width() - 6, r.Height() - 6);
+    widget->show();
+    widget->raise();
+}
+
+int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode,
+                               ButtonSlot& slot) {
+    mode_ = mode;
+    editor_.WorkingSlot = slot;
+    capturedKey_ = 0;
+    for (QWidget* w : {static_cast<QWidget*>(keyField_), static_cast<QWidget*>(repeatField_),
+                       static_cast<QWidget*>(nameEdit_), static_cast<QWidget*>(macroList_),
+                       static_cast<QWidget*>(eventList_)}) {
+        w->hide();
+    }
+    skin_.reset();
+    skin_ = std::make_unique<TSkin>(skinDir_, skinFile, view_,
+                                    [this](TSkin&, TSkinButton& b) { OnClick(b); });
+    view_->SetSkin(skin_.get());
+    if (skin_->Work.isNull()) {
+        view_->SetSkin(nullptr);
+        skin_.reset();
+        return kMessageCancel;
+    }
+    const QSize size = skin_->Work.size();
+    setFixedSize(size);
+    if (mainWindow_ != nullptr) {
+        const QRect main = mainWindow_->geometry();
+        const SkinPoint start = skin_->StartPosition;
+        move(main.left() + (start.X >= 0 ? start.X : (main.width() - size.width()) / 2),
+             main.top() + (start.Y >= 0 ? start.Y : (main.height() - size.height()) / 2));
+    }
+    skin_->ApplyRegion(kSkinWhite);
+    SetUpMode();
+    FillChoiceMenu();
+    if (mode_ == MacroWindowMode::MacroManager || mode_ == MacroWindowMode::MacroSelect) {
+        editor_.LoadMacroLibrary(true);
+        const int index = editor_.FindMacroByName(editor_.WorkingSlot.SlotName());
+        macroList_->clear();
+        for (const auto& name : editor_.Names) {
+            macroList_->addItem(QString::fromStdU16String(name));
+        }
+        skin_->SetCaption("Macro",
+                          index >= 0 ? QString::fromStdU16String(editor_.Names[index]) : QString());
+        editor_.SelectMacro(index);
+        macroList_->setCurrentRow(index);
+        FillChoiceMenu();
+    }
+    ShowSlot(true);
+    ApplyCaptions();
+    SetCapture(mode_ == MacroWindowMode::KeyCombination || mode_ == MacroWindowMode::RepeatedKey);
+    skin_->RedrawAll();
+    showing_ = this;
+    const int result = exec() == 1 ? 1 : kMessageCancel;
+    showing_ = nullptr;
+    SetRecording(false, false);
+    SetCapture(false);
+    if (result == 1) {
+        slot = editor_.WorkingSlot;
+    }
+    view_->SetSkin(nullptr);
+    skin_.reset();
+    return result;
+}
+
+void TFormSetup::SetUpMode() {
+    switch (mode_) {
+        case MacroWindowMode::KeyCombination:
+            skin_->SetCheckGroupList({"None", "Ctrl", "Shift", "Alt", "Win+"}, -1);
+            Place(keyField_, "Single Key");
+            break;
+        case MacroWindowMode::RepeatedClick:
+            repeatField_->setValidator(new QIntValidator(0, kRepeatMax, repeatField_));
+            Place(repeatField_, "times");
+            break;
+        case MacroWindowMode::RepeatedKey:
+            repeatField_->setValidator(new QIntValidator(0, kRepeatMax, repeatField_));
+            Place(keyField_, "btn");
+            Place(repeatField_, "times");
+            break;
+        case MacroWindowMode::MacroManager:
+            skin_->SetCheckGroupList(
+                {"BUTTON_Delay_ON_OFF", "BUTTON_LoopTimes_ON_OFF", "BUTTON_Start_Record"}, -1);
+            skin_->SetChecked("BUTTON_LoopTimes_ON_OFF", true);
+            repeatField_->setValidator(new QIntValidator(1, kMacroRepeatMax, repeatField_));
+            Place(macroList_, "BUTTON_List_MacroName");
+            Place(eventList_, "BUTTON_List_key_sequence");
+            Place(repeatField_, "Edit_Times");
+            SetRecording(false, false);
+            break;
+        case MacroWindowMode::MacroSelect:
+            skin_->SetCheckGroupList({"repeat1", "repeat2", "repeat3"}, 0);
+            break;
+    }
+}
+
+void TFormSetup::ApplyCaptions() {
+    skin_->SetCaptionStyle("Caption Title", Ui(kTitleStrings[static_cast<int>(mode_)]), kCentred,
+                           kTitleSize, kTitleColour, true, false, {});
+    skin_->SetCaptionStyle("Caption Single Key", Ui(107), kLeft, kCaptionSize, kKeepColour, true,
+                           false, {});
+    skin_->SetCaptionStyle("Caption Macro Select", Ui(108), kCentred, kCaptionSize, kKeepColour,
+                           true, false, {});
+    skin_->SetCaptionStyle("Caption Key Sequence", Ui(109), kCentred, kCaptionSize, kKeepColour,
+                           true, false, {});
+    skin_->SetCaptionStyle("Btn Caption", Ui(137), kRight, kCaptionSize, kSkinWhite, true, false,
+                           {});
+    skin_->SetCaptionStyle("Repeat Caption", Ui(138), kRight, kCaptionSize, kSkinWhite, true, false,
+                           {});
+    skin_->SetCaptionStyle("Repeat Hint Caption", Ui(139), kCentred, kCaptionSize, kSkinWhite, true,
+                           true, {});
+    for (const char* ok : {"OK", "BUTTON_OK"}) {
+        skin_->SetCaptionStyle(ok, Ui(85), kCentred, kButtonSize, kSkinWhite, false, false, {});
+    }
+    for (const char* cancel : {"Cancel", "BUTTON_CANCEL"}) {
+        skin_->SetCaptionStyle(cancel, Ui(86), kCentred, kButtonSize, kSkinWhite, false, false, {});
+    }
+    skin_->SetCaptionStyle("BUTTON_New", Ui(72), kCentred, kButtonSize, kSkinWhite, false, false,
+                           {});
+    skin_->SetCaptionStyle("BUTTON_Delete", Ui(73), kCentred, kButtonSize, kSkinWhite, false, false,
+                           {});
+    // The repeat modes carry their meaning in words the window would not give them otherwise.
+    for (int i = 1; i <= 3; ++i) {
+        skin_->SetCaptionStyle("repeat" + std::to_string(i), Ui(65 + i), kCentred, kCaptionSize,
+                               kSkinWhite, false, false, {});
+    }
+    if (mode_ == MacroWindowMode::RepeatedClick) {
+        skin_->SetCaptionStyle("btn", Ui(ClickChoice(chosenButton_)), kCentred, kButtonSize,
+                               kSkinWhite, false, false, {});
+    }
+    SetRecording(recording_, false);
+}
+
+void TFormSetup::ShowSlot(bool full) {
+    const ButtonSlot& slot = editor_.WorkingSlot;
+    switch (slot.Function().Kind()) {
+        case FunctionCategory::KeyCombination: {
+            capturedKey_ = ComboKey(slot);
+            keyField_->setText(Text(KeyIndexName(capturedKey_)));
+            skin_->SetChecked("None", slot.NoModifier());
+            const char* boxes[] = {"Ctrl", "Shift", "Alt", "Win+"};
+            for (int m = 0; m < kModifierCount; ++m) {
+                skin_->SetEnabled(boxes[m], !slot.NoModifier());
+                skin_->SetChecked(
+                    boxes[m], !slot.NoModifier() && slot.ModifierFlag(static_cast<Modifier>(m)));
+            }
+            break;
+        }
+        case FunctionCategory::RepeatedKey: {
+            const RepeatReadBack back = ReadRepeat(slot);
+            capturedKey_ = back.Key;
+            keyField_->setText(Text(KeyIndexName(back.Key)));
+            repeatField_->setText(QString::number(back.Repeat));
+            break;
+        }
+        case FunctionCategory::RepeatedClick: {
+            const RepeatReadBack back = ReadRepeat(slot);
+            const int choice = ClickChoice(back.Key);
+            chosenButton_ = static_cast<KeyIndex>(key::kMouseLeft + choice);
+            repeatField_->setText(QString::number(back.Repeat));
+            skin_->SetCaption("btn", Ui(choice));
+            break;
+        }
+        case FunctionCategory::Macro: {
+            eventList_->clear();
+            for (const MacroEventLine& line : MacroEventLines(slot)) {
+                auto* item = new QListWidgetItem((line.StateImage % 2 == 0 ? "↓  " : "↑  ") +
+                                                 Text(line.Caption));
+                item->setData(Qt::UserRole, line.Data);
+                eventList_->addItem(item);
+            }
+            eventList_->scrollToBottom();
+            if (full) {
+                repeatField_->setText(QString::number(ShownMacroRepeat(slot)));
+                skin_->SetChecked("BUTTON_Delay_ON_OFF", slot.DelayOn());
+                skin_->SetChecked("repeat1", slot.RepeatTimes());
+                skin_->SetChecked("repeat2", slot.RepeatUntilPressed());
+                skin_->SetChecked("repeat3", slot.RepeatUntilReleased());
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    skin_->Present(false);
+}
+
+void TFormSetup::FillChoiceMenu() {
+    choice_.clear();
+    if (mode_ == MacroWindowMode::RepeatedClick) {
+        for (int i = 0; i < 3; ++i) {
+            choice_.addAction(Ui(i))->setData(i);
+        }
+    } else if (mode_ == MacroWindowMode::MacroSelect) {
+        for (std::size_t i = 0; i < editor_.Names.size(); ++i) {
+            choice_.addAction(QString::fromStdU16String(editor_.Names[i]))
+                ->setData(static_cast<int>(i));
+        }
+    }
+    DressPopupMenu(&choice_, [this](QAction* item) { OnChoice(item); });
+}
+
+void TFormSetup::OnChoice(QAction* item) {
+    const int index = item->data().toInt();
+    if (mode_ == MacroWindowMode::RepeatedClick) {
+        chosenButton_ = static_cast<KeyIndex>(key::kMouseLeft + index);
+        skin_->SetCaption("btn", Ui(index));
+    } else if (mode_ == MacroWindowMode::MacroSelect) {
+        skin_->SetCaption("Macro", item->text());
+        editor_.SelectMacro(index);
+        ShowSlot(false);
+    }
+}
+
+MacroInputs TFormSetup::Inputs() const {
+    MacroInputs in;
+    in.CapturedKey = capturedKey_;
+    in.NoneChecked = skin_->IsChecked("None");
+    const char* boxes[] = {"Ctrl", "Shift", "Alt", "Win+"};
+    for (int m = 0; m < kModifierCount; ++m) {
+        in.Modifiers[m] = skin_->IsChecked(boxes[m]);
+    }
+    in.RepeatText = repeatField_->text().toStdString();
+    in.ChosenButton = chosenButton_;
+    for (int i = 0; i < eventList_->count(); ++i) {
+        in.EventLines.push_back(
+            static_cast<uint16_t>(eventList_->item(i)->data(Qt::UserRole).toUInt()));
+    }
+    return in;
+}
+
+void TFormSetup::Finish(bool ok) {
+    if (!ok) {
+        done(kMessageCancel);
+        return;
+    }
+    if (mode_ == MacroWindowMode::MacroSelect) {
+        editor_.WorkingSlot.SetRepeatTimes(skin_->IsChecked("repeat1"));
+        editor_.WorkingSlot.SetRepeatUntilPressed(skin_->IsChecked("repeat2"));
+        editor_.WorkingSlot.SetRepeatUntilReleased(skin_->IsChecked("repeat3"));
+        // The chosen macro keeps its own repeat count.
+        repeatField_->setText(QString::number(editor_.WorkingSlot.RepeatCount()));
+    }
+    const bool built =
+        editor_.BuildFunction(true, Inputs(), mode_ == MacroWindowMode::MacroManager);
+    done(built ? 1 : kMessageCancel);
+}
+
+void TFormSetup::SetModifiersFromNone() {
+    const bool none = skin_->IsChecked("None");
+    for (const char* box : {"Ctrl", "Shift", "Alt", "Win+"}) {
+        if (none) {
+            skin_->SetChecked(box, false);
+        }
+        skin_->SetEnabled(box, !none);
+    }
+}
+
+void TFormSetup::StartNaming() {
+    const int index = editor_.AddMacro();
+    if (index < 0) {
+        return;
+    }
+    macroList_->addItem(QString());
+    macroList_->setCurrentRow(index);
+    const QRect row = macroList_->visualItemRect(macroList_->item(index));
+    nameEdit_->setGeometry(macroList_->geometry().left() + row.left(),
+                           macroList_->geometry().top() + row.top(), macroList_->width(),
+                           std::max(row.height(), 18));
+    nameEdit_->clear();
+    nameEdit_->show();
+    nameEdit_->raise();
+    nameEdit_->setFocus();
+}
+
+void TFormSetup::FinishNaming() {
+    const std::u16string name = nameEdit_->text().toStdU16String();
+    const int index = macroList_->currentRow();
+    // Names are unique: a name already in use is not taken.
+    if (name.empty() || editor_.FindMacroByName(name) >= 0) {
+        return;
+    }
+    editor_.SelectMacro(index);
+    editor_.RenameMacro(index, name);
+    macroList_->item(index)->setText(QString::fromStdU16String(editor_.Names[index]));
+    nameEdit_->hide();
+    ShowSlot(true);
+}
+
+void TFormSetup::DeleteSelected() {
+    const int index = macroList_->currentRow();
+    if (index < 0 || hint_ == nullptr) {
+        return;
+    }
+    if (hint_->SkinMessageBox(skinDir_, "skin_message.ini", Ui(106), {}, {}) != kMessageOk) {
+        return;
+    }
+    editor_.Selection = index;
+    editor_.DeleteMacro(index);
+    delete macroList_->takeItem(index);
+    macroList_->setCurrentRow(editor_.Selection);
+    ShowSlot(true);
+}
+
+void TFormSetup::OnClick(TSkinButton& button) {
+    const std::string& name = button.Name;
+    if (name == "OK" || name == "BUTTON_OK") {
+        Finish(true);
+    } else if (name == "Cancel" || name == "BUTTON_CANCEL" || name == "Exit" ||
+               name == "BUTTON_EXIT") {
+        Finish(false);
+    } else if (name == "None") {
+        SetModifiersFromNone();
+    } else if ((name == "btn" && mode_ == MacroWindowMode::RepeatedClick) || name == "Macro") {
+        ShowMenuUnder(&choice_, *skin_, *view_, name);
+        skin_->ReleaseMouse();
+    } else if (name == "BUTTON_New") {
+        StartNaming();
+    } else if (name == "BUTTON_Delete") {
+        DeleteSelected();
+    } else if (name == "BUTTON_Delay_ON_OFF") {
+        editor_.WorkingSlot.SetDelayOn(button.Checked);
+    } else if (name == "BUTTON_Start_Record") {
+        if (!recording_ && (!editor_.HasSelection() || nameEdit_->isVisible())) {
+            skin_->SetChecked("BUTTON_Start_Record", false);
+            if (hint_ != nullptr) {
+                hint_->SkinMessageBox(skinDir_, "skin_message_hint.ini", Ui(105), {}, {});
+            }
+            return;
+        }
+        SetRecording(!recording_, true);
+    }
+}
+
+void TFormSetup::SetRecording(bool on, bool apply) {
+    recording_ = on;
+    if (skin_) {
+        skin_->SetCaptionStyle("BUTTON_Start_Record", Ui(on ? 70 : 69), kCentred, kButtonSize,
+                               on ? kRecordingColour : kSkinWhite, false, false, {});
+        skin_->SetChecked("BUTTON_Start_Record", on);
+        skin_->SetCaption("BUTTON_Start_Record", Ui(on ? 70 : 69));
+    }
+    if (!apply) {
+        return;
+    }
+    if (on) {
+        ButtonFunction blank = ButtonFunctionTable()[row::kMacro].Function;
+        editor_.WorkingSlot.SetFunction(blank);
+        ShowSlot(false);
+        SetCapture(true);
+    } else {
+        SetCapture(false);
+        if (eventList_->count() > 0) {
+            editor_.BuildFunction(false, Inputs(), false);
+        }
+        editor_.SelectMacro(editor_.Selection);
+        ShowSlot(true);
+    }
+}
+
+void TFormSetup::SetCapture(bool on) {
+    if (on == capturing_) {
+        return;
+    }
+    capturing_ = on;
+    lastVirtualKey_ = lastFlags_ = -1;
+    on ? qApp->installEventFilter(this) : qApp->removeEventFilter(this);
+}
+
+void TFormSetup::AddEventLine(KeyIndex key, bool press) {
+    const std::string_view name = KeyIndexName(key);
+    auto* item = new QListWidgetItem((press ? "↓  " : "↑  ") + Text(name));
+    item->setData(Qt::UserRole, static_cast<uint>(key | (press ? kEventPressFlag : 0)));
+    eventList_->addItem(item);
+    eventList_->scrollToBottom();
+    const int limit = editor_.WorkingSlot.DelayOn() ? kRecordingLimitWithDelay : kRecordingLimit;
+    if (eventList_->count() >= limit) {
+        SetRecording(false, true);
+    }
+}
+
+bool TFormSetup::OnHookedKey(int virtualKey, bool extended, bool up) {
+    const int flags = (extended ? kExtendedFlag : 0) | (up ? kUpFlag : 0);
+    const bool keyField = keyField_->isVisible();
+    if (virtualKey == lastVirtualKey_ && flags == lastFlags_) {
+        return keyField || recording_;  // auto-repeat of a held key
+    }
+    lastVirtualKey_ = virtualKey;
+    lastFlags_ = flags;
+    const KeyLookup found = LookupVirtualKey(virtualKey, extended);
+    if (found.Index != 0) {
+        if (keyField && mode_ != MacroWindowMode::MacroManager) {
+            if (!up) {
+                keyField_->setText(Text(found.Name));
+                capturedKey_ = found.Index;
+            }
+        } else if (recording_) {
+            AddEventLine(found.Index, !up);
+        }
+    }
+    return keyField || recording_;
+}
+
+bool TFormSetup::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+        return false;
+    }
+    if (nameEdit_->isVisible() && nameEdit_->hasFocus()) {
+        return false;  // typing a macro's name
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    std::optional<VirtualKey> vk = MapX11Keysym(key->nativeVirtualKey());
+    if (!vk && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+        vk = VirtualKey{key->key(), false};  // no native key (offscreen): letters still work
+    }
+    if (!vk) {
+        return recording_ || keyField_->isVisible();
+    }
+    return OnHookedKey(vk->Code, vk->Extended, event->type() == QEvent::KeyRelease);
+}
+
+}  // namespace vantrel
