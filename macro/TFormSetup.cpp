@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <map>
 
 #include "buttons/ButtonFunctionTable.h"
 #include "common/Utf16.h"
@@ -80,6 +81,122 @@ TFormSetup::TFormSetup(QWidget* mainWindow, std::filesystem::path skinDir,
         }
     });
     connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { FinishNaming(); });
+    eventList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(eventList_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PrepareEventMenu();
+        eventMenu_.exec(eventList_->viewport()->mapToGlobal(at));
+    });
+    BuildEventMenu();
+    // The capture exists only while the program is the active one.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (showing_ != this) {
+                    return;
+                }
+                const bool wanted = hookWanted_;
+                SetCapture(state == Qt::ApplicationActive && wanted);
+                hookWanted_ = wanted;
+            });
+}
+
+void TFormSetup::BuildEventMenu() {
+    auto item = [this](QMenu& menu, const char* name) {
+        QAction* action = menu.addAction(QString());
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, action] { OnEventMenu(action); });
+        return action;
+    };
+    item(eventMenu_, "StartRecordBefore");
+    item(eventMenu_, "StartRecordAfter");
+    item(eventMenu_, "InsertDelay")->setVisible(false);  // recording keeps no timing
+    QMenu* mouse = eventMenu_.addMenu(QString());
+    mouse->menuAction()->setObjectName("InsertMouseEvent");
+    for (const char* button : {"Left", "Right", "Middle", "Forward", "Backward"}) {
+        QMenu* sub = mouse->addMenu(QString());
+        sub->menuAction()->setObjectName(button);
+        for (const char* what : {"Down", "Up", "Click"}) {
+            item(*sub, (std::string(button) + what).c_str());
+        }
+    }
+    item(eventMenu_, "EditDelay")->setVisible(false);
+    item(eventMenu_, "Delete");
+}
+
+void TFormSetup::PrepareEventMenu() {
+    const std::map<std::string, int> captions = {{"StartRecordBefore", 123},
+                                                 {"StartRecordAfter", 124},
+                                                 {"InsertDelay", 125},
+                                                 {"InsertMouseEvent", 126},
+                                                 {"Left", 129},
+                                                 {"Right", 130},
+                                                 {"Middle", 131},
+                                                 {"Forward", 132},
+                                                 {"Backward", 133},
+                                                 {"EditDelay", 127},
+                                                 {"Delete", 128}};
+    const bool room = eventList_->count() < kRecordingLimitWithDelay;
+    for (QAction* action : eventMenu_.findChildren<QAction*>()) {
+        const std::string name = action->objectName().toStdString();
+        if (const auto it = captions.find(name); it != captions.end()) {
+            action->setText(Ui(it->second));
+        } else if (name.ends_with("Down") || name.ends_with("Up") || name.ends_with("Click")) {
+            action->setText(Ui(name.ends_with("Down") ? 134 : name.ends_with("Up") ? 135 : 136));
+        }
+        if (name == "StartRecordBefore" || name == "StartRecordAfter" ||
+            name == "InsertMouseEvent") {
+            action->setVisible(room);
+        }
+    }
+}
+
+void TFormSetup::InsertEventLine(int position, KeyIndex key, bool press) {
+    const std::string_view mouse = MouseButtonName(key);
+    const std::string_view name = mouse.empty() ? KeyIndexName(key) : mouse;
+    auto* item = new QListWidgetItem((press ? "↓  " : "↑  ") + Text(name));
+    item->setData(Qt::UserRole, static_cast<uint>(key | (press ? kEventPressFlag : 0)));
+    if (position < 0 || position > eventList_->count()) {
+        eventList_->addItem(item);
+        eventList_->scrollToBottom();
+    } else {
+        eventList_->insertItem(position, item);
+        eventList_->setCurrentRow(position);
+        eventList_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    }
+}
+
+void TFormSetup::OnEventMenu(QAction* item) {
+    const std::string name = item->objectName().toStdString();
+    const int line = eventList_->currentRow();
+    if (name == "StartRecordBefore" || name == "StartRecordAfter") {
+        if (!editor_.HasSelection()) {
+            return;
+        }
+        insertPosition_ = line < 0 ? -1 : line + (name == "StartRecordAfter" ? 1 : 0);
+        SetRecording(true, true);
+    } else if (name == "Delete") {
+        if (line >= 0) {
+            delete eventList_->takeItem(line);
+        }
+    } else {
+        const std::pair<const char*, KeyIndex> buttons[] = {{"Left", key::kMouseLeft},
+                                                            {"Right", key::kMouseRight},
+                                                            {"Middle", key::kMouseMiddle},
+                                                            {"Forward", key::kMouseForward},
+                                                            {"Backward", key::kMouseBackward}};
+        for (const auto& [prefix, key] : buttons) {
+            if (!name.starts_with(prefix)) {
+                continue;
+            }
+            const std::string what = name.substr(std::string(prefix).size());
+            int at = line < 0 ? eventList_->count() : line + 1;
+            if (what != "Up") {
+                InsertEventLine(at++, key, true);
+            }
+            if (what != "Down") {
+                InsertEventLine(at, key, false);
+            }
+        }
+    }
 }
 
 TFormSetup::~TFormSetup() {
@@ -423,6 +540,7 @@ void TFormSetup::OnClick(TSkinButton& button) {
             }
             return;
         }
+        insertPosition_ = -1;
         SetRecording(!recording_, true);
     }
 }
@@ -439,9 +557,11 @@ void TFormSetup::SetRecording(bool on, bool apply) {
         return;
     }
     if (on) {
-        ButtonFunction blank = ButtonFunctionTable()[row::kMacro].Function;
-        editor_.WorkingSlot.SetFunction(blank);
-        ShowSlot(false);
+        if (insertPosition_ < 0) {
+            ButtonFunction blank = ButtonFunctionTable()[row::kMacro].Function;
+            editor_.WorkingSlot.SetFunction(blank);
+            ShowSlot(false);
+        }
         SetCapture(true);
     } else {
         SetCapture(false);
@@ -458,16 +578,16 @@ void TFormSetup::SetCapture(bool on) {
         return;
     }
     capturing_ = on;
+    hookWanted_ = on;
     lastVirtualKey_ = lastFlags_ = -1;
     on ? qApp->installEventFilter(this) : qApp->removeEventFilter(this);
 }
 
 void TFormSetup::AddEventLine(KeyIndex key, bool press) {
-    const std::string_view name = KeyIndexName(key);
-    auto* item = new QListWidgetItem((press ? "↓  " : "↑  ") + Text(name));
-    item->setData(Qt::UserRole, static_cast<uint>(key | (press ? kEventPressFlag : 0)));
-    eventList_->addItem(item);
-    eventList_->scrollToBottom();
+    InsertEventLine(insertPosition_, key, press);
+    if (insertPosition_ >= 0) {
+        ++insertPosition_;
+    }
     const int limit = editor_.WorkingSlot.DelayOn() ? kRecordingLimitWithDelay : kRecordingLimit;
     if (eventList_->count() >= limit) {
         SetRecording(false, true);

@@ -45,6 +45,9 @@ public:
     QListWidget* MacroList() const { return macroList_; }
     QListWidget* EventList() const { return eventList_; }
     QMenu& ChoiceMenu() { return choice_; }
+    QMenu& EventMenu() { return eventMenu_; }
+    // The event list's context menu, opened on a line (as a right click does).
+    void PrepareEventMenu();
     static TFormSetup* Showing() { return showing_; }
 
 protected:
@@ -66,6 +69,9 @@ private:
     void SetCapture(bool on);
     void AddEventLine(KeyIndex key, bool press);
     void SetModifiersFromNone();
+    void BuildEventMenu();
+    void OnEventMenu(QAction* item);
+    void InsertEventLine(int position, KeyIndex key, bool press);
 
     std::filesystem::path skinDir_;
     TFormHint* hint_;
@@ -80,6 +86,9 @@ private:
     QListWidget* macroList_;
     QListWidget* eventList_;
     QMenu choice_;
+    QMenu eventMenu_;
+    int insertPosition_ = -1;  // where recorded keys go, -1: appended
+    bool hookWanted_ = false;
     KeyIndex capturedKey_ = 0;
     KeyIndex chosenButton_ = key::kMouseLeft;
     bool recording_ = false;

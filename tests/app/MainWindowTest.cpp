@@ -424,6 +424,38 @@ TEST_F(ButtonPageTest, MacroManagerCreatesRecordsAndAssignsAMacro) {
     EXPECT_EQ(saved->Record(0).Function().EventCount(), 2);
 }
 
+TEST_F(ButtonPageTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDeletes) {
+    Open();
+    InMacroWindow([](TFormSetup& w) {
+        Click(*w.Skin(), "BUTTON_New");
+        w.NameEdit()->setText("Edit");
+        emit w.NameEdit()->returnPressed();
+        w.PrepareEventMenu();
+        auto action = [&w](const char* name) { return w.EventMenu().findChild<QAction*>(name); };
+        EXPECT_EQ(action("LeftClick")->text(), "Click");
+        action("LeftClick")->trigger();
+        ASSERT_EQ(w.EventList()->count(), 2);
+        EXPECT_TRUE(w.EventList()->item(0)->text().endsWith("Left"));
+        w.EventList()->setCurrentRow(0);
+        action("StartRecordAfter")->trigger();
+        EXPECT_TRUE(w.Recording());
+        w.OnHookedKey('B', false, false);
+        w.OnHookedKey('B', false, true);
+        Click(*w.Skin(), "BUTTON_Start_Record");
+        ASSERT_EQ(w.EventList()->count(), 4);
+        EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("B")) << "inserted after line 1";
+        w.EventList()->setCurrentRow(3);
+        action("Delete")->trigger();
+        EXPECT_EQ(w.EventList()->count(), 3);
+        Click(*w.Skin(), "BUTTON_OK");
+    });
+    Pick(4, "MacroManagement");
+    const ButtonFunction f = form->Bank().Current().Slot(4).Function();
+    ASSERT_EQ(f.EventCount(), 3);
+    EXPECT_EQ(f.EventKey(0), key::kMouseLeft);
+    EXPECT_EQ(f.EventKey(1), 2);  // B
+}
+
 TEST_F(ButtonPageTest, RecordingNeedsASelectedMacro) {
     Open();
     InMacroWindow([](TFormSetup& w) {
