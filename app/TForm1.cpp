@@ -117,6 +117,7 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     };
     hint_ = new TFormHint(this);
+    edit_ = new TFormEdit(this);
     ChooseProfileFile = [this](bool save) {
         const QString folder = QString::fromStdString(paths_.ConfigDir().string());
         return save ? QFileDialog::getSaveFileName(this, QString(), folder, kProfileFilter, nullptr,
@@ -593,6 +594,7 @@ void TForm1::ExitProgram() {
 void TForm1::closeEvent(QCloseEvent* event) {
     setup_->close();
     hint_->close();
+    edit_->close();
     if (Tag == 0) {
         hide();
         event->ignore();

@@ -16,6 +16,7 @@
 #include "device/DeviceLink.h"
 #include "device/EmulatedBackend.h"
 #include "device/SimulatorControl.h"
+#include "dialogs/TFormEdit.h"
 #include "dialogs/TFormHint.h"
 #include "macro/TFormSetup.h"
 #include "pages/AdvPage.h"
@@ -129,6 +130,7 @@ private:
     QIcon iconUnplug_;
     TFormHint* hint_ = nullptr;
     TFormSetup* setup_ = nullptr;
+    TFormEdit* edit_ = nullptr;
     std::unique_ptr<CpiPage> cpiPage_;
     std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<AdvPage> advPage_;
