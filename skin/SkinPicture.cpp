@@ -55,6 +55,40 @@ QImage DecodeJpeg(const std::vector<uint8_t>& data) {
     return picture;
 }
 
+uint32_t Le32(const std::vector<uint8_t>& d, std::size_t at) {
+    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
+}
+
+// Uncompressed 24-bit bitmaps hold blue-green-red rows already: copied straight in, which is
+// several times faster than a general decode. Anything else is left to QImage.
+QImage DecodeBgrBitmap(const std::vector<uint8_t>& d) {
+    constexpr std::size_t kFileHeader = 14, kInfoHeader = 40, kPixelOffset = 10, kWidth = 18,
+                          kHeight = 22, kPlanesBits = 28, kCompression = 30;
+    if (d.size() < kFileHeader + kInfoHeader || d[0] != 'B' || d[1] != 'M' ||
+        Le32(d, kFileHeader) < kInfoHeader || (d[kPlanesBits] | (d[kPlanesBits + 1] << 8)) != 24 ||
+        Le32(d, kCompression) != 0) {
+        return {};
+    }
+    const auto width = static_cast<int32_t>(Le32(d, kWidth));
+    const auto height = static_cast<int32_t>(Le32(d, kHeight));
+    const bool bottomUp = height > 0;
+    const int rows = bottomUp ? height : -height;
+    const std::size_t stride =
+        (static_cast<std::size_t>(width) * kBytesPerPixel + 3) & ~std::size_t{3};
+    const std::size_t offset = Le32(d, kPixelOffset);
+    if (width <= 0 || rows <= 0 || offset + stride * static_cast<std::size_t>(rows) > d.size()) {
+        return {};
+    }
+    QImage picture(width, rows, QImage::Format_BGR888);
+    for (int y = 0; y < rows; ++y) {
+        const std::size_t source =
+            offset + stride * static_cast<std::size_t>(bottomUp ? rows - 1 - y : y);
+        std::memcpy(picture.scanLine(y), d.data() + source,
+                    static_cast<std::size_t>(width) * kBytesPerPixel);
+    }
+    return picture;
+}
+
 bool IsJpegName(const std::filesystem::path& path) {
     const std::string extension = path.extension().string();
     return extension == ".jpg" || extension == ".jpeg";
@@ -73,7 +107,12 @@ QImage LoadSkinPicture(const std::filesystem::path& path) {
             picture = DecodeJpeg(*data);
         }
     } else {
-        picture = QImage(QString::fromStdString(path.string()), "BMP");
+        if (const auto data = ReadFileBytes(path, kMaxPictureBytes)) {
+            picture = DecodeBgrBitmap(*data);
+        }
+        if (picture.isNull()) {
+            picture = QImage(QString::fromStdString(path.string()), "BMP");
+        }
     }
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
         return {};

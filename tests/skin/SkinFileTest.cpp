@@ -126,6 +126,25 @@ TEST(SkinPicture, BitmapsOfAnyDepthAreHeldAsBlueGreenRed) {
     EXPECT_EQ(PixelColour(loaded, 1, 1), ColourOf(10, 20, 30));
 }
 
+TEST(SkinPicture, TwentyFourBitBitmapsReadExactlyWithRowPadding) {
+    test::TempDir dir;
+    QImage picture(7, 5, QImage::Format_RGB888);  // 21 bytes a row: padded to 24 in the file
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            picture.setPixelColor(x, y, QColor(x * 30, y * 50, (x + y) * 20));
+        }
+    }
+    ASSERT_TRUE(picture.save(QString::fromStdString((dir / "p.bmp").string()), "BMP"));
+    const QImage loaded = LoadSkinPicture(dir / "p.bmp");
+    ASSERT_EQ(loaded.size(), QSize(7, 5));
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(PixelColour(loaded, x, y), ColourOf(x * 30, y * 50, (x + y) * 20))
+                << x << "," << y;
+        }
+    }
+}
+
 TEST(SkinGeometry, AnglesGrowClockwiseOnScreen) {
     EXPECT_DOUBLE_EQ(VectorAngle(1, 0), 0);
     EXPECT_DOUBLE_EQ(VectorAngle(0, 1), 90);
