@@ -37,4 +37,17 @@ void WriteLe32(std::array<uint8_t, N>& image, std::size_t offset, int32_t value)
     }
 }
 
+// The checksum of profiles and of the macro library: a seed plus every byte of the first
+// `count`, modulo 65536.
+constexpr uint16_t kRecordChecksumSeed = 0x3851;
+
+template <std::size_t N>
+uint16_t SeededByteSum(const std::array<uint8_t, N>& image, std::size_t count) {
+    uint32_t sum = kRecordChecksumSeed;
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += image.at(i);
+    }
+    return static_cast<uint16_t>(sum);
+}
+
 }  // namespace vantrel

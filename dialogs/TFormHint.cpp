@@ -20,6 +20,16 @@ QString Ui(int number) {
 
 }  // namespace
 
+void PlaceOverMainWindow(QWidget& window, const QWidget* mainWindow, SkinPoint start) {
+    if (mainWindow == nullptr) {
+        return;
+    }
+    const QRect main = mainWindow->geometry();
+    const QSize size = window.size();
+    window.move(main.left() + (start.X >= 0 ? start.X : (main.width() - size.width()) / 2),
+                main.top() + (start.Y >= 0 ? start.Y : (main.height() - size.height()) / 2));
+}
+
 TFormHint* TFormHint::showing_ = nullptr;
 
 TFormHint::TFormHint(QWidget* mainWindow)
@@ -45,13 +55,8 @@ int TFormHint::SkinMessageBox(const std::filesystem::path& skinDirectory,
         skin_.reset();
         return kMessageCancel;
     }
-    const QSize size = skin_->Work.size();
-    setFixedSize(size);
-    if (mainWindow_ != nullptr) {
-        const QRect main = mainWindow_->geometry();
-        move(main.left() + (main.width() - size.width()) / 2,
-             main.top() + (main.height() - size.height()) / 2);
-    }
+    setFixedSize(skin_->Work.size());
+    PlaceOverMainWindow(*this, mainWindow_);
     skin_->ApplyRegion(kSkinWhite);
     const QString shownTitle = title.isEmpty() ? Ui(kTitleString) : title;
     skin_->SetCaptionStyle("Caption Title", shownTitle, kCentred, kTitleSize, kTitleColour, true,

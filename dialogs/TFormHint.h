@@ -13,6 +13,10 @@ namespace vantrel {
 constexpr int kMessageOk = 1;
 constexpr int kMessageCancel = 2;
 
+// Moves a skinned window over the main window: centred on each axis, or at the skin's preferred
+// offset from the main window's corner where it gives one.
+void PlaceOverMainWindow(QWidget& window, const QWidget* mainWindow, SkinPoint start = {-1, -1});
+
 class TFormHint : public QDialog {
     Q_OBJECT
 

@@ -7,16 +7,8 @@
 
 namespace vantrel {
 
-namespace {
-constexpr uint16_t kChecksumSeed = 0x3851;
-}
-
 uint16_t LibraryChecksum(const MacroLibrary::Image& image) {
-    uint32_t sum = kChecksumSeed;
-    for (std::size_t i = 0; i < MacroLibrary::kChecksumOffset; ++i) {
-        sum += image[i];
-    }
-    return static_cast<uint16_t>(sum);
+    return SeededByteSum(image, MacroLibrary::kChecksumOffset);
 }
 
 int MacroLibrary::Count() const {

@@ -234,14 +234,8 @@ int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode
         skin_.reset();
         return kMessageCancel;
     }
-    const QSize size = skin_->Work.size();
-    setFixedSize(size);
-    if (mainWindow_ != nullptr) {
-        const QRect main = mainWindow_->geometry();
-        const SkinPoint start = skin_->StartPosition;
-        move(main.left() + (start.X >= 0 ? start.X : (main.width() - size.width()) / 2),
-             main.top() + (start.Y >= 0 ? start.Y : (main.height() - size.height()) / 2));
-    }
+    setFixedSize(skin_->Work.size());
+    PlaceOverMainWindow(*this, mainWindow_, skin_->StartPosition);
     skin_->ApplyRegion(kSkinWhite);
     SetUpMode();
     FillChoiceMenu();

@@ -6,16 +6,8 @@
 
 namespace vantrel {
 
-namespace {
-constexpr uint16_t kChecksumSeed = 0x3851;
-}
-
 uint16_t ProfileChecksum(const MouseProfile::Image& record) {
-    uint32_t sum = kChecksumSeed;
-    for (std::size_t i = 0; i < MouseProfile::kChecksumOffset; ++i) {
-        sum += record[i];
-    }
-    return static_cast<uint16_t>(sum);
+    return SeededByteSum(record, MouseProfile::kChecksumOffset);
 }
 
 std::u16string MouseProfile::Name() const {

@@ -9,6 +9,7 @@
 #include "macro/MacroEditor.h"
 #include "profile/DefaultProfiles.h"
 #include "profile/ProfileStore.h"
+#include "tests/support/CtlFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace vantrel {
@@ -16,25 +17,7 @@ namespace {
 
 using test::TempDir;
 
-class CtlTest : public ::testing::Test {
-protected:
-    TempDir home;
-    TempDir exe;
-    std::string out;
-    std::string err;
-
-    int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--home", home.Path().string()});
-        std::ostringstream o, e;
-        const int code = RunCtl(args, o, e, {exe.Path(), {}});
-        out = o.str();
-        err = e.str();
-        return code;
-    }
-    std::filesystem::path Pro(int number) {
-        return home / ("config/Default" + std::to_string(number) + ".pro");
-    }
-};
+using CtlTest = test::CtlFixture;
 
 TEST_F(CtlTest, ProfilesListsTheFiveAndRepairsOnlyOnce) {
     ASSERT_EQ(Run({"profiles"}), kCtlOk) << err;
@@ -160,20 +143,7 @@ TEST_F(CtlTest, ExportToAnUnwritablePlaceFails) {
 namespace vantrel {
 namespace {
 
-class CtlMacroTest : public ::testing::Test {
-protected:
-    test::TempDir home;
-    std::string out, err;
-
-    int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--home", home.Path().string()});
-        std::ostringstream o, e;
-        const int code = RunCtl(args, o, e, {home.Path(), {}});
-        out = o.str();
-        err = e.str();
-        return code;
-    }
-};
+using CtlMacroTest = test::CtlFixture;
 
 TEST_F(CtlMacroTest, ListsAndShowsMacros) {
     ASSERT_EQ(Run({"macros"}), kCtlOk) << err;
@@ -205,21 +175,9 @@ TEST_F(CtlMacroTest, ListsAndShowsMacros) {
 namespace vantrel {
 namespace {
 
-class CtlSetTest : public ::testing::Test {
+class CtlSetTest : public test::CtlFixture {
 protected:
-    test::TempDir home;
-    std::string out, err;
-    int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--home", home.Path().string()});
-        std::ostringstream o, e;
-        const int code = RunCtl(args, o, e, {home.Path(), {}});
-        out = o.str();
-        err = e.str();
-        return code;
-    }
-    MouseProfile Stored(int n) {
-        return *ParseProfileFile(home / ("config/Default" + std::to_string(n) + ".pro"));
-    }
+    MouseProfile Stored(int n) { return *ParseProfileFile(Pro(n)); }
 };
 
 TEST_F(CtlSetTest, EditsOneFieldAndSavesIt) {

@@ -4,29 +4,14 @@
 
 #include "app/ctl/CtlCommands.h"
 #include "profile/ProfileStore.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/CtlFixture.h"
 
 namespace vantrel {
 namespace {
 
 using test::TempDir;
 
-class CtlDeviceTest : public ::testing::Test {
-protected:
-    TempDir home;
-    TempDir exe;
-    std::string out;
-    std::string err;
-
-    int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--home", home.Path().string()});
-        std::ostringstream o, e;
-        const int code = RunCtl(args, o, e, {exe.Path(), {}});
-        out = o.str();
-        err = e.str();
-        return code;
-    }
-};
+using CtlDeviceTest = test::CtlFixture;
 
 TEST_F(CtlDeviceTest, SimulatedApplyTracesEveryReportAndSucceeds) {
     ASSERT_EQ(Run({"--simulate", "--trace", "apply", "1"}), kCtlOk) << err;
