@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <map>
 
 #include "buttons/ButtonFunctionTable.h"
@@ -35,6 +37,23 @@ QString Ui(int number) {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// State images of event lines: key press, key release, (2 unused), mouse press, mouse release.
+QIcon StateIcon(int image) {
+    constexpr int kSize = 12;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool press = image % 2 == (image >= 3 ? 1 : 0);
+    const bool mouse = image >= 3;
+    p.setPen(Qt::NoPen);
+    p.setBrush(mouse ? QColor(0x3D, 0xD6, 0x8C) : QColor(0x1E, 0x8C, 0xFF));
+    const QPolygonF down({QPointF(2, 4), QPointF(10, 4), QPointF(6, 10)});
+    const QPolygonF up({QPointF(2, 8), QPointF(10, 8), QPointF(6, 2)});
+    p.drawPolygon(press ? down : up);
+    return QIcon(pixmap);
 }
 
 QLineEdit* NumberField(QWidget* parent) {
@@ -152,7 +171,10 @@ void TFormSetup::PrepareEventMenu() {
 void TFormSetup::InsertEventLine(int position, KeyIndex key, bool press) {
     const std::string_view mouse = MouseButtonName(key);
     const std::string_view name = mouse.empty() ? KeyIndexName(key) : mouse;
-    auto* item = new QListWidgetItem((press ? "↓  " : "↑  ") + Text(name));
+    constexpr int kKeyPress = 0, kKeyRelease = 1, kMousePress = 3, kMouseRelease = 4;
+    const int image =
+        mouse.empty() ? (press ? kKeyPress : kKeyRelease) : (press ? kMousePress : kMouseRelease);
+    auto* item = new QListWidgetItem(StateIcon(image), Text(name));
     item->setData(Qt::UserRole, static_cast<uint>(key | (press ? kEventPressFlag : 0)));
     if (position < 0 || position > eventList_->count()) {
         eventList_->addItem(item);
@@ -165,6 +187,15 @@ void TFormSetup::InsertEventLine(int position, KeyIndex key, bool press) {
 }
 
 void TFormSetup::OnEventMenu(QAction* item) {
+    // After a menu the skin forgets its pointer state, as after every popup.
+    struct Release {
+        TSkin* skin;
+        ~Release() {
+            if (skin != nullptr) {
+                skin->ReleaseMouse();
+            }
+        }
+    } release{skin_.get()};
     const std::string name = item->objectName().toStdString();
     const int line = eventList_->currentRow();
     if (name == "StartRecordBefore" || name == "StartRecordAfter") {
@@ -550,6 +581,7 @@ void TFormSetup::SetRecording(bool on, bool apply) {
     if (!apply) {
         return;
     }
+    SetControlsEnabled(!on);
     if (on) {
         if (insertPosition_ < 0) {
             ButtonFunction blank = ButtonFunctionTable()[row::kMacro].Function;
@@ -565,6 +597,14 @@ void TFormSetup::SetRecording(bool on, bool apply) {
         editor_.SelectMacro(editor_.Selection);
         ShowSlot(true);
     }
+}
+
+void TFormSetup::SetControlsEnabled(bool enabled) {
+    macroList_->setEnabled(enabled);
+    repeatField_->setEnabled(enabled);
+    skin_->SetEnabledList(
+        {"BUTTON_New", "BUTTON_Delete", "BUTTON_Delay_ON_OFF", "repeat2", "BUTTON_OK", "OK"},
+        enabled);
 }
 
 void TFormSetup::SetCapture(bool on) {

@@ -69,6 +69,8 @@ private:
     void SetCapture(bool on);
     void AddEventLine(KeyIndex key, bool press);
     void SetModifiersFromNone();
+    // Off while recording: only the event list and the record button stay usable.
+    void SetControlsEnabled(bool enabled);
     void BuildEventMenu();
     void OnEventMenu(QAction* item);
     void InsertEventLine(int position, KeyIndex key, bool press);

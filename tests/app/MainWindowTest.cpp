@@ -405,11 +405,15 @@ TEST_F(ButtonPageTest, MacroManagerCreatesRecordsAndAssignsAMacro) {
         emit w.NameEdit()->returnPressed();
         Click(*w.Skin(), "BUTTON_Start_Record");
         EXPECT_TRUE(w.Recording());
+        EXPECT_FALSE(w.Skin()->FindButton("BUTTON_OK")->Enabled)
+            << "only recording while recording";
+        EXPECT_FALSE(w.MacroList()->isEnabled());
         w.OnHookedKey('A', false, false);
         w.OnHookedKey('A', false, false);  // held: auto-repeat is ignored
         w.OnHookedKey('A', false, true);
         Click(*w.Skin(), "BUTTON_Start_Record");
         EXPECT_FALSE(w.Recording());
+        EXPECT_TRUE(w.Skin()->FindButton("BUTTON_OK")->Enabled);
         EXPECT_EQ(w.EventList()->count(), 2);
         Click(*w.Skin(), "BUTTON_OK");
     });
