@@ -10,6 +10,7 @@
 #include "app/IniFile.h"
 #include "app/TForm1.h"
 #include "buttons/ButtonFunctionTable.h"
+#include "macro/MacroEditor.h"
 #include "macro/MacroLibrary.h"
 #include "pages/LanguageTable.h"
 #include "profile/DefaultProfiles.h"
@@ -458,6 +459,99 @@ TEST_F(ButtonPageTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDelete
     ASSERT_EQ(f.EventCount(), 3);
     EXPECT_EQ(f.EventKey(0), key::kMouseLeft);
     EXPECT_EQ(f.EventKey(1), 2);  // B
+}
+
+TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
+    Open();
+    MacroEditor library(home / "config/macro.zef");
+    library.LoadMacroLibrary(true);
+    library.SelectMacro(library.AddMacro());
+    library.RenameMacro(0, u"Keep");
+    library.SaveMacroLibrary();
+    InMacroWindow([](TFormSetup& w) {
+        Click(*w.Skin(), "BUTTON_New");
+        w.NameEdit()->setText("Keep");
+        emit w.NameEdit()->returnPressed();
+        EXPECT_TRUE(w.NameEdit()->isVisible()) << "a name in use is not taken";
+        w.NameEdit()->setText("Other");
+        emit w.NameEdit()->returnPressed();
+        EXPECT_FALSE(w.NameEdit()->isVisible());
+        EXPECT_EQ(w.MacroList()->count(), 2);
+        QTimer::singleShot(50, [] { Click(*TFormHint::Showing()->Skin(), "BUTTON_OK"); });
+        Click(*w.Skin(), "BUTTON_Delete");
+        EXPECT_EQ(w.MacroList()->count(), 1);
+        Click(*w.Skin(), "BUTTON_CANCEL");
+    });
+    Pick(4, "MacroManagement");
+    const auto saved = ParseMacroFile(home / "config/macro.zef");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Count(), 1) << "Cancel writes nothing";
+    EXPECT_EQ(saved->Record(0).SlotName(), u"Keep");
+}
+
+TEST_F(ButtonPageTest, RecordingNamesKeysAndStopsAtItsLimit) {
+    Open();
+    InMacroWindow([](TFormSetup& w) {
+        Click(*w.Skin(), "BUTTON_New");
+        w.NameEdit()->setText("Keys");
+        emit w.NameEdit()->returnPressed();
+        Click(*w.Skin(), "BUTTON_Start_Record");
+        w.OnHookedKey(13, false, false);
+        w.OnHookedKey(13, true, false);
+        w.OnHookedKey(160, false, false);
+        w.OnHookedKey(161, false, false);
+        EXPECT_TRUE(w.EventList()->item(0)->text().endsWith("Enter"));
+        EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("NPAD Enter"));
+        EXPECT_TRUE(w.EventList()->item(2)->text().endsWith("L-SHIFT"));
+        EXPECT_TRUE(w.EventList()->item(3)->text().endsWith("R-SHIFT"));
+        for (int i = 0; w.Recording() && i < 100; ++i) {
+            w.OnHookedKey('A' + i % 26, false, i % 2 == 1);
+        }
+        EXPECT_FALSE(w.Recording());
+        EXPECT_EQ(w.EventList()->count(), 39) << "a new macro has the delay on: 39 lines";
+        Click(*w.Skin(), "BUTTON_OK");
+    });
+    Pick(4, "MacroManagement");
+    EXPECT_EQ(form->Bank().Current().Slot(4).Function().EventCount(), 39);
+    EXPECT_EQ(form->Bank().Current().Slot(4).Function().EventKey(1), 108);
+}
+
+TEST_F(ButtonPageTest, OkWithoutASelectedMacroSavesTheLibraryButChangesNothing) {
+    Open();
+    std::filesystem::remove(home / "config/macro.zef");
+    InMacroWindow([](TFormSetup& w) { Click(*w.Skin(), "BUTTON_OK"); });
+    Pick(4, "MacroManagement");
+    EXPECT_EQ(form->Bank().Current().Slot(4), DefaultProfile(0).Slot(4));
+    EXPECT_TRUE(ParseMacroFile(home / "config/macro.zef").has_value());
+}
+
+TEST_F(ButtonPageTest, AChosenMacroReachesTheMouseAsAChunkedStream) {
+    Open();
+    MacroEditor library(home / "config/macro.zef");
+    library.LoadMacroLibrary(true);
+    library.SelectMacro(library.AddMacro());
+    library.RenameMacro(0, u"Combo");
+    MacroInputs in;
+    in.EventLines = {0x17F, 0x103, 0x003, 0x07F};
+    ASSERT_TRUE(library.BuildFunction(true, in, true));
+    InMacroWindow([](TFormSetup& w) {
+        w.ChoiceMenu().actions().at(0)->trigger();
+        Click(*w.Skin(), "repeat3");
+        Click(*w.Skin(), "BUTTON_OK");
+    });
+    ButtonSlot slot;
+    slot.SetFunction(ButtonFunctionTable()[row::kMacro].Function);
+    ASSERT_EQ(form->Buttons()->RunEditor(SlotEditor::MacroSelect, "skin_select_macro.ini", slot),
+              1);
+    EXPECT_EQ(slot.SlotName(), u"Combo");
+    EXPECT_TRUE(slot.RepeatUntilReleased());
+    form->Bank().Current().SetSlot(2, slot);
+    Click(*form->MainSkin(), "BUTTON_APPLY");
+    const auto& button = form->Emulated()->Mouse().State().Buttons[2];
+    ASSERT_EQ(button.Type, EmulatedButton::Kind::Events);
+    EXPECT_EQ(button.Events.size(), 4u);
+    EXPECT_EQ(button.Events[0].first, 0x3A) << "left Ctrl's key position";
+    EXPECT_TRUE(form->Emulated()->Mouse().State().Errors.empty());
 }
 
 TEST_F(ButtonPageTest, RecordingNeedsASelectedMacro) {
