@@ -258,13 +258,22 @@ TEST_F(MainWindowTest, CpiIndicatorSwitchesColourCaptionsAndSwatches) {
 
 TEST_F(MainWindowTest, ColourDialogStoresLevelsTruncated) {
     Open();
-    form->ChooseColour = [](QColor) { return std::optional<QColor>(QColor(227, 28, 255)); };
+    form->ChooseColour = [](QColor) { return std::optional<QColor>(QColor(227, 113, 28)); };
     Click(*form->PageSkin(kDpiPage), "DPIColor3");
-    EXPECT_EQ(form->Bank().Profiles[2].ProfileColor(), (ColourLevels{8, 0, 9}))
+    EXPECT_EQ(form->Bank().Profiles[2].ProfileColor(), (ColourLevels{8, 3, 0}))
         << "with the indicator off the swatch edits profile 3's colour";
     form->ChooseColour = [](QColor) { return std::optional<QColor>(); };
     Click(*form->PageSkin(kDpiPage), "DPIColor3");
-    EXPECT_EQ(form->Bank().Profiles[2].ProfileColor(), (ColourLevels{8, 0, 9}));
+    EXPECT_EQ(form->Bank().Profiles[2].ProfileColor(), (ColourLevels{8, 3, 0}));
+}
+
+TEST_F(MainWindowTest, UnknownRateCodeShowsAsFiveHundredAndIsSentAsStored) {
+    Open();
+    form->Bank().Current().SetReportRate(3);
+    form->RefreshPages();
+    EXPECT_TRUE(form->PageSkin(kAdvPage)->IsChecked("500Hz"));
+    Click(*form->MainSkin(), "BUTTON_APPLY");
+    EXPECT_EQ(form->Emulated()->Mouse().State().ReportRate, 3);
 }
 
 TEST_F(MainWindowTest, AdvancedPageEditsRateAndPointerSettings) {

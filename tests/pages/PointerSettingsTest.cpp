@@ -145,6 +145,16 @@ TEST(DesktopPointerSettings, GnomeSchemaMapsSpeedAccelerationAndDoubleClick) {
     EXPECT_EQ(desktop->ReadDoubleClickTime(), 620);
     EXPECT_FALSE(desktop->ReadWheelLines().has_value()) << "no wheel setting there";
     EXPECT_FALSE(desktop->ReadTrails().has_value());
+
+    // A whole apply: what the profile asks for arrives; wheel and trails are skipped silently.
+    MouseProfile p = DefaultProfile(0);
+    p.SetPointerSpeed(18);
+    p.SetEnhancePointerPrecision(0);
+    p.SetDoubleClickTime(480);
+    ApplyPointerSettings(p, *desktop);
+    EXPECT_EQ(desktop->ReadSpeed(), 18);
+    EXPECT_EQ((*desktop->ReadAcceleration())[2], 0);
+    EXPECT_EQ(desktop->ReadDoubleClickTime(), 480);
 }
 
 }  // namespace
