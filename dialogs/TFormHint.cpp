@@ -30,6 +30,22 @@ void PlaceOverMainWindow(QWidget& window, const QWidget* mainWindow, SkinPoint s
                 main.top() + (start.Y >= 0 ? start.Y : (main.height() - size.height()) / 2));
 }
 
+std::unique_ptr<TSkin> BuildWindowSkin(QWidget& window, SkinView& view,
+                                       const std::filesystem::path& directory,
+                                       const std::string& file, TSkinEvent handler,
+                                       const QWidget* mainWindow, bool useStartPosition) {
+    auto skin = std::make_unique<TSkin>(directory, file, &view, std::move(handler));
+    if (skin->Work.isNull()) {
+        return nullptr;
+    }
+    view.SetSkin(skin.get());
+    window.setFixedSize(skin->Work.size());
+    PlaceOverMainWindow(window, mainWindow,
+                        useStartPosition ? skin->StartPosition : SkinPoint{-1, -1});
+    skin->ApplyRegion(kSkinWhite);
+    return skin;
+}
+
 TFormHint* TFormHint::showing_ = nullptr;
 
 TFormHint::TFormHint(QWidget* mainWindow)
@@ -47,17 +63,13 @@ int TFormHint::SkinMessageBox(const std::filesystem::path& skinDirectory,
                               const std::string& skinFile, const QString& message,
                               const QString& title, const QString& detail) {
     skin_.reset();
-    skin_ = std::make_unique<TSkin>(skinDirectory, skinFile, view_,
-                                    [this](TSkin&, TSkinButton& b) { OnClick(b); });
-    view_->SetSkin(skin_.get());
-    if (skin_->Work.isNull()) {
+    skin_ = BuildWindowSkin(
+        *this, *view_, skinDirectory, skinFile, [this](TSkin&, TSkinButton& b) { OnClick(b); },
+        mainWindow_, false);
+    if (!skin_) {
         view_->SetSkin(nullptr);
-        skin_.reset();
         return kMessageCancel;
     }
-    setFixedSize(skin_->Work.size());
-    PlaceOverMainWindow(*this, mainWindow_);
-    skin_->ApplyRegion(kSkinWhite);
     const QString shownTitle = title.isEmpty() ? Ui(kTitleString) : title;
     skin_->SetCaptionStyle("Caption Title", shownTitle, kCentred, kTitleSize, kTitleColour, true,
                            false, {});

@@ -17,6 +17,14 @@ constexpr int kMessageCancel = 2;
 // offset from the main window's corner where it gives one.
 void PlaceOverMainWindow(QWidget& window, const QWidget* mainWindow, SkinPoint start = {-1, -1});
 
+// Builds a skinned window's skin on its view, sizes the window to the skin, places it over the
+// main window (at the skin's preferred offset when asked) and shapes it. Null when the skin has
+// no picture.
+std::unique_ptr<TSkin> BuildWindowSkin(QWidget& window, SkinView& view,
+                                       const std::filesystem::path& directory,
+                                       const std::string& file, TSkinEvent handler,
+                                       const QWidget* mainWindow, bool useStartPosition);
+
 class TFormHint : public QDialog {
     Q_OBJECT
 

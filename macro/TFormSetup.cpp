@@ -257,17 +257,13 @@ int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode
         w->hide();
     }
     skin_.reset();
-    skin_ = std::make_unique<TSkin>(skinDir_, skinFile, view_,
-                                    [this](TSkin&, TSkinButton& b) { OnClick(b); });
-    view_->SetSkin(skin_.get());
-    if (skin_->Work.isNull()) {
+    skin_ = BuildWindowSkin(
+        *this, *view_, skinDir_, skinFile, [this](TSkin&, TSkinButton& b) { OnClick(b); },
+        mainWindow_, true);
+    if (!skin_) {
         view_->SetSkin(nullptr);
-        skin_.reset();
         return kMessageCancel;
     }
-    setFixedSize(skin_->Work.size());
-    PlaceOverMainWindow(*this, mainWindow_, skin_->StartPosition);
-    skin_->ApplyRegion(kSkinWhite);
     SetUpMode();
     FillChoiceMenu();
     if (mode_ == MacroWindowMode::MacroManager || mode_ == MacroWindowMode::MacroSelect) {
