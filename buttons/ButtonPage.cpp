@@ -59,15 +59,6 @@ const char* EditorSkin(SlotEditor editor) {
     }
 }
 
-bool OtherButtonHasClick(const MouseProfile& profile, int button) {
-    for (int j = 0; j < kButtonCount; ++j) {
-        if (j != button && IsClickFunction(profile.Slot(j).Function())) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool AssignFunction(MouseProfile& profile, int button, int row, SlotEditor editor,
                     const SlotEditorRunner& runEditor) {
     const ButtonFunction& function = ButtonFunctionTable().at(row).Function;

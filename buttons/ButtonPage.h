@@ -29,9 +29,6 @@ enum class SlotEditor {
 SlotEditor EditorOfMenuItem(const std::string& item);
 const char* EditorSkin(SlotEditor editor);
 
-// Whether a button other than `button` has the left click in the profile.
-bool OtherButtonHasClick(const MouseProfile& profile, int button);
-
 // Copies a catalogue row into slot b, or runs the row's editor on a copy of the slot and keeps
 // the result on OK. True when the slot changed.
 using SlotEditorRunner = std::function<int(SlotEditor editor, const char* skin, ButtonSlot& slot)>;

@@ -2,12 +2,22 @@
 
 #include <algorithm>
 
+#include "buttons/ButtonFunctionTable.h"
 #include "common/ByteImage.h"
 
 namespace vantrel {
 
 uint16_t ProfileChecksum(const MouseProfile::Image& record) {
     return SeededByteSum(record, MouseProfile::kChecksumOffset);
+}
+
+bool OtherButtonHasClick(const MouseProfile& profile, int button) {
+    for (int j = 0; j < kButtonCount; ++j) {
+        if (j != button && IsClickFunction(profile.Slot(j).Function())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::u16string MouseProfile::Name() const {

@@ -147,6 +147,9 @@ private:
     Image bytes_;
 };
 
+// Whether a button other than `button` has the left click: one button must always keep it.
+bool OtherButtonHasClick(const MouseProfile& profile, int button);
+
 // Sum of bytes 0..1670 started at 0x3851, modulo 65536.
 uint16_t ProfileChecksum(const MouseProfile::Image& record);
 

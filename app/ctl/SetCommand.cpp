@@ -72,15 +72,6 @@ uint8_t RateCode(const std::string& key, const std::string& text) {
     return it->second;
 }
 
-bool OtherButtonHasLeftClick(const MouseProfile& profile, int button) {
-    for (int j = 0; j < kButtonCount; ++j) {
-        if (j != button && IsClickFunction(profile.Slot(j).Function())) {
-            return true;
-        }
-    }
-    return false;
-}
-
 using Setter =
     std::function<void(MouseProfile&, AppSettings&, const std::string& key, const std::string&)>;
 
@@ -196,7 +187,7 @@ void SetButton(CtlSession& s, int number, const CtlArgs& args, std::ostream& out
     MouseProfile& profile = s.Bank.Profiles[number - 1];
     const ButtonSlot chosen = FunctionByName(s, args[3]);
     const bool isMacro = chosen.Function().Kind() == FunctionCategory::Macro;
-    if (!IsClickFunction(chosen.Function()) && !OtherButtonHasLeftClick(profile, button)) {
+    if (!IsClickFunction(chosen.Function()) && !OtherButtonHasClick(profile, button)) {
         throw CommandError("button " + args[2] +
                            " has the only left click; at least one button must keep \"Click\"");
     }
