@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -12,6 +13,7 @@
 #include "buttons/ButtonFunctionTable.h"
 #include "common/Utf16.h"
 #include "device/HidrawBackend.h"
+#include "dialogs/AccessibleCaption.h"
 #include "macro/SlotReadBack.h"
 #include "pages/LanguageTable.h"
 #include "profile/DefaultProfiles.h"
@@ -189,6 +191,8 @@ bool TForm1::BuildPages() {
                     advPage_->OnEvent(b);
                 } else if (page == kButtonPage && b.Name == "BreathLightColor") {
                     cpiPage_->EditColour(-1);
+                } else if (page == kButtonPage) {
+                    buttonPage_->OnEvent(b);
                 }
             });
         if (pageSkins_[page]->Work.isNull()) {
@@ -205,6 +209,7 @@ bool TForm1::BuildPages() {
             buttons.SetCaptionStyle(field->Name, {}, kLeft, kCaptionSize, kSkinWhite, false, false,
                                     caption);
             buttons.LinkImageArea(field->Name, Numbered("BtnExt", j));
+            buttons.MarkOpensMenu(field->Name);
         }
     }
     buttons.SetCaptionStyle("Macro Edit", {}, kCentred, kCaptionSize, kSkinWhite, false, false, {});
@@ -272,6 +277,7 @@ void TForm1::FrameSetUp() {
                     false);
     frame.MakePicture("BatteryImage");
     frame.SetCaptionStyle("Language", {}, kLeft, kCaptionSize, kSkinWhite, false, false, {});
+    frame.MarkOpensMenu("Language");
     frame.SetCaptionStyle("Version", {}, kLeft, kVersionSize, kSkinWhite, true, false, {});
     for (const char* tab : kPageTabs) {
         frame.SetCaptionStyle(tab, {}, kCentred, kTabSize, kSkinWhite, false, false, {});
@@ -349,6 +355,66 @@ void TForm1::ApplyCaptions() {
     cpi.RedrawAll();
     buttonPage_->ApplyMenuCaptions();
     RefreshButtonCaptions();
+    ApplyAccessibleNames();
+}
+
+void TForm1::ApplyAccessibleNames() {
+    TSkin& frame = *mainSkin_;
+    const std::pair<const char*, AccessibleText> frameNames[] = {
+        {"BUTTON_MIN", AccessibleText::Minimise},
+        {"BUTTON_EXIT", AccessibleText::Close},
+        {"WWW", AccessibleText::Website},
+        {"Help", AccessibleText::Help},
+        {"Language", AccessibleText::Language},
+        {"Battery", AccessibleText::Battery},
+        {"BatteryImage", AccessibleText::BatteryState}};
+    for (const auto& [name, text] : frameNames) {
+        frame.SetAccessibleName(name, AccessibleCaption(text));
+    }
+    TSkin& buttons = *pageSkins_[kButtonPage];
+    for (int j = 1; j <= kButtonCount; ++j) {
+        buttons.SetAccessibleName(Numbered("Btn", j), AccessibleCaption(AccessibleText::Button) +
+                                                          " " + QString::number(j));
+    }
+    buttons.SetAccessibleName("BreathLightColor", AccessibleCaption(AccessibleText::LightColour));
+    buttons.SetAccessibleName("MouseImage", AccessibleCaption(AccessibleText::MousePicture));
+    TSkin& cpi = *pageSkins_[kDpiPage];
+    for (int j = 1; j <= kCpiLevelCount; ++j) {
+        const QString n = " " + QString::number(j);
+        cpi.SetAccessibleName(Numbered("Mode", j), AccessibleCaption(AccessibleText::CpiLevel) + n);
+        cpi.SetAccessibleName(Numbered("DPICheck", j),
+                              AccessibleCaption(AccessibleText::UseCpiLevel) + n);
+        cpi.SetAccessibleName(Numbered("DPI", j), AccessibleCaption(AccessibleText::CpiStep) + n);
+        cpi.SetAccessibleName(Numbered("DPIColor", j),
+                              AccessibleCaption(AccessibleText::CpiColour) + n);
+    }
+    cpi.SetAccessibleName("BreathLightFunc", Ui(98));
+    cpi.SetAccessibleName("BreathLightColor", AccessibleCaption(AccessibleText::LightColour));
+    cpi.SetAccessibleName("Standard Mode", AccessibleCaption(AccessibleText::SteadyLight));
+    cpi.SetAccessibleName("Breath Mode", AccessibleCaption(AccessibleText::BreathingLight));
+    cpi.SetAccessibleName("Light", Ui(96));
+    cpi.SetAccessibleName("Breath Speed", Ui(97));
+    for (int level = 0; level < kLightSteps; ++level) {
+        const QString n = " " + QString::number(level + 1);
+        cpi.SetAccessibleName(Numbered("LightLv", level), Ui(96) + n);
+        cpi.SetAccessibleName(Numbered("BreathSpeed", level), Ui(97) + n);
+    }
+    // The Advanced page's controls are named by the captions beside them.
+    TSkin& adv = *pageSkins_[kAdvPage];
+    const std::pair<const char*, int> advNames[] = {{"Slider Pointer Speed", 89},
+                                                    {"Spin Pointer Speed", 89},
+                                                    {"Enhance pointer precision", 91},
+                                                    {"Slider Double Click Speed", 88},
+                                                    {"Spin Double Click Speed", 88},
+                                                    {"Radio scrollspeed_ON_OFF", 90},
+                                                    {"Scroll speed", 90},
+                                                    {"Spin scroll speed", 90},
+                                                    {"Radio one page", 120},
+                                                    {"Display Pointer Trails", 122},
+                                                    {"Slider Pointer Visibility", 121}};
+    for (const auto& [name, number] : advNames) {
+        adv.SetAccessibleName(name, Ui(number));
+    }
 }
 
 void TForm1::SetLanguage(int language) {
@@ -465,6 +531,20 @@ void TForm1::ShowPage(int index) {
     currentPage_ = index;
     mainSkin_->SetChecked(kPageTabs[index], true);
     pageSkins_[index]->BringToFront();
+    // Pages behind the shown one take no focus and are not read out.
+    for (int page = 0; page < kPageCount; ++page) {
+        if (pageViews_[page] != nullptr) {
+            pageViews_[page]->setVisible(page == index);
+        }
+    }
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::RefreshBatteryDisplay() {

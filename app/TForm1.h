@@ -81,6 +81,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool BuildPages();
@@ -90,6 +91,7 @@ private:
     void FrameSetUp();
     void ApplyCaptions();
     void ApplyCommonCaptions(TSkin& skin);
+    void ApplyAccessibleNames();
     void ApplyCpiColourCaptions();
     void RefreshBatteryDisplay();
     void RefreshButtonCaptions();

@@ -1,5 +1,6 @@
 #include "dialogs/TFormHint.h"
 
+#include "dialogs/AccessibleCaption.h"
 #include "pages/LanguageTable.h"
 
 namespace vantrel {
@@ -83,7 +84,16 @@ int TFormHint::SkinMessageBox(const std::filesystem::path& skinDirectory,
                            false, {});
     skin_->SetCaptionStyle("BUTTON_CANCEL", Ui(kCancelString), kCentred, kButtonSize, kSkinWhite,
                            false, false, {});
+    skin_->SetAccessibleName("BUTTON_EXIT", AccessibleCaption(AccessibleText::Close));
     skin_->RedrawAll();
+    setWindowTitle(shownTitle);
+    // OK is where the keyboard starts: Enter confirms, Esc cancels.
+    view_->setFocus(Qt::OtherFocusReason);
+    for (const char* ok : {"BUTTON_OK", "BUTTON_OK1"}) {
+        if (TSkinButton* button = skin_->FindButton(ok); button && SkinView::TakesFocus(*button)) {
+            view_->SetFocusedControl(button);
+        }
+    }
     showing_ = this;
     const int result = exec() == kMessageOk ? kMessageOk : kMessageCancel;
     showing_ = nullptr;

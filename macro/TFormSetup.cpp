@@ -9,6 +9,7 @@
 
 #include "buttons/ButtonFunctionTable.h"
 #include "common/Utf16.h"
+#include "dialogs/AccessibleCaption.h"
 #include "dialogs/TFormHint.h"
 #include "macro/KeyNameTable.h"
 #include "macro/NativeKeyMap.h"
@@ -281,7 +282,14 @@ int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode
     }
     ShowSlot(true);
     ApplyCaptions();
-    SetCapture(mode_ == MacroWindowMode::KeyCombination || mode_ == MacroWindowMode::RepeatedKey);
+    const bool capturesKeys =
+        mode_ == MacroWindowMode::KeyCombination || mode_ == MacroWindowMode::RepeatedKey;
+    SetCapture(capturesKeys);
+    if (capturesKeys) {
+        keyField_->setFocus(Qt::OtherFocusReason);  // the first key pressed is the one captured
+    } else {
+        view_->setFocus(Qt::OtherFocusReason);
+    }
     skin_->RedrawAll();
     showing_ = this;
     const int result = exec() == 1 ? 1 : kMessageCancel;
@@ -362,6 +370,23 @@ void TFormSetup::ApplyCaptions() {
                                kSkinWhite, false, false, {});
     }
     SetRecording(recording_, false);
+    ApplyAccessibleNames();
+}
+
+void TFormSetup::ApplyAccessibleNames() {
+    skin_->SetAccessibleName("BUTTON_EXIT", AccessibleCaption(AccessibleText::Close));
+    skin_->SetAccessibleName("BUTTON_Delay_ON_OFF", Ui(71));
+    skin_->SetAccessibleName("Macro", Ui(7));
+    skin_->MarkOpensMenu("Macro");
+    if (mode_ == MacroWindowMode::RepeatedClick) {
+        skin_->SetAccessibleName("btn", Ui(137));
+        skin_->MarkOpensMenu("btn");
+    }
+    keyField_->setAccessibleName(AccessibleCaption(AccessibleText::Key));
+    repeatField_->setAccessibleName(Ui(138));
+    nameEdit_->setAccessibleName(Ui(76));
+    macroList_->setAccessibleName(Ui(108));
+    eventList_->setAccessibleName(Ui(109));
 }
 
 void TFormSetup::ShowSlot(bool full) {
@@ -652,6 +677,11 @@ bool TFormSetup::eventFilter(QObject*, QEvent* event) {
     }
     if (nameEdit_->isVisible() && nameEdit_->hasFocus()) {
         return false;  // typing a macro's name
+    }
+    // Keys are taken from the key field only while it has the focus; other fields (the repeat
+    // count) get theirs. A recording takes every key.
+    if (!recording_ && !keyField_->hasFocus()) {
+        return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
     std::optional<VirtualKey> vk = MapX11Keysym(key->nativeVirtualKey());

@@ -60,6 +60,7 @@ private:
     void FillChoiceMenu();
     void OnChoice(QAction* item);
     void ApplyCaptions();
+    void ApplyAccessibleNames();
     void SetUpMode();
     MacroInputs Inputs() const;
     void Finish(bool ok);

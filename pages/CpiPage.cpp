@@ -9,7 +9,6 @@ namespace {
 constexpr int kCentred = 0, kLeft = -1, kRight = 1, kCaptionSize = 8;
 constexpr int kModeGroup = 0, kLightingGroup = 1, kLightGroup = 2, kSpeedGroup = 3,
               kIndependent = -1;
-constexpr int kLightSteps = 4;
 constexpr int kColourModes = 5;
 constexpr int64_t kNoColour = 0x1FFFFFFF;  // the mark colour of spins: none
 

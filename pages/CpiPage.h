@@ -13,6 +13,9 @@
 
 namespace vantrel {
 
+// Brightness and breathing speed each have four steps.
+constexpr int kLightSteps = 4;
+
 class CpiPage {
 public:
     // buttonPage: the Button page, whose "BreathLightColor" shows the same colour; may be null.

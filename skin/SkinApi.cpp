@@ -55,6 +55,19 @@ void TSkin::SetCaptionStyle(const std::string& name, const QString& text, int al
     }
     if (isLabel) {
         b->Enabled = false;
+        b->Label = true;
+    }
+}
+
+void TSkin::SetAccessibleName(const std::string& name, const QString& text) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->AccessibleName = text;
+    }
+}
+
+void TSkin::MarkOpensMenu(const std::string& name) {
+    if (TSkinButton* b = FindButton(name)) {
+        b->OpensMenu = true;
     }
 }
 

@@ -94,6 +94,12 @@ struct TSkinButton {
     SkinRect CaptionRect;
     QImage OwnNormal, OwnOver, OwnDown, OwnMask;
     SkinRect LinkedRect;
+    // What assistive technology is told: a caption-only text, a field that opens a menu, and a
+    // name for controls whose caption does not say what they are (it wins over the caption,
+    // which then becomes the description).
+    bool Label = false;
+    bool OpensMenu = false;
+    QString AccessibleName;
 
     TSkinArea& Area(SkinAreaId id);
 };

@@ -103,6 +103,10 @@ public:
     void SetGaugeThreshold(const std::string& name, int percent);
     void SetGaugeValue(const std::string& name, int value);
     void MakePicture(const std::string& name);
+    // What a screen reader calls a control whose caption does not name it.
+    void SetAccessibleName(const std::string& name, const QString& text);
+    // A field that opens a popup menu of choices when clicked.
+    void MarkOpensMenu(const std::string& name);
     void LoadPicture(const std::string& name, const std::filesystem::path& directory,
                      const std::string& file);
     void LoadButtonImages(const std::string& name, const std::filesystem::path& directory,
