@@ -13,7 +13,7 @@ namespace {
 bool SameState(const QAccessible::State& a, const QAccessible::State& b) {
     return a.disabled == b.disabled && a.focusable == b.focusable && a.focused == b.focused &&
            a.pressed == b.pressed && a.checkable == b.checkable && a.checked == b.checked &&
-           a.invisible == b.invisible && a.readOnly == b.readOnly;
+           a.invisible == b.invisible && a.readOnly == b.readOnly && a.expanded == b.expanded;
 }
 
 bool HasValue(const TSkinButton& c) {
@@ -55,9 +55,17 @@ public:
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(view_.data());
     }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // A drop-down's open menu is its only child.
+    QAccessibleInterface* child(int index) const override {
+        QMenu* menu = OpenMenu();
+        return index == 0 && menu != nullptr ? QAccessible::queryAccessibleInterface(menu)
+                                             : nullptr;
+    }
+    int childCount() const override { return OpenMenu() != nullptr ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        QMenu* menu = OpenMenu();
+        return menu != nullptr && child == QAccessible::queryAccessibleInterface(menu) ? 0 : -1;
+    }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
@@ -160,6 +168,11 @@ public:
     QVariant minimumStepSize() const override { return 1; }
 
 private:
+    QMenu* OpenMenu() const {
+        const TSkinButton* c = Control();
+        QMenu* menu = c != nullptr ? view_->OpenMenuOf(*c) : nullptr;
+        return menu != nullptr && menu->isVisible() ? menu : nullptr;
+    }
     TSkinButton* Control() const {
         if (view_ == nullptr || view_->Skin() == nullptr) {
             return nullptr;
@@ -300,6 +313,8 @@ AccessibleSnapshot SnapshotOf(const SkinView& view, const TSkinButton& c) {
     st.focused = focusable && view.hasFocus() && view.FocusedControl() == &c;
     st.checkable = c.Kind == bkCheck;
     st.checked = c.Kind == bkCheck && c.Checked;
+    st.expandable = c.OpensMenu;
+    st.expanded = c.OpensMenu && view.OpenMenuOf(c) != nullptr;
     st.pressed = c.Kind != bkCheck && c.MainArea.Down;
     st.invisible = !OnScreen(view, c);
     st.readOnly = c.Label || c.Kind == bkGauge;

@@ -98,7 +98,9 @@ void ShowMenuUnder(QMenu* menu, TSkin& skin, SkinView& view, const std::string& 
     const SkinRect& r = button->MainArea.Rect;
     menu->setProperty(kMinWidthProperty, MenuItemMinWidth(r.Width()));
     menu->setProperty(kHeightProperty, kMenuItemHeight);
+    view.SetOpenMenu(button, menu);
     menu->exec(view.mapToGlobal(QPoint(r.Left + 1, r.Bottom)));
+    view.SetOpenMenu(nullptr, nullptr);
 }
 
 }  // namespace vantrel

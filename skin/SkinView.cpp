@@ -46,6 +46,17 @@ void SkinView::SetSkin(TSkin* skin) {
     ForgetAccessibleControls();
     skin_ = skin;
     focused_ = nullptr;
+    menuOwner_ = nullptr;
+    openMenu_ = nullptr;
+}
+
+void SkinView::SetOpenMenu(const TSkinButton* control, QMenu* menu) {
+    menuOwner_ = control;
+    openMenu_ = menu;
+}
+
+QMenu* SkinView::OpenMenuOf(const TSkinButton& control) const {
+    return menuOwner_ == &control ? openMenu_.data() : nullptr;
 }
 
 void SkinView::ShowPicture(const QImage& work) {
@@ -170,6 +181,7 @@ bool SkinView::event(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool noCommand = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (noCommand && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            showFocusMark_ = true;
             MoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
@@ -183,6 +195,8 @@ void SkinView::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    showFocusMark_ = true;
+    update();
     const bool valued = control->Kind == bkSlider || control->Kind == bkSpin;
     const int direction = control->Kind == bkSlider && control->SliderReversed ? -1 : 1;
     switch (event->key()) {
@@ -206,6 +220,9 @@ void SkinView::keyPressEvent(QKeyEvent* event) {
 
 void SkinView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        showFocusMark_ = true;
+    }
     if (FocusedControl() != nullptr && event->reason() != Qt::TabFocusReason &&
         event->reason() != Qt::BacktabFocusReason) {
         SetFocusedControl(FocusedControl());
@@ -247,7 +264,7 @@ void SkinView::RaiseView() {
 void SkinView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
-    const TSkinButton* focused = hasFocus() ? FocusedControl() : nullptr;
+    const TSkinButton* focused = hasFocus() && showFocusMark_ ? FocusedControl() : nullptr;
     if (focused == nullptr) {
         return;
     }

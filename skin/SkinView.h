@@ -4,6 +4,8 @@
 // release goes to the skin with the primary button's real state and whether the window is active.
 
 #include <QAccessible>
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -42,6 +44,10 @@ public:
     // One step of a slider or spin box, as its arrow or a drag would make it.
     void StepControl(TSkinButton& control, int delta);
 
+    // The popup menu a control has open, read out as the control's child as a drop-down's list.
+    void SetOpenMenu(const TSkinButton* control, QMenu* menu);
+    QMenu* OpenMenuOf(const TSkinButton& control) const;
+
     // The registered accessible interface of a control (made on first use).
     QAccessible::Id AccessibleId(TSkinButton& control);
 
@@ -72,6 +78,10 @@ private:
     TSkin* skin_ = nullptr;
     QImage picture_;
     const TSkinButton* focused_ = nullptr;
+    // The mark shows once the keyboard is used, not for a window that was only clicked.
+    bool showFocusMark_ = false;
+    const TSkinButton* menuOwner_ = nullptr;
+    QPointer<QMenu> openMenu_;
     std::vector<AccessibleControl> accessible_;
 };
 
