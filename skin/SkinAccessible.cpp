@@ -288,8 +288,9 @@ QString AccessibleName(const TSkinButton& c) {
     if (!c.AccessibleName.isEmpty()) {
         return c.AccessibleName;
     }
-    // A spin box's caption is its number; a control with neither says at least which it is.
-    if (!c.Caption.isEmpty() && c.Kind != bkSpin) {
+    // A spin box's or gauge's caption is its value; a control with neither name nor caption says
+    // at least which it is.
+    if (!c.Caption.isEmpty() && c.Kind != bkSpin && c.Kind != bkGauge) {
         return c.Caption;
     }
     return QString::fromStdString(c.Name);
