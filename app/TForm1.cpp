@@ -102,6 +102,11 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
     link_->Hooks.CloseMainWindow = [this] { close(); };
     link_->Hooks.RefreshBatteryDisplay = [this] { RefreshBatteryDisplay(); };
     link_->Hooks.SetUiEnabled = [this](bool on) { SetUiEnabled(on); };
+    link_->Hooks.ShowCpiLevels = [this] {
+        if (cpiPage_) {
+            cpiPage_->ShowCpiLevels();
+        }
+    };
     store_.OnProfileSelected = [this](int index) {
         const std::string radio = Numbered("Profile", index + 1);
         mainSkin_->SetChecked(radio, true);

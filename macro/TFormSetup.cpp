@@ -336,8 +336,10 @@ void TFormSetup::SetUpMode() {
 }
 
 void TFormSetup::ApplyCaptions() {
-    skin_->SetCaptionStyle("Caption Title", Ui(kTitleStrings[static_cast<int>(mode_)]), kCentred,
-                           kTitleSize, kTitleColour, true, false, {});
+    const QString title = Ui(kTitleStrings[static_cast<int>(mode_)]);
+    skin_->SetCaptionStyle("Caption Title", title, kCentred, kTitleSize, kTitleColour, true, false,
+                           {});
+    setWindowTitle(title);
     skin_->SetCaptionStyle("Caption Single Key", Ui(107), kLeft, kCaptionSize, kKeepColour, true,
                            false, {});
     skin_->SetCaptionStyle("Caption Macro Select", Ui(108), kCentred, kCaptionSize, kKeepColour,

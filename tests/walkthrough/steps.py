@@ -1,0 +1,42 @@
+"""Small steps the flow cases share: the command-line companion over the same settings folder,
+a control's description, a text field's text."""
+
+import subprocess
+from pathlib import Path
+
+import walk
+
+
+def ctl(app, *args):
+    """vantrel-ctl --home HOME args... (it sits beside the program); its output."""
+    program = Path(app.vantrel).with_name("vantrel-ctl")
+    result = subprocess.run([str(program), "--home", str(app.home), *map(str, args)],
+                            capture_output=True, text=True, timeout=20)
+    if result.returncode != 0:
+        raise AssertionError(f"vantrel-ctl {' '.join(map(str, args))}: {result.stderr}")
+    return result.stdout
+
+
+def description(obj):
+    try:
+        return walk.fresh(obj).description or ""
+    except Exception:
+        return ""
+
+
+def text_of(obj):
+    """What a text field holds."""
+    return walk.fresh(obj).queryText().getText(0, -1)
+
+
+def wait_gone(app, obj, what):
+    app.wait_until(lambda: "showing" not in app.states(obj), 10, what)
+
+
+def keys_in_order(*steps):
+    """Presses and releases exactly in the order given, e.g. ("down", "shift"), ("up", "a"):
+    a combination typed with xdotool key releases its modifier first."""
+    command = ["xdotool"]
+    for action, key in steps:
+        command += [f"key{action}", key]
+    subprocess.run(command, check=True, timeout=20)

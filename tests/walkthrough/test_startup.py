@@ -1,0 +1,115 @@
+"""Starting on the emulated mouse: the window, its place in the accessibility tree, the close
+button in the title bar, the tray icon and its menu, and pulling the receiver."""
+
+import unittest
+from pathlib import Path
+
+import walk
+
+LAYOUT = Path(__file__).resolve().parents[2] / "skins-src" / "config.layout"
+SCREEN_W, SCREEN_H = (int(n) for n in walk.SCREEN.split("x")[:2])
+
+
+def layout_line(keyword, first_field=None):
+    """The fields of the main window's layout line that starts with keyword (and first_field)."""
+    for line in LAYOUT.read_text().splitlines():
+        head, _, rest = line.partition(" ")
+        fields = rest.split("|")
+        if head == keyword and (first_field is None or fields[0] == first_field):
+            return fields
+    raise AssertionError(f"no {keyword} {first_field or ''} in {LAYOUT}")
+
+
+def window_size():
+    return tuple(int(n) for n in layout_line("size"))
+
+
+def control_centre(name):
+    """Where the layout puts the middle of a control, inside the main window."""
+    x, y, w, h = (int(n) for n in layout_line("control", name)[2:6])
+    return x + w // 2, y + h // 2
+
+
+class StartingOnTheEmulatedMouse(walk.WalkTestCase):
+
+    def tray_icon_centre(self):
+        return self.app.wait_until(self.app.tray_icon_centre, 10, "the tray icon to be docked")
+
+    def open_tray_menu(self):
+        self.app.click_at(*self.tray_icon_centre(), button=3)
+        return self.app.modal(role="popup menu")
+
+    def test_the_main_window_opens_when_the_receiver_is_found(self):
+        self.assertTrue(self.app.window_mapped())
+        x, y, width, height = self.app.window_geometry()
+        self.assertEqual((width, height), window_size())
+        self.assertTrue(0 <= x and x + width <= SCREEN_W and 0 <= y and y + height <= SCREEN_H,
+                        f"the window at {x},{y} does not fit on the screen")
+        self.app.screenshot("main-window")
+
+    def test_the_program_and_its_window_are_in_the_accessibility_tree(self):
+        application = self.app.application()
+        self.assertEqual(self.app.name(application), "Vantrel")
+        window = self.app.main_window()
+        # Qt gives a plain top-level QWidget the role filler.
+        self.assertIn(walk.role_name(window), ("frame", "window", "filler"))
+        self.assertIn("showing", self.app.states(window))
+        self.assertEqual(self.app.extents(window), self.app.window_geometry(),
+                         "the accessible extents must be the window's place on the screen")
+
+    def test_the_main_window_is_active_after_it_opens(self):
+        self.app.wait_active(self.app.main_window())
+
+    def close_through_the_title_bar(self):
+        # The close button's place comes from the skin's layout, not from the tree.
+        window = self.app.main_window()
+        self.app.wait_active(window)
+        x, y, _, _ = self.app.extents(window)
+        dx, dy = control_centre("BUTTON_EXIT")
+        self.app.click_at(x + dx, y + dy)
+        self.app.wait_window_unmapped()
+
+    def test_clicking_the_close_button_hides_the_window_to_the_tray(self):
+        self.close_through_the_title_bar()
+        self.assertTrue(self.app.running(), "closing the window must not end the program")
+
+    def test_double_clicking_the_tray_icon_brings_the_hidden_window_back(self):
+        self.close_through_the_title_bar()
+        self.app.double_click_at(*self.tray_icon_centre())
+        self.app.wait_window_mapped()
+        self.app.screenshot("shown-again")
+
+    def test_exit_in_the_tray_menu_ends_the_program(self):
+        menu = self.open_tray_menu()
+        self.app.screenshot("tray-menu")
+        self.app.click("Exit", "menu item", within=menu)
+        self.assertEqual(self.app.wait_exit(10), 0)
+
+    def test_pulling_the_receiver_hides_the_window_and_keeps_the_program(self):
+        self.assertEqual(self.app.sim("unplug").strip(), "ok")
+        self.app.wait_window_unmapped()
+        self.assertTrue(self.app.running())
+        self.assertEqual(self.app.sim_state()["commands"], 0,
+                         "nothing is sent to the mouse by starting and unplugging")
+
+    def test_the_tray_menu_offers_the_window_only_while_the_receiver_is_plugged(self):
+        control_panel = "Control panel"
+        self.app.sim("unplug")
+        self.app.wait_window_unmapped()
+        menu = self.open_tray_menu()
+        item = self.app.find(control_panel, "menu item", within=menu)
+        self.assertNotIn("enabled", self.app.states(item))
+        self.app.key("Escape")
+        self.app.wait_popups_closed()
+
+        self.app.sim("plug")
+        menu = self.open_tray_menu()
+        item = self.app.find(control_panel, "menu item", within=menu)
+        self.app.wait_until(lambda: "enabled" in self.app.states(item), 5,
+                            f"{control_panel} to be enabled after the plug")
+        self.app.click(item)
+        self.app.wait_window_mapped()
+
+
+if __name__ == "__main__":
+    unittest.main()
