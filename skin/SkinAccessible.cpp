@@ -309,8 +309,9 @@ AccessibleSnapshot SnapshotOf(const SkinView& view, const TSkinButton& c) {
     s.Description = AccessibleDescription(c);
     QAccessible::State& st = s.State;
     const bool focusable = SkinView::TakesFocus(c);
-    st.disabled = !c.Enabled && !c.Label;
-    st.focusable = focusable;
+    // A window disabled while it is busy disables every control in it.
+    st.disabled = (!c.Enabled && !c.Label) || !view.isEnabled();
+    st.focusable = focusable && view.isEnabled();
     st.focused = focusable && view.hasFocus() && view.FocusedControl() == &c;
     st.checkable = c.Kind == bkCheck;
     st.checked = c.Kind == bkCheck && c.Checked;

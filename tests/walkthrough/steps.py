@@ -40,3 +40,16 @@ def keys_in_order(*steps):
     for action, key in steps:
         command += [f"key{action}", key]
     subprocess.run(command, check=True, timeout=20)
+
+
+def apply(app, what, done, timeout=15):
+    """Presses Apply and waits until the mouse's state satisfies done and the window takes
+    input again (it is disabled while the commands go out); returns the mouse's state."""
+    before = app.sim_state()["commands"]
+    button = app.click("Apply", "push button")
+    app.wait_until(lambda: app.sim_state()["commands"] > before and done(app.sim_state()),
+                   timeout, what)
+    app.wait_until(lambda: "enabled" in app.states(button), timeout,
+                   "the window to take input again after the apply")
+    app.screenshot("applied")
+    return app.sim_state()

@@ -3,7 +3,7 @@ of the macro window, a recorded macro; after Apply the emulated mouse holds exac
 chosen."""
 
 import walk
-from steps import ctl, description, keys_in_order, text_of, wait_gone
+from steps import apply, ctl, description, keys_in_order, text_of, wait_gone
 
 # What the mouse is sent for a button: a direct key (two marker bytes and the key's position) or
 # a stream of key events. Key positions of the device protocol, for the keys used here.
@@ -43,11 +43,8 @@ class ButtonPageCase(walk.WalkTestCase):
                             f"(it reads {description(field)!r})")
 
     def apply_and_wait(self, button, expected):
-        self.app.click("Apply", "push button")
-        self.app.wait_until(lambda: self.app.sim_state()["buttons"][button - 1] == expected, 15,
-                            f"the mouse's button {button} to be {expected}")
-        self.app.screenshot("applied")
-        state = self.app.sim_state()
+        state = apply(self.app, f"the mouse's button {button} to be {expected}",
+                      lambda s: s["buttons"][button - 1] == expected)
         self.assertEqual(state["errors"], [])
         return state
 
