@@ -535,6 +535,8 @@ class App:
                    HOME=str(self.work / "user"),
                    XDG_RUNTIME_DIR=str(self.work / "runtime"),
                    XDG_CONFIG_HOME=str(self.work / "config"),
+                   # Desktop pointer settings land in a file of this run that a test can read.
+                   GSETTINGS_BACKEND="keyfile",
                    # The language follows the locale: these tests read English captions.
                    LANG="C.UTF-8", LC_ALL="C.UTF-8")
         env.pop("LANGUAGE", None)
