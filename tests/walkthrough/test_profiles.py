@@ -1,0 +1,137 @@
+"""Profiles: switching, Save and Load through the file dialog, Reset and Restore All with the
+message box answered both ways. The files in the settings folder change only on Apply, Reset and
+Restore All."""
+
+import hashlib
+import re
+import subprocess
+import tempfile
+from pathlib import Path
+
+import walk
+from steps import apply, ctl, description, wait_gone
+
+PROFILE_BYTES = 1673
+
+
+def files_state(home):
+    """A digest of every profile file and the settings, to see what a step wrote."""
+    return {path.name: hashlib.sha256(path.read_bytes()).hexdigest()
+            for path in sorted((home / "config").glob("*.pro")) + [home / "config.ini"]}
+
+
+class ProfileCase(walk.WalkTestCase):
+
+    def button_caption(self, button):
+        return description(self.app.find(f"Button {button}", "combo box"))
+
+    def assign(self, button, item):
+        self.app.click(self.app.find(f"Button {button}", "combo box"))
+        self.app.click(item, "menu item")
+        self.app.wait_popups_closed()
+        self.app.wait_until(lambda: self.button_caption(button) == item, 10,
+                            f"button {button} to read {item}")
+
+    def choose_file(self, title, path):
+        """Types a path into the file dialog and confirms it."""
+        dialog = self.app.modal(title)
+        self.app.screenshot(f"{title}-dialog")
+        field = self.app.find("File name:", "text", within=dialog)
+        self.app.click(field)
+        self.app.key("ctrl+a")
+        self.app.type(str(path))
+        self.app.key("Return")
+        wait_gone(self.app, dialog, f"the {title} dialog to close")
+
+    def answer(self, title, button):
+        box = self.app.modal(title)
+        self.app.screenshot(f"{title}-{button}")
+        self.app.click(button, "push button", within=box)
+        wait_gone(self.app, box, "the message box to close")
+
+
+class SwitchingProfiles(ProfileCase):
+
+    def test_each_profile_keeps_its_edits_and_apply_sends_the_one_shown(self):
+        self.app.click("PROFILE 2", "radio button")
+        self.assign(4, "Forward")
+        self.app.click("PROFILE 1", "radio button")
+        self.app.wait_until(lambda: self.button_caption(4) == "Backward", 10,
+                            "profile 1's button 4")
+        self.app.click("PROFILE 2", "radio button")
+        self.app.wait_until(lambda: self.button_caption(4) == "Forward", 10,
+                            "profile 2's button 4 as edited")
+        apply(self.app, "profile 2 on the mouse",
+              lambda s: s["buttons"][3] == {"direct": [0xFF, 0xA5, 0xB9]})
+        self.assertRegex(ctl(self.app, "show", "2"), r"Btn4\s+Forward")
+        self.assertRegex(ctl(self.app, "show", "1"), r"Btn4\s+Backward")
+        self.assertRegex((self.app.home / "config.ini").read_text(), r"CurrentProfile=1")
+
+
+class SavingAndLoading(ProfileCase):
+
+    def test_save_writes_the_profile_shown_to_the_chosen_file_and_nothing_else(self):
+        before = files_state(self.app.home)
+        target = self.app.work / "exported.pro"
+        self.app.click("Save Profile", "push button")
+        self.choose_file("Save As", target)
+        self.app.wait_until(target.exists, 10, "the exported file")
+        self.assertEqual(target.stat().st_size, PROFILE_BYTES)
+        self.assertEqual(target.read_bytes(),
+                         (self.app.home / "config" / "Default1.pro").read_bytes())
+        self.assertEqual(files_state(self.app.home), before)
+
+    def test_load_puts_the_file_into_the_profile_shown_and_apply_saves_it(self):
+        other = Path(tempfile.mkdtemp(dir=self.app.work))
+        source = other / "traded.pro"
+        program = Path(self.app.vantrel).with_name("vantrel-ctl")
+        for args in (("set", "1", "button", "4", "Copy"), ("export", "1", source)):
+            subprocess.run([program, "--home", other, *map(str, args)], check=True,
+                           capture_output=True)
+        before = files_state(self.app.home)
+        self.app.click("Load Profile", "push button")
+        self.choose_file("Open", source)
+        self.app.wait_until(lambda: self.button_caption(4) == "Copy", 10,
+                            "the loaded profile's button 4")
+        self.assertEqual(files_state(self.app.home), before, "loading alone saves nothing")
+        apply(self.app, "the loaded profile on the mouse", lambda s: "events" in s["buttons"][3])
+        self.assertRegex(ctl(self.app, "show", "1"), r"Btn4\s+Copy")
+
+
+class ResettingProfiles(ProfileCase):
+
+    RESET = "Reset current profile to factory settings"
+    RESET_ALL = "Reset All profile to factory settings"
+
+    def test_reset_answered_cancel_keeps_the_edit_and_ok_restores_and_applies(self):
+        self.assign(4, "Forward")
+        before = files_state(self.app.home)
+        commands = self.app.sim_state()["commands"]
+        self.app.click("Reset", "push button")
+        self.answer(self.RESET, "Cancel")
+        self.assertEqual(self.button_caption(4), "Forward")
+        self.assertEqual(files_state(self.app.home), before)
+        self.assertEqual(self.app.sim_state()["commands"], commands)
+
+        self.app.click("Reset", "push button")
+        self.answer(self.RESET, "OK")
+        self.app.wait_until(lambda: self.button_caption(4) == "Backward", 10,
+                            "the factory button 4")
+        self.app.wait_until(lambda: self.app.sim_state()["buttons"][3] ==
+                            {"direct": [0xFF, 0xA5, 0xB8]}, 15, "the factory profile on the mouse")
+
+    def test_restore_all_answered_both_ways(self):
+        program = Path(self.app.vantrel).with_name("vantrel-ctl")
+        subprocess.run([program, "--home", self.app.home, "set", "3", "colour", "1,2,3"],
+                       check=True, capture_output=True)
+        before = files_state(self.app.home)
+        self.app.click("Restore All", "push button")
+        self.answer(self.RESET_ALL, "Cancel")
+        self.assertEqual(files_state(self.app.home), before)
+
+        self.app.click("Restore All", "push button")
+        self.answer(self.RESET_ALL, "OK")
+        self.app.wait_until(lambda: re.search(r"Profile colour:\s+0,9,9",
+                                              ctl(self.app, "show", "3")), 15,
+                            "profile 3's factory colour in its file")
+        self.assertNotEqual(files_state(self.app.home), before)
