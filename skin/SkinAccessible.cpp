@@ -33,8 +33,10 @@ int ValueOf(const TSkinButton& c) {
     }
 }
 
+// A picture is burnt into the surface rather than drawn per state, so it is on screen although
+// the engine does not count it as shown.
 bool OnScreen(const SkinView& view, const TSkinButton& control) {
-    return control.Shown && view.isVisible();
+    return (control.Shown || control.Kind == bkPicture) && view.isVisible();
 }
 
 // One skin control. It holds no pointer of its own into the skin: the control is looked up

@@ -107,7 +107,9 @@ TEST_F(SkinAccessibleTest, EachKindHasItsRoleAndTheCaptionOrGivenNameAsItsName) 
 }
 
 TEST_F(SkinAccessibleTest, StatesFollowTheControl) {
-    Show({"Box,0,0,20,10", "Off,20,0,20,10", "Hidden,40,0,20,10", "Label,60,0,20,10"});
+    Show({"Box,0,0,20,10", "Off,20,0,20,10", "Hidden,40,0,20,10", "Label,60,0,20,10",
+          "Pic,80,0,20,10"});
+    shown->MakePicture("Pic");
     shown->SetCheckGroup("Box", -1);
     shown->SetChecked("Box", true);
     shown->SetEnabled("Off", false);
@@ -121,6 +123,7 @@ TEST_F(SkinAccessibleTest, StatesFollowTheControl) {
     EXPECT_TRUE(off.disabled);
     EXPECT_FALSE(off.focusable);
     EXPECT_TRUE(Child("Hidden")->state().invisible);
+    EXPECT_FALSE(Child("Pic")->state().invisible) << "a picture is burnt into the surface";
     const QAccessible::State label = Child("Label")->state();
     EXPECT_FALSE(label.disabled) << "a caption is text, not a disabled button";
     EXPECT_FALSE(label.focusable);

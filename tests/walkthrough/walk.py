@@ -30,6 +30,9 @@ SCREEN = "1280x800x24"
 MAIN_TITLE = "Vantrel"
 STARTUP_TIMEOUT_S = 20
 DOUBLE_CLICK_S = 0.5  # Qt's default interval is 400 ms
+# When a Qt window loses the X focus, Qt waits 100 ms for a FocusIn before it deactivates the
+# application, and the deactivation closes any popup opened meanwhile.
+FOCUS_SETTLE_S = 0.3
 
 # The interesting states for reports; the rest is noise.
 SHOWN_STATES = ("enabled", "sensitive", "checked", "pressed", "focused", "focusable", "showing",
@@ -171,6 +174,7 @@ class Desktop:
         self.work = None
         self.processes = []  # (name, Popen) in start order
         self.last_click = (0.0, 0, 0, 0)  # when, x, y, button
+        self.settled_at = 0.0  # no input before this time (see FOCUS_SETTLE_S)
         self._log = None
         self._saved_env = {}
 
@@ -618,6 +622,15 @@ class App:
     def wait_window_unmapped(self, timeout=10):
         wait_until(lambda: self._running() and not self.window_mapped(), timeout,
                    "the main window to be hidden")
+        self._focus_lost()
+
+    def _focus_lost(self):
+        # Seen now, so it happened no later than now.
+        self.desktop.settled_at = time.monotonic() + FOCUS_SETTLE_S
+
+    def _wait_settled(self):
+        wait_until(lambda: time.monotonic() >= self.desktop.settled_at, FOCUS_SETTLE_S + 1,
+                   "the program to settle after a window went")
 
     def window_mapped(self):
         """Whether the main window is viewable on the screen."""
@@ -805,6 +818,7 @@ class App:
         changes before the popup's X window goes."""
         wait_until(lambda: self._running() and not self.popup_windows(), timeout,
                    "the popups to close")
+        self._focus_lost()
 
     def pointer(self):
         """Where the pointer is on the screen."""
@@ -820,12 +834,14 @@ class App:
 
     def click_at(self, x, y, button=1):
         self.move_to(x, y)
+        self._wait_settled()
         self._not_a_double_click(x, y, button)
         _run("xdotool", "click", str(button), check=True)
         self.desktop.last_click = (time.monotonic(), x, y, button)
 
     def double_click_at(self, x, y, button=1):
         self.move_to(x, y)
+        self._wait_settled()
         self._not_a_double_click(x, y, button)
         _run("xdotool", "click", "--repeat", "2", "--delay", "80", str(button), check=True)
         self.desktop.last_click = (time.monotonic(), x, y, button)
@@ -840,6 +856,7 @@ class App:
                        "the double-click interval to pass")
 
     def key(self, *combos):
+        self._wait_settled()
         _run("xdotool", "key", "--clearmodifiers", *combos, check=True)
 
     def type(self, text):
