@@ -1,0 +1,58 @@
+"""Keyboard only: Tab reaches the controls of the skinned window, Space opens a button's menu,
+the arrows and Enter pick a function, Enter presses Apply, Esc hides the window. The pointer
+stays where it was put at the start."""
+
+import walk
+from steps import description
+
+MAX_TABS = 80
+
+
+class KeyboardOnly(walk.WalkTestCase):
+
+    def setUp(self):
+        super().setUp()
+        # Out of the way, and never moved again: every step below is a key.
+        self.app.move_to(5, 5)
+
+    def tab_to(self, name, role):
+        target = self.app.find(name, role)
+        for _ in range(MAX_TABS):
+            if "focused" in self.app.states(target):
+                return target
+            self.app.key("Tab")
+        self.fail(f"Tab never reached {role} {name!r}")
+
+    def arrow_to(self, name):
+        """Moves down the open menu until the item is the selected one."""
+        item = self.app.find(name, "menu item")
+        for _ in range(30):
+            self.app.key("Down")
+            if self.app.states(item) & {"selected", "focused"}:
+                return item
+        self.fail(f"the arrows never reached {name!r}")
+
+    def test_a_function_is_assigned_and_applied_without_the_pointer(self):
+        field = self.tab_to("Button 4", "combo box")
+        self.app.screenshot("focus-on-button-4")
+        self.app.key("space")
+        self.arrow_to("Forward")
+        self.app.key("Return")
+        self.app.wait_until(lambda: description(field) == "Forward", 10, "button 4's Forward")
+        self.tab_to("Apply", "push button")
+        self.app.key("Return")
+        self.app.wait_until(lambda: self.app.sim_state()["buttons"][3] ==
+                            {"direct": [0xFF, 0xA5, 0xB9]}, 15, "Forward on the mouse")
+        self.assertEqual(self.app.pointer(), (5, 5))
+
+    def test_arrows_move_a_slider_and_esc_hides_the_window(self):
+        self.tab_to("CPI / LIGHT", "radio button")
+        self.app.key("space")
+        slider = self.tab_to("BRIGHTNESS", "slider")
+        start = self.app.value(slider)
+        self.app.key("Left" if start > 0 else "Right")
+        self.app.wait_until(lambda: self.app.value(slider) != start, 10, "the slider to move")
+        self.app.screenshot("slider-moved")
+        self.app.key("Escape")
+        self.app.wait_window_unmapped()
+        self.assertTrue(self.app.running())
