@@ -4,11 +4,14 @@ back through accessibility, and the choice survives a restart."""
 import ast
 import os
 import re
+import subprocess
 from pathlib import Path
 
 import walk
 
-PAGES = Path(__file__).resolve().parents[2] / "pages"
+ROOT = Path(__file__).resolve().parents[2]
+PAGES = ROOT / "pages"
+A11Y_TREE = ROOT / "tools" / "a11y-tree"
 LANGUAGE_FILES = ["LanguageEnglish.cpp", "LanguageChineseSimplified.cpp",
                   "LanguageChineseTraditional.cpp", "LanguageJapanese.cpp",
                   "LanguageRussian.cpp"]
@@ -74,6 +77,15 @@ class TheLanguageMenu(walk.WalkTestCase):
                 self.app.screenshot(LANGUAGE_FILES[language][8:-4])
                 stale = {caption for caption in english - wanted if caption in self.shown()}
                 self.assertEqual(stale, set(), "captions left in English")
+                if language in (0, 3):  # the tool is slow; two languages show it follows
+                    self.assert_tree_lists(wanted)
+
+    def assert_tree_lists(self, captions):
+        """tools/a11y-tree, as a person would run it, prints every one of them."""
+        tree = subprocess.run([str(A11Y_TREE), "--pid", str(self.app.pid)], capture_output=True,
+                              text=True, timeout=60, check=True).stdout
+        for name, role in captions:
+            self.assertIn(f'{role} "{name}"', tree)
 
     def test_the_language_chosen_survives_a_restart(self):
         self.choose_language(4)

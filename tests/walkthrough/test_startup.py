@@ -43,8 +43,9 @@ class StartingOnTheEmulatedMouse(walk.WalkTestCase):
         self.assertTrue(self.app.window_mapped())
         x, y, width, height = self.app.window_geometry()
         self.assertEqual((width, height), window_size())
-        self.assertTrue(0 <= x and x + width <= SCREEN_W and 0 <= y and y + height <= SCREEN_H,
-                        f"the window at {x},{y} does not fit on the screen")
+        # The program centres it on the screen (the tray host reserves no strut here).
+        self.assertAlmostEqual(x, (SCREEN_W - width) // 2, delta=1)
+        self.assertAlmostEqual(y, (SCREEN_H - height) // 2, delta=1)
         self.app.screenshot("main-window")
 
     def test_the_program_and_its_window_are_in_the_accessibility_tree(self):
@@ -58,7 +59,10 @@ class StartingOnTheEmulatedMouse(walk.WalkTestCase):
                          "the accessible extents must be the window's place on the screen")
 
     def test_the_main_window_is_active_after_it_opens(self):
+        # Skinned controls ignore presses in an inactive window: the first click must count.
         self.app.wait_active(self.app.main_window())
+        self.app.wait_until(lambda: self.app.active_window() == self.app.window_id, 5,
+                            "the window manager to make the main window the active one")
 
     def close_through_the_title_bar(self):
         # The close button's place comes from the skin's layout, not from the tree.
@@ -72,6 +76,7 @@ class StartingOnTheEmulatedMouse(walk.WalkTestCase):
     def test_clicking_the_close_button_hides_the_window_to_the_tray(self):
         self.close_through_the_title_bar()
         self.assertTrue(self.app.running(), "closing the window must not end the program")
+        self.assertIsNotNone(self.app.tray_icon_centre(), "the tray icon must stay")
 
     def test_double_clicking_the_tray_icon_brings_the_hidden_window_back(self):
         self.close_through_the_title_bar()

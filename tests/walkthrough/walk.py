@@ -166,7 +166,8 @@ class _X11:
 
 class Desktop:
     """Xvfb, a session bus, the accessibility bus, openbox and a tray host; stopped in reverse
-    order on exit, on failure and at interpreter exit."""
+    order on exit, on failure and at interpreter exit. One per process: pyatspi stays on the
+    first accessibility bus it connects to."""
 
     def __init__(self, log_dir=None):
         self.log_dir = Path(log_dir) if log_dir else None
@@ -304,7 +305,8 @@ class Desktop:
         if not address:
             raise RuntimeError("the session bus did not report its address")
         self._set_env("DBUS_SESSION_BUS_ADDRESS", address)
-        # A bus started by us must not be mistaken for a desktop's accessibility bus address.
+        # An inherited address would lead pyatspi and the program to another desktop's
+        # accessibility bus.
         self._saved_env.setdefault("AT_SPI_BUS_ADDRESS", os.environ.pop("AT_SPI_BUS_ADDRESS",
                                                                           None))
 
@@ -640,6 +642,12 @@ class App:
         """(x, y, width, height) of the main window on the screen."""
         return x_geometry(self.window_id)
 
+    def active_window(self):
+        """The X window the window manager calls active (_NET_ACTIVE_WINDOW), None if none."""
+        match = re.search(r"window id # (0x[0-9a-f]+)",
+                          _run("xprop", "-root", "_NET_ACTIVE_WINDOW").stdout)
+        return int(match.group(1), 16) if match and int(match.group(1), 16) else None
+
     def tray_icon_centre(self):
         """The middle of the program's icon in the tray host, None while it is not docked.
         The icon is an X window of this process inside trayer's panel (XEmbed)."""
@@ -692,7 +700,9 @@ class App:
         try:
             return wait_until(search, timeout, f"{role or 'an object'} named {name!r}")
         except AssertionError as error:
-            shown = "\n  ".join(seen) or "(nothing showing)"
+            shown = "\n  ".join(seen[:300]) or "(nothing showing)"
+            if len(seen) > 300:
+                shown += f"\n  ... and {len(seen) - 300} more"
             raise AssertionError(f"{error}; showing were:\n  {shown}") from None
 
     def find_all(self, role=None, within=None):
