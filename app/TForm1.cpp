@@ -121,15 +121,19 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
     };
     ChooseColour = [this](QColor initial) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(initial, this);
+        activateWindow();  // the skin takes clicks only in the active window
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     };
     hint_ = new TFormHint(this);
     edit_ = new TFormEdit(this);
     ChooseProfileFile = [this](bool save) {
         const QString folder = QString::fromStdString(paths_.ConfigDir().string());
-        return save ? QFileDialog::getSaveFileName(this, QString(), folder, kProfileFilter, nullptr,
-                                                   QFileDialog::DontConfirmOverwrite)
-                    : QFileDialog::getOpenFileName(this, QString(), folder, kProfileFilter);
+        const QString file =
+            save ? QFileDialog::getSaveFileName(this, QString(), folder, kProfileFilter, nullptr,
+                                                QFileDialog::DontConfirmOverwrite)
+                 : QFileDialog::getOpenFileName(this, QString(), folder, kProfileFilter);
+        activateWindow();
+        return file;
     };
 }
 

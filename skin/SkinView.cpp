@@ -220,16 +220,17 @@ void SkinView::keyPressEvent(QKeyEvent* event) {
 
 void SkinView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+    const bool backwards = event->reason() == Qt::BacktabFocusReason;
+    if (backwards || event->reason() == Qt::TabFocusReason) {
         showFocusMark_ = true;
     }
-    if (FocusedControl() != nullptr && event->reason() != Qt::TabFocusReason &&
-        event->reason() != Qt::BacktabFocusReason) {
-        SetFocusedControl(FocusedControl());
-        return;
+    // A view left by Tab forgot its control; one left otherwise (or given a control before it
+    // was shown, as a message box's OK) keeps it.
+    if (TSkinButton* kept = FocusedControl()) {
+        SetFocusedControl(kept);
+    } else {
+        MoveFocus(!backwards);
     }
-    focused_ = nullptr;
-    MoveFocus(event->reason() != Qt::BacktabFocusReason);
 }
 
 void SkinView::focusOutEvent(QFocusEvent* event) {

@@ -3,7 +3,7 @@ the arrows and Enter pick a function, Enter presses Apply, Esc hides the window.
 stays where it was put at the start."""
 
 import walk
-from steps import description
+from steps import description, wait_gone
 
 MAX_TABS = 80
 
@@ -56,3 +56,23 @@ class KeyboardOnly(walk.WalkTestCase):
         self.app.key("Escape")
         self.app.wait_window_unmapped()
         self.assertTrue(self.app.running())
+
+    def test_the_message_box_takes_esc_as_cancel_and_enter_as_ok(self):
+        title = "Reset current profile to factory settings"
+        self.tab_to("Reset", "push button")
+        self.app.key("Return")
+        box = self.app.modal(title)
+        self.app.screenshot("reset-asked")
+        commands = self.app.sim_state()["commands"]
+        self.app.key("Escape")
+        wait_gone(self.app, box, "the message box to close on Esc")
+        self.assertEqual(self.app.sim_state()["commands"], commands, "Esc resets nothing")
+        self.assertTrue(self.app.window_mapped(), "Esc closes the box, not the main window")
+
+        self.tab_to("Reset", "push button")
+        self.app.key("Return")
+        box = self.app.modal(title)
+        self.app.key("Return")
+        wait_gone(self.app, box, "the message box to close on Enter")
+        self.app.wait_until(lambda: self.app.sim_state()["commands"] > commands, 15,
+                            "the reset profile to be applied")

@@ -777,8 +777,18 @@ class App:
         """Waits until obj's window is the active one: skinned controls ignore presses in a
         window that is not active."""
         window = self.top_level_of(obj)
-        wait_until(lambda: "active" in states_of(window), timeout,
-                   f"{role_name(window)} {name_of(window)!r} to become the active window")
+        try:
+            wait_until(lambda: "active" in states_of(window), timeout,
+                       f"{role_name(window)} {name_of(window)!r} to become the active window")
+        except AssertionError as error:
+            focus = _run("xdotool", "getwindowfocus").stdout.strip() or "?"
+            active = self.active_window()
+            shown = ", ".join(f"{role_name(w)} {name_of(w)!r} {sorted(states_of(w))}"
+                              for w in self.top_levels())
+            raise AssertionError(f"{error}; X focus on {focus}, active window "
+                                 f"{active and hex(active)} (main window "
+                                 f"{self.window_id and hex(self.window_id)}); showing: "
+                                 f"{shown}") from None
 
     def _wait_clickable(self, obj, point):
         if role_name(self.top_level_of(obj)) in POPUP_ROLES:
