@@ -121,7 +121,7 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
     };
     ChooseColour = [this](QColor initial) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(initial, this);
-        activateWindow();  // the skin takes clicks only in the active window
+        ReturnFromDialog();
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     };
     hint_ = new TFormHint(this);
@@ -132,7 +132,7 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
             save ? QFileDialog::getSaveFileName(this, QString(), folder, kProfileFilter, nullptr,
                                                 QFileDialog::DontConfirmOverwrite)
                  : QFileDialog::getOpenFileName(this, QString(), folder, kProfileFilter);
-        activateWindow();
+        ReturnFromDialog();
         return file;
     };
 }
@@ -494,6 +494,16 @@ void TForm1::UpdateConnectionIndicators() {
     }
     if (!connected) {
         hide();
+    }
+}
+
+void TForm1::ReturnFromDialog() {
+    activateWindow();
+    // The window system may give the focus back before the dialog has gone from Qt's view and
+    // then say nothing more: without this, no window of the program counts as active and the
+    // skin would read every move as over an inactive window.
+    if (QApplication::activeWindow() == nullptr && isVisible()) {
+        QApplication::setActiveWindow(this);
     }
 }
 

@@ -101,6 +101,8 @@ private:
     void SaveProfileFile();
     void ConfirmReset(bool all);
     void ReleaseAllSkins();
+    // After a platform dialog (file, colour) closes: the main window is the active one again.
+    void ReturnFromDialog();
     void SetUiEnabled(bool enabled);
     void BuildTray();
     void CreateTrayIcon();

@@ -338,24 +338,31 @@ void SkinView::NotifyAccessibleChanges() {
     }
 }
 
-void SkinView::Forward(const QPointF& position) {
+void SkinView::Forward(const QPointF& position, bool button) {
     if (skin_ == nullptr) {
         return;
     }
     // The button state is sampled now, not taken from the event.
     const bool down = QGuiApplication::mouseButtons().testFlag(kPrimaryButton);
+    // Qt hands a press only to a window that no modal window blocks, and a press activates its
+    // window, as on Windows; the window system's word of that can reach Qt late (after a modal
+    // dialog closed, say), and the press must not be lost meanwhile.
+    const bool active = window()->isActiveWindow() || button;
+    if (button && !window()->isActiveWindow()) {
+        window()->activateWindow();
+    }
     const QPoint p = position.toPoint();
-    skin_->HandleMouse(p.x(), p.y(), down, window()->isActiveWindow());
+    skin_->HandleMouse(p.x(), p.y(), down, active);
 }
 
 void SkinView::mousePressEvent(QMouseEvent* event) {
-    Forward(event->position());
+    Forward(event->position(), true);
 }
 void SkinView::mouseMoveEvent(QMouseEvent* event) {
-    Forward(event->position());
+    Forward(event->position(), false);
 }
 void SkinView::mouseReleaseEvent(QMouseEvent* event) {
-    Forward(event->position());
+    Forward(event->position(), true);
 }
 
 void SkinView::leaveEvent(QEvent*) {

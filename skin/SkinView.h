@@ -63,7 +63,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void Forward(const QPointF& position);
+    // button: a press or release, as opposed to a move.
+    void Forward(const QPointF& position, bool button);
     void MoveFocus(bool forward);
     void ClickAt(QPoint point);
     void NotifyAccessibleChanges();
