@@ -12,6 +12,7 @@ imported, and that address exists only once the Desktop runs.
 import atexit
 import ctypes
 import ctypes.util
+import glob
 import itertools
 import json
 import os
@@ -516,6 +517,9 @@ class App:
         self.shots.mkdir(parents=True, exist_ok=True)
         self.log_path = self.shots / f"{test_name}.log"
         self.log_path.write_text("")
+        # A run's evidence must not mix with an earlier run's.
+        for stale in self.shots.glob(f"{glob.escape(test_name)}-[0-9][0-9]-*.png"):
+            stale.unlink()
         self.process = None
         self.window_id = None
         self._shot = 0
