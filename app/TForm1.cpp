@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -51,6 +52,7 @@ constexpr int kResetAdvice = 104;
 constexpr const char* kMessageSkin = "skin_message.ini";
 constexpr uint8_t kEmulatedBatteryReading = 240;
 constexpr const char* kProfileFilter = "Gaming Mouse Profile (*.pro)";
+constexpr const char* kProfileSuffix = ".pro";
 
 QString Ui(int number) {
     const std::string_view text = GetUiString(number);
@@ -71,7 +73,8 @@ std::vector<std::string> ProfileRadios() {
 
 }  // namespace
 
-TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
+TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options,
+               ProfileIndexes indexes)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       paths_(std::move(paths)),
       files_(paths_.Settings()),
@@ -80,6 +83,7 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options)
       store_(bank_, settings_, files_, paths_.ConfigDir()),
       context_{settings_, files_, bank_, store_} {
     setWindowTitle(kTitle);
+    bank_.Index = indexes;
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (options_.Simulate) {
         auto emulated = std::make_unique<EmulatedBackend>(
@@ -656,10 +660,15 @@ void TForm1::LoadProfileFile() {
 }
 
 void TForm1::SaveProfileFile() {
-    const QString file = ChooseProfileFile(true);
-    if (!file.isEmpty()) {
-        store_.ExportProfile(file.toStdString());
+    QString file = ChooseProfileFile(true);
+    if (file.isEmpty()) {
+        return;
     }
+    // A name typed without a suffix gets the one the Load dialog looks for.
+    if (QFileInfo(file).suffix().isEmpty()) {
+        file += kProfileSuffix;
+    }
+    store_.ExportProfile(file.toStdString());
 }
 
 void TForm1::ConfirmReset(bool all) {

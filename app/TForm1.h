@@ -39,7 +39,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options);
+    // indexes: the profile on the mouse as the settings name it; the window opens on it.
+    TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options,
+           ProfileIndexes indexes = {});
     ~TForm1() override;
 
     // Loads the profiles, builds the skins and captions. False when the skins are missing.

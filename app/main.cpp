@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
     MainWindowOptions options{line.Simulate, QString::fromStdString(line.SimulatorSocket),
                               !line.Hide};
-    TForm1 form(paths, settings, options);
+    TForm1 form(paths, settings, options, indexes);
     try {
         if (!form.Start()) {
             QMessageBox::warning(nullptr, "Vantrel", "No Skin Files!!");

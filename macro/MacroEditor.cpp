@@ -170,6 +170,8 @@ void MacroEditor::AppendEvent(KeyIndex key, bool press) {
 
 bool MacroEditor::BuildCombination(const MacroInputs& inputs) {
     std::vector<KeyIndex> used;
+    // With None the modifier flags stay as they were, so unchecking None brings them back.
+    WorkingSlot.SetNoModifier(inputs.NoneChecked);
     if (!inputs.NoneChecked) {
         for (int m = 0; m < kModifierCount; ++m) {
             WorkingSlot.SetModifierFlag(static_cast<Modifier>(m), inputs.Modifiers[m]);

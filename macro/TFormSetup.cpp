@@ -1,10 +1,11 @@
 #include "macro/TFormSetup.h"
 
 #include <QApplication>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpressionValidator>
+#include <algorithm>
 #include <map>
 
 #include "buttons/ButtonFunctionTable.h"
@@ -30,6 +31,16 @@ constexpr int kRecordingLimit = 40, kRecordingLimitWithDelay = 39;
 constexpr int kMaxRepeatDigits = 3;
 constexpr int kRepeatMax = 20, kMacroRepeatMax = 255;
 constexpr uint8_t kExtendedFlag = 0x01, kUpFlag = 0x80;
+constexpr std::array<const char*, kModifierCount> kModifierBoxes = {"Ctrl", "Shift", "Alt", "Win+"};
+
+int ModifierOfBox(const std::string& name) {
+    for (int m = 0; m < kModifierCount; ++m) {
+        if (name == kModifierBoxes[m]) {
+            return m;
+        }
+    }
+    return -1;
+}
 
 QString Ui(int number) {
     const std::string_view text = GetUiString(number);
@@ -100,7 +111,20 @@ TFormSetup::TFormSetup(QWidget* mainWindow, std::filesystem::path skinDir,
             ShowSlot(true);
         }
     });
-    connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { FinishNaming(); });
+    // Digits only, and a value out of the field's range becomes its limit as it is typed.
+    repeatField_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("[0-9]*"), repeatField_));
+    connect(repeatField_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            return;
+        }
+        const int value = std::clamp(text.toInt(), repeatRange_.first, repeatRange_.second);
+        if (QString::number(value) != text) {
+            repeatField_->setText(QString::number(value));
+        }
+    });
+    connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { FinishNaming(true); });
+    nameEdit_->installEventFilter(this);  // Esc ends the naming, not the window
     eventList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(eventList_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PrepareEventMenu();
@@ -296,6 +320,9 @@ int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode
     showing_ = nullptr;
     SetRecording(false, false);
     SetCapture(false);
+    // Whatever the window was doing when it closed, the next opening starts usable.
+    nameEdit_->hide();
+    SetControlsEnabled(true, false);
     if (result == 1) {
         slot = editor_.WorkingSlot;
     }
@@ -311,11 +338,11 @@ void TFormSetup::SetUpMode() {
             Place(keyField_, "Single Key");
             break;
         case MacroWindowMode::RepeatedClick:
-            repeatField_->setValidator(new QIntValidator(0, kRepeatMax, repeatField_));
+            repeatRange_ = {0, kRepeatMax};
             Place(repeatField_, "times");
             break;
         case MacroWindowMode::RepeatedKey:
-            repeatField_->setValidator(new QIntValidator(0, kRepeatMax, repeatField_));
+            repeatRange_ = {0, kRepeatMax};
             Place(keyField_, "btn");
             Place(repeatField_, "times");
             break;
@@ -323,7 +350,7 @@ void TFormSetup::SetUpMode() {
             skin_->SetCheckGroupList(
                 {"BUTTON_Delay_ON_OFF", "BUTTON_LoopTimes_ON_OFF", "BUTTON_Start_Record"}, -1);
             skin_->SetChecked("BUTTON_LoopTimes_ON_OFF", true);
-            repeatField_->setValidator(new QIntValidator(1, kMacroRepeatMax, repeatField_));
+            repeatRange_ = {1, kMacroRepeatMax};
             Place(macroList_, "BUTTON_List_MacroName");
             Place(eventList_, "BUTTON_List_key_sequence");
             Place(repeatField_, "Edit_Times");
@@ -508,11 +535,12 @@ void TFormSetup::Finish(bool ok) {
 
 void TFormSetup::SetModifiersFromNone() {
     const bool none = skin_->IsChecked("None");
-    for (const char* box : {"Ctrl", "Shift", "Alt", "Win+"}) {
-        if (none) {
-            skin_->SetChecked(box, false);
-        }
-        skin_->SetEnabled(box, !none);
+    editor_.WorkingSlot.SetNoModifier(none);
+    for (int m = 0; m < kModifierCount; ++m) {
+        // Unchecking None brings back the modifiers the slot still holds.
+        skin_->SetChecked(kModifierBoxes[m],
+                          !none && editor_.WorkingSlot.ModifierFlag(static_cast<Modifier>(m)));
+        skin_->SetEnabled(kModifierBoxes[m], !none);
     }
 }
 
@@ -523,6 +551,9 @@ void TFormSetup::StartNaming() {
     }
     macroList_->addItem(QString());
     macroList_->setCurrentRow(index);
+    editor_.SelectMacro(index);
+    ShowSlot(true);
+    SetControlsEnabled(false, true);
     const QRect row = macroList_->visualItemRect(macroList_->item(index));
     nameEdit_->setGeometry(macroList_->geometry().left() + row.left(),
                            macroList_->geometry().top() + row.top(), macroList_->width(),
@@ -533,18 +564,31 @@ void TFormSetup::StartNaming() {
     nameEdit_->setFocus();
 }
 
-void TFormSetup::FinishNaming() {
-    const std::u16string name = nameEdit_->text().toStdU16String();
-    const int index = macroList_->currentRow();
-    // Names are unique: a name already in use is not taken.
-    if (name.empty() || editor_.FindMacroByName(name) >= 0) {
+void TFormSetup::FinishNaming(bool keep) {
+    if (!nameEdit_->isVisible()) {
         return;
     }
-    editor_.SelectMacro(index);
-    editor_.RenameMacro(index, name);
-    macroList_->item(index)->setText(QString::fromStdU16String(editor_.Names[index]));
+    const std::u16string name = nameEdit_->text().toStdU16String();
+    const int index = editor_.Selection;
+    const int taken = name.empty() ? -1 : editor_.FindMacroByName(name);
     nameEdit_->hide();
+    if (keep && !name.empty() && taken < 0) {
+        editor_.RenameMacro(index, name);
+        macroList_->item(index)->setText(QString::fromStdU16String(editor_.Names[index]));
+    } else {
+        // A taken name selects the macro that has it; an empty name or Esc leaves nothing.
+        if (keep && taken >= 0) {
+            editor_.SelectMacro(taken);
+        }
+        editor_.DeleteMacro(index);
+        // Taking the item moves the list's current row, which selects that macro: restore ours.
+        const int selection = editor_.Selection;
+        delete macroList_->takeItem(index);
+        macroList_->setCurrentRow(selection);
+    }
+    SetControlsEnabled(true, true);
     ShowSlot(true);
+    macroList_->setFocus();
 }
 
 void TFormSetup::DeleteSelected() {
@@ -571,6 +615,8 @@ void TFormSetup::OnClick(TSkinButton& button) {
         Finish(false);
     } else if (name == "None") {
         SetModifiersFromNone();
+    } else if (const int m = ModifierOfBox(name); m >= 0) {
+        editor_.WorkingSlot.SetModifierFlag(static_cast<Modifier>(m), button.Checked);
     } else if ((name == "btn" && mode_ == MacroWindowMode::RepeatedClick) || name == "Macro") {
         ShowMenuUnder(&choice_, *skin_, *view_, name);
         skin_->ReleaseMouse();
@@ -604,7 +650,7 @@ void TFormSetup::SetRecording(bool on, bool apply) {
     if (!apply) {
         return;
     }
-    SetControlsEnabled(!on);
+    SetControlsEnabled(!on, false);
     if (on) {
         if (insertPosition_ < 0) {
             ButtonFunction blank = ButtonFunctionTable()[row::kMacro].Function;
@@ -622,8 +668,11 @@ void TFormSetup::SetRecording(bool on, bool apply) {
     }
 }
 
-void TFormSetup::SetControlsEnabled(bool enabled) {
+void TFormSetup::SetControlsEnabled(bool enabled, bool naming) {
     macroList_->setEnabled(enabled);
+    if (naming || enabled) {
+        eventList_->setEnabled(enabled);
+    }
     repeatField_->setEnabled(enabled);
     skin_->SetEnabledList(
         {"BUTTON_New", "BUTTON_Delete", "BUTTON_Delay_ON_OFF", "repeat2", "BUTTON_OK", "OK"},
@@ -673,9 +722,14 @@ bool TFormSetup::OnHookedKey(int virtualKey, bool extended, bool up) {
     return keyField || recording_;
 }
 
-bool TFormSetup::eventFilter(QObject*, QEvent* event) {
+bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
         return false;
+    }
+    if (watched == nameEdit_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        FinishNaming(false);
+        return true;
     }
     if (nameEdit_->isVisible() && nameEdit_->hasFocus()) {
         return false;  // typing a macro's name

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "macro/MacroEditor.h"
 #include "macro/SlotReadBack.h"
@@ -65,13 +66,15 @@ private:
     MacroInputs Inputs() const;
     void Finish(bool ok);
     void StartNaming();
-    void FinishNaming();
+    // Enter keeps a new, unused name; Esc (keep false), an empty or a taken name drop the new
+    // macro, and a taken name selects the macro that has it.
+    void FinishNaming(bool keep);
     void DeleteSelected();
     void SetCapture(bool on);
     void AddEventLine(KeyIndex key, bool press);
     void SetModifiersFromNone();
-    // Off while recording: only the event list and the record button stay usable.
-    void SetControlsEnabled(bool enabled);
+    // Off while recording (the event list stays usable) and while naming (it does not).
+    void SetControlsEnabled(bool enabled, bool naming);
     void BuildEventMenu();
     void OnEventMenu(QAction* item);
     void InsertEventLine(int position, KeyIndex key, bool press);
@@ -90,7 +93,8 @@ private:
     QListWidget* eventList_;
     QMenu choice_;
     QMenu eventMenu_;
-    int insertPosition_ = -1;  // where recorded keys go, -1: appended
+    std::pair<int, int> repeatRange_;  // the repeat field's limits, set with the mode
+    int insertPosition_ = -1;          // where recorded keys go, -1: appended
     bool hookWanted_ = false;
     KeyIndex capturedKey_ = 0;
     KeyIndex chosenButton_ = key::kMouseLeft;

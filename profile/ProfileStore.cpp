@@ -94,11 +94,12 @@ void ProfileStore::LoadProfiles(int index) {
             }
         }
     }
+    // Before the level is read: a damaged currentDpi.ini must not leave another profile shown.
+    bank_.Index.Current = bank_.Index.Device;
     LoadActiveCpiLevel(files_, settings_);
     if (settings_.ActiveCpiLevel >= 0 && settings_.ActiveCpiLevel < kCpiLevelCount) {
         bank_.Device().SetSelectedCpiLevel(static_cast<uint8_t>(settings_.ActiveCpiLevel));
     }
-    bank_.Index.Current = bank_.Index.Device;
 }
 
 bool ProfileStore::ExportProfile(const std::filesystem::path& path) {

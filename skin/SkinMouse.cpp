@@ -112,7 +112,9 @@ bool TSkin::UpdateArea(TSkinButton& button, SkinAreaId id, int x, int y, bool bu
         if (!area.Hover) {
             area.Hover = changed = true;
         }
-        if (!area.Down) {
+        // A checked box looks pressed (Down) without being pressed: a press still presses it.
+        const bool pressable = !area.Down || (button.Kind == bkCheck && !area.Pressed);
+        if (pressable) {
             if (buttonDown) {
                 area.Down = area.Pressed = changed = true;
             }

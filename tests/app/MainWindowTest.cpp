@@ -481,7 +481,10 @@ TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
         Click(*w.Skin(), "BUTTON_New");
         w.NameEdit()->setText("Keep");
         emit w.NameEdit()->returnPressed();
-        EXPECT_TRUE(w.NameEdit()->isVisible()) << "a name in use is not taken";
+        EXPECT_FALSE(w.NameEdit()->isVisible());
+        EXPECT_EQ(w.MacroList()->count(), 1) << "a name in use drops the new macro";
+        EXPECT_EQ(w.MacroList()->currentRow(), 0) << "and selects the macro that has it";
+        Click(*w.Skin(), "BUTTON_New");
         w.NameEdit()->setText("Other");
         emit w.NameEdit()->returnPressed();
         EXPECT_FALSE(w.NameEdit()->isVisible());

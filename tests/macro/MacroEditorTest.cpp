@@ -139,6 +139,12 @@ TEST_F(MacroEditorTest, KeyCombinationOfShiftAloneOrNothing) {
         EXPECT_FALSE(editor.WorkingSlot.ModifierFlag(static_cast<Modifier>(m)))
             << "with None checked the flags keep the values they had";
     }
+    EXPECT_TRUE(editor.WorkingSlot.NoModifier()) << "the slot remembers None";
+    in.NoneChecked = false;
+    in.Modifiers = {true, false, false, false};
+    ASSERT_TRUE(editor.BuildFunction(false, in, false));
+    EXPECT_FALSE(editor.WorkingSlot.NoModifier());
+    EXPECT_TRUE(editor.WorkingSlot.ModifierFlag(Modifier::Ctrl));
 }
 
 TEST_F(MacroEditorTest, RepeatedKeyWithCountZeroKeepsOlderEvents) {

@@ -139,8 +139,10 @@ TEST_F(ProfileStoreTest, LoadingOneProfileStillAppliesCpiAndMakesTheDeviceProfil
 
 TEST_F(ProfileStoreTest, NonIntegerCurrentDpiStopsTheLoadWithASettingsError) {
     SetCurrentDpi("abc");
+    bank.Index = {3, 1};  // browsing profile 4 while profile 2 is on the mouse
     EXPECT_THROW(store.LoadProfiles(-1), SettingsError);
     EXPECT_FALSE(bank.Busy);
+    EXPECT_EQ(bank.Index.Current, 1) << "the pages return to the profile on the mouse all the same";
 }
 
 TEST_F(ProfileStoreTest, SaveStoresFreshChecksumsAndHonoursTheIndex) {

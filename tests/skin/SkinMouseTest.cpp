@@ -125,6 +125,16 @@ TEST_F(SkinMouseTest, IndependentCheckBoxTogglesWithAnEventEachTime) {
     EXPECT_EQ(events.size(), 2u);
 }
 
+TEST_F(SkinMouseTest, ABoxCheckedByItsOwnerTakesTheFirstClick) {
+    Build({"Box,10,10,20,20"});
+    skin->SetCheckGroup("Box", -1);
+    skin->SetChecked("Box", true);  // as a window shows a stored state, the pointer not moved
+    Press(15, 15);
+    Move(15, 15);
+    EXPECT_FALSE(skin->IsChecked("Box"));
+    EXPECT_EQ(events, (std::vector<std::string>{"Box"}));
+}
+
 TEST_F(SkinMouseTest, RadioGroupChecksOneAndReportsOnlyTheClickedControl) {
     Build({"P1,0,0,20,20", "P2,30,0,20,20", "P3,60,0,20,20", "Other,90,0,20,20"});
     skin->SetCheckGroupList({"P1", "P2", "P3"}, 0);

@@ -135,3 +135,28 @@ class ResettingProfiles(ProfileCase):
                                               ctl(self.app, "show", "3")), 15,
                             "profile 3's factory colour in its file")
         self.assertNotEqual(files_state(self.app.home), before)
+
+    def test_a_name_typed_without_a_suffix_is_saved_as_a_profile_file(self):
+        self.app.click("Save Profile", "push button")
+        self.choose_file("Save As", self.app.work / "mine")
+        target = self.app.work / "mine.pro"
+        self.app.wait_until(target.exists, 10, "mine.pro")
+        self.assertEqual(target.stat().st_size, PROFILE_BYTES)
+        self.assertFalse((self.app.work / "mine").exists())
+
+
+class StartingOnTheProfileOnTheMouse(ProfileCase):
+
+    def prepare_home(self, home):
+        (home / "config.ini").write_text("[Setting]\nCurrentProfile=2\n")
+
+    def test_the_window_opens_on_the_profile_the_settings_name_and_apply_sends_it(self):
+        third = self.app.find("PROFILE 3", "radio button")
+        self.assertIn("checked", self.app.states(third))
+        self.assertNotIn("checked", self.app.states(self.app.find("PROFILE 1", "radio button")))
+        # Profile 3's colour (0,9,9) goes with every level while the indicator is off.
+        state = apply(self.app, "profile 3 on the mouse", lambda s: all(
+            (level["red"], level["green"], level["blue"]) == (0, 9, 9)
+            for level in s["cpi_levels"]))
+        self.assertEqual(state["errors"], [])
+        self.assertRegex((self.app.home / "config.ini").read_text(), r"CurrentProfile=2")

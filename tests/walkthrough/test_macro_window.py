@@ -1,0 +1,150 @@
+"""The macro window's own rules, used through the window: naming a new macro (Enter, Esc, a taken
+name, what is usable meanwhile), Cancel while recording, the None modifier, the repeat fields'
+ranges as they are typed."""
+
+import walk
+from steps import apply, description, text_of, wait_gone
+
+MANAGER = "Macro Manager"
+MACROS = "Macro definitions"
+
+
+def usable(app, obj):
+    return "enabled" in app.states(obj)
+
+
+class MacroWindowCase(walk.WalkTestCase):
+
+    def open_manager(self):
+        self.app.click("Macro Setting", "push button")
+        return self.app.modal(MANAGER)
+
+    def new_macro(self, window, name=None):
+        self.app.click("New", "push button", within=window)
+        edit = self.app.find("Rename", "text", within=window)
+        if name is not None:
+            self.app.type(name)
+            self.app.key("Return")
+            wait_gone(self.app, edit, "the name editor to close")
+        return edit
+
+    def macro_names(self, window):
+        macros = self.app.find(MACROS, "list", within=window)
+        return [self.app.name(item) for item in walk.children_of(walk.fresh(macros))]
+
+
+class NamingAMacro(MacroWindowCase):
+
+    def test_while_a_name_is_typed_the_list_new_and_ok_wait(self):
+        window = self.open_manager()
+        self.new_macro(window)
+        self.app.screenshot("naming")
+        for name, role in ((MACROS, "list"), ("New", "push button"), ("OK", "push button")):
+            self.assertFalse(usable(self.app, self.app.find(name, role, within=window)), name)
+        self.app.type("First")
+        self.app.key("Return")
+        self.app.wait_until(lambda: self.macro_names(window) == ["First"], 10, "the named macro")
+        for name, role in ((MACROS, "list"), ("New", "push button"), ("OK", "push button")):
+            self.assertTrue(usable(self.app, self.app.find(name, role, within=window)), name)
+
+    def test_esc_while_naming_drops_the_new_macro_and_keeps_the_window(self):
+        window = self.open_manager()
+        self.new_macro(window, "Kept")
+        edit = self.new_macro(window)
+        self.app.type("Dropped")
+        self.app.key("Escape")
+        wait_gone(self.app, edit, "the name editor to close")
+        self.assertIn("showing", self.app.states(window), "Esc ends the naming, not the window")
+        self.assertEqual(self.macro_names(window), ["Kept"])
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        window = self.open_manager()
+        self.assertEqual(self.macro_names(window), ["Kept"], "the edits before Esc were saved")
+
+    def test_a_taken_name_selects_the_macro_that_has_it(self):
+        window = self.open_manager()
+        self.new_macro(window, "Twice")
+        self.new_macro(window, "Other")
+        self.new_macro(window, "Twice")
+        self.app.wait_until(lambda: self.macro_names(window) == ["Twice", "Other"], 10,
+                            "no second Twice")
+        first = walk.children_of(walk.fresh(self.app.find(MACROS, "list", within=window)))[0]
+        self.app.wait_until(lambda: "selected" in self.app.states(first), 10,
+                            f"Twice selected (it is {sorted(self.app.states(first))})")
+
+
+class RecordingCancelled(MacroWindowCase):
+
+    def test_cancel_while_recording_leaves_the_next_opening_usable(self):
+        window = self.open_manager()
+        self.new_macro(window, "Half")
+        self.app.click("Start Recording", within=window)
+        self.app.find("Stop Recording", within=window)
+        self.app.click("Cancel", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        window = self.open_manager()
+        self.app.screenshot("reopened")
+        self.assertTrue(usable(self.app, self.app.find(MACROS, "list", within=window)))
+        self.assertTrue(usable(self.app, self.app.find("Repeat", "text", within=window)))
+        self.app.find("Start Recording", within=window)
+
+
+class TheNoneModifier(MacroWindowCase):
+
+    def combination(self):
+        self.app.click(self.app.find("Button 4", "combo box"))
+        self.app.click("Combo Key", "menu item")
+        return self.app.modal("Combo Key")
+
+    def test_none_sends_the_plain_key_and_the_slot_remembers_it(self):
+        window = self.combination()
+        self.app.click("Ctrl", "check box", within=window)
+        self.app.click(self.app.find("Key", "text", within=window))
+        self.app.key("s")
+        self.app.click("OK", "push button", within=window)
+        field = self.app.find("Button 4", "combo box")
+        self.app.wait_until(lambda: description(field) == "Ctrl+S", 10, "Ctrl+S")
+
+        window = self.combination()
+        self.assertIn("checked", self.app.states(self.app.find("Ctrl", "check box",
+                                                                within=window)))
+        self.app.click("None", "check box", within=window)
+        self.app.click("OK", "push button", within=window)
+        self.app.wait_until(lambda: description(field) == "S", 10, "the plain S")
+        apply(self.app, "the plain key on the mouse", lambda s: s["buttons"][3] == {
+            "events": [{"key": 0x20, "press": True}, {"key": 0x20, "press": False}]})
+
+        window = self.combination()
+        ctrl = self.app.find("Ctrl", "check box", within=window)
+        self.assertIn("checked", self.app.states(self.app.find("None", "check box",
+                                                                within=window)))
+        self.assertFalse(usable(self.app, ctrl))
+        self.assertNotIn("checked", self.app.states(ctrl))
+        self.app.click("None", "check box", within=window)
+        self.app.wait_until(lambda: "checked" in self.app.states(ctrl), 10,
+                            "Ctrl back once None is unchecked")
+
+
+class TheRepeatFields(MacroWindowCase):
+
+    def type_into(self, field, text):
+        self.app.click(field)
+        self.app.key("ctrl+a", "BackSpace")
+        self.app.type(text)
+
+    def test_a_repeated_keys_count_stops_at_twenty(self):
+        self.app.click(self.app.find("Button 4", "combo box"))
+        self.app.click("Keyboard keys", "menu item")
+        window = self.app.modal("Keyboard keys")
+        repeat = self.app.find("Repeat", "text", within=window)
+        self.type_into(repeat, "25")
+        self.app.wait_until(lambda: text_of(repeat) == "20", 10, "the count held at 20")
+
+    def test_a_macros_count_stays_within_one_and_255(self):
+        window = self.open_manager()
+        self.new_macro(window, "Counted")
+        repeat = self.app.find("Repeat", "text", within=window)
+        self.type_into(repeat, "0")
+        self.app.wait_until(lambda: text_of(repeat) == "1", 10, "0 raised to 1")
+        self.type_into(repeat, "300")
+        self.app.wait_until(lambda: text_of(repeat) == "255", 10, "300 lowered to 255")
