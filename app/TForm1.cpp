@@ -49,6 +49,7 @@ constexpr int kMacroEditString = 116;
 constexpr int kClickRuleString = 99;
 constexpr int kResetTitle = 100, kResetMessage = 101, kResetAllTitle = 102, kResetAllMessage = 103;
 constexpr int kResetAdvice = 104;
+constexpr int kBrightnessString = 96, kBreathingString = 97, kCpiIndicatorString = 98;
 constexpr const char* kMessageSkin = "skin_message.ini";
 constexpr uint8_t kEmulatedBatteryReading = 240;
 constexpr const char* kProfileFilter = "Gaming Mouse Profile (*.pro)";
@@ -401,16 +402,16 @@ void TForm1::ApplyAccessibleNames() {
         cpi.SetAccessibleName(Numbered("DPIColor", j),
                               AccessibleCaption(AccessibleText::CpiColour) + n);
     }
-    cpi.SetAccessibleName("BreathLightFunc", Ui(98));
+    cpi.SetAccessibleName("BreathLightFunc", Ui(kCpiIndicatorString));
     cpi.SetAccessibleName("BreathLightColor", AccessibleCaption(AccessibleText::LightColour));
     cpi.SetAccessibleName("Standard Mode", AccessibleCaption(AccessibleText::SteadyLight));
     cpi.SetAccessibleName("Breath Mode", AccessibleCaption(AccessibleText::BreathingLight));
-    cpi.SetAccessibleName("Light", Ui(96));
-    cpi.SetAccessibleName("Breath Speed", Ui(97));
+    cpi.SetAccessibleName("Light", Ui(kBrightnessString));
+    cpi.SetAccessibleName("Breath Speed", Ui(kBreathingString));
     for (int level = 0; level < kLightSteps; ++level) {
         const QString n = " " + QString::number(level + 1);
-        cpi.SetAccessibleName(Numbered("LightLv", level), Ui(96) + n);
-        cpi.SetAccessibleName(Numbered("BreathSpeed", level), Ui(97) + n);
+        cpi.SetAccessibleName(Numbered("LightLv", level), Ui(kBrightnessString) + n);
+        cpi.SetAccessibleName(Numbered("BreathSpeed", level), Ui(kBreathingString) + n);
     }
     // The Advanced page's controls are named by the captions beside them.
     TSkin& adv = *pageSkins_[kAdvPage];

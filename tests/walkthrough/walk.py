@@ -101,6 +101,14 @@ def _reap(pid):
         pass
 
 
+def _kill(pid):
+    if _alive(pid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
 def terminate(process, timeout=5):
     """SIGTERM to process and everything below it, SIGKILL to what is left after timeout."""
     if process is None:
@@ -119,11 +127,7 @@ def terminate(process, timeout=5):
     while any(_alive(pid) for pid in tree) and time.monotonic() < deadline:
         time.sleep(POLL_S)
     for pid in tree:
-        if _alive(pid):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        _kill(pid)
     if process.poll() is None:
         process.kill()
         process.wait()
@@ -219,11 +223,7 @@ class Desktop:
         deadline = time.monotonic() + 5
         while (left := descendants(os.getpid())) and time.monotonic() < deadline:
             for pid in left:
-                if _alive(pid):
-                    try:
-                        os.kill(pid, signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
+                _kill(pid)
                 _reap(pid)
             time.sleep(POLL_S)
         for key, value in self._saved_env.items():
