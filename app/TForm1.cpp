@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -54,6 +56,24 @@ constexpr const char* kMessageSkin = "skin_message.ini";
 constexpr uint8_t kEmulatedBatteryReading = 240;
 constexpr const char* kProfileFilter = "Gaming Mouse Profile (*.pro)";
 constexpr const char* kProfileSuffix = ".pro";
+
+// The program's mark drawn in code: a "V" on a dark disc, readable at tray sizes.
+QIcon BuiltInTrayIcon() {
+    constexpr int kSize = 64;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1E, 0x20, 0x24));
+    painter.drawEllipse(pixmap.rect());
+    painter.setPen(
+        QPen(QColor(0x3C, 0x8C, 0xFF), kSize / 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(
+        QPolygon({QPoint(kSize * 3 / 10, kSize * 3 / 10), QPoint(kSize / 2, kSize * 7 / 10),
+                  QPoint(kSize * 7 / 10, kSize * 3 / 10)}));
+    return QIcon(pixmap);
+}
 
 QString Ui(int number) {
     const std::string_view text = GetUiString(number);
@@ -457,9 +477,12 @@ void TForm1::BuildTray() {
     };
     iconNormal_ = icon("Icon.ico");
     iconUnplug_ = icon("IconUnplug.ico");
-    if (!iconNormal_.isNull()) {
-        QApplication::setWindowIcon(iconNormal_);
+    if (iconNormal_.isNull()) {
+        // Without its picture the tray would show nothing, and a hidden window could not be
+        // brought back.
+        iconNormal_ = BuiltInTrayIcon();
     }
+    QApplication::setWindowIcon(iconNormal_);
     configAction_ = trayMenu_.addAction(QString());
     trayMenu_.addSeparator();
     exitAction_ = trayMenu_.addAction(QString());
