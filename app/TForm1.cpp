@@ -499,6 +499,9 @@ void TForm1::CreateTrayIcon() {
     tray_->setToolTip(kTitle);
     connect(tray_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
+                if (!isEnabled()) {
+                    return;  // an apply is running: its windows stay as they are
+                }
                 if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
                     ShowMainWindow(true, false);
                 }

@@ -109,6 +109,24 @@ TEST_F(MainWindowTest, ApplyWritesSettingsFilesAndTheMouse) {
     EXPECT_TRUE(form->isEnabled()) << "enabled again after the apply";
 }
 
+TEST_F(MainWindowTest, TheTrayIgnoresActivationWhileAnApplyRuns) {
+    Open();
+    QCoreApplication::processEvents();  // the tray icon is made once the loop runs
+    ASSERT_NE(form->Tray(), nullptr);
+    form->close();
+    ASSERT_FALSE(form->isVisible());
+    form->Emulated()->SetLatencyMs(20);
+    bool busyWhenActivated = false;
+    QTimer::singleShot(5, form.get(), [this, &busyWhenActivated] {
+        busyWhenActivated = !form->isEnabled();
+        emit form->Tray()->activated(QSystemTrayIcon::Trigger);
+    });
+    Click(*form->MainSkin(), "BUTTON_APPLY");
+    ASSERT_TRUE(busyWhenActivated) << "the activation came during the apply";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Commands(), 14);
+}
+
 TEST_F(MainWindowTest, CancelDropsEditsAndTheNextShowingReloads) {
     Open();
     form->Bank().Current().SetReportRate(8);
