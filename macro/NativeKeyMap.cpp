@@ -171,4 +171,87 @@ std::optional<VirtualKey> MapX11Keysym(uint32_t keysym) {
     return std::nullopt;
 }
 
+namespace {
+
+// X adds this to the Linux input code of a key.
+constexpr uint32_t kX11KeyCodeOffset = 8;
+
+// Linux input codes (in order, each row one code more than the last) and the US-layout key at
+// that place. A zero virtual key marks a code without a key of ours.
+struct CodeRun {
+    uint32_t FirstCode;
+    std::array<VirtualKey, 16> Keys;
+};
+
+constexpr VirtualKey K(int code, bool extended = false) {
+    return {code, extended};
+}
+
+constexpr std::array<CodeRun, 7> kCodeRuns = {{
+    {1,
+     {K(kVkEscape), K('1'), K('2'), K('3'), K('4'), K('5'), K('6'), K('7'), K('8'), K('9'), K('0'),
+      K(kVkOemMinus), K(kVkOemPlus), K(kVkBack), K(kVkTab), K('Q')}},
+    {17,
+     {K('W'), K('E'), K('R'), K('T'), K('Y'), K('U'), K('I'), K('O'), K('P'), K(kVkOem4),
+      K(kVkOem6), K(kVkReturn), K(kVkLControl), K('A'), K('S'), K('D')}},
+    {33,
+     {K('F'), K('G'), K('H'), K('J'), K('K'), K('L'), K(kVkOem1), K(kVkOem7), K(kVkOem3),
+      K(kVkLShift), K(kVkOem5), K('Z'), K('X'), K('C'), K('V'), K('B')}},
+    {49,
+     {K('N'), K('M'), K(kVkOemComma), K(kVkOemPeriod), K(kVkOem2), K(kVkRShift), K(kVkMultiply),
+      K(kVkLMenu), K(kVkSpace), K(kVkCapital), K(kVkF1), K(kVkF1 + 1), K(kVkF1 + 2), K(kVkF1 + 3),
+      K(kVkF1 + 4), K(kVkF1 + 5)}},
+    {65,
+     {K(kVkF1 + 6), K(kVkF1 + 7), K(kVkF1 + 8), K(kVkF1 + 9), K(kVkNumLock, true), K(kVkScroll),
+      K(kVkNumpad0 + 7), K(kVkNumpad0 + 8), K(kVkNumpad0 + 9), K(kVkSubtract), K(kVkNumpad0 + 4),
+      K(kVkNumpad0 + 5), K(kVkNumpad0 + 6), K(kVkAdd), K(kVkNumpad0 + 1), K(kVkNumpad0 + 2)}},
+    {81,
+     {K(kVkNumpad0 + 3), K(kVkNumpad0), K(kVkDecimal), K(0), K(0), K(0), K(kVkF1 + 10),
+      K(kVkF1 + 11), K(0), K(0), K(0), K(0), K(0), K(0), K(0), K(kVkReturn, true)}},
+    {97,
+     {K(kVkRControl, true), K(kVkDivide, true), K(kVkSnapshot, true), K(kVkRMenu, true), K(0),
+      K(kVkHome, true), K(kVkUp, true), K(kVkPrior, true), K(kVkLeft, true), K(kVkRight, true),
+      K(kVkEnd, true), K(kVkDown, true), K(kVkNext, true), K(kVkInsert, true), K(kVkDelete, true),
+      K(0)}},
+}};
+
+// Media and system keys, which do not run in order.
+struct CodeRow {
+    uint32_t Code;
+    VirtualKey Key;
+};
+
+constexpr CodeRow kCodeRows[] = {
+    {113, K(kVkVolumeMute, true)},    {114, K(kVkVolumeDown, true)},
+    {115, K(kVkVolumeUp, true)},      {119, K(kVkPause)},
+    {125, K(kVkLWin, true)},          {126, K(kVkRWin, true)},
+    {127, K(kVkApps, true)},          {155, K(kVkLaunchMail, true)},
+    {158, K(kVkBrowserBack, true)},   {159, K(kVkBrowserForward, true)},
+    {163, K(kVkMediaNext, true)},     {164, K(kVkMediaPlayPause, true)},
+    {165, K(kVkMediaPrev, true)},     {166, K(kVkMediaStop, true)},
+    {172, K(kVkBrowserHome, true)},   {173, K(kVkBrowserRefresh, true)},
+    {217, K(kVkBrowserSearch, true)}, {226, K(kVkLaunchMediaSelect, true)},
+};
+
+}  // namespace
+
+std::optional<VirtualKey> MapX11KeyCode(uint32_t keycode) {
+    if (keycode < kX11KeyCodeOffset) {
+        return std::nullopt;
+    }
+    const uint32_t code = keycode - kX11KeyCodeOffset;
+    for (const CodeRun& run : kCodeRuns) {
+        if (code >= run.FirstCode && code < run.FirstCode + run.Keys.size()) {
+            const VirtualKey key = run.Keys[code - run.FirstCode];
+            return key.Code != 0 ? std::optional<VirtualKey>(key) : std::nullopt;
+        }
+    }
+    for (const CodeRow& row : kCodeRows) {
+        if (row.Code == code) {
+            return row.Key;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace vantrel

@@ -13,4 +13,8 @@ namespace vantrel {
 
 std::optional<VirtualKey> MapX11Keysym(uint32_t keysym);
 
+// An X key code (the Linux input code + 8) to the virtual key of the key at that place on a US
+// keyboard, whatever layout is active: the mouse replays key positions, not characters.
+std::optional<VirtualKey> MapX11KeyCode(uint32_t keycode);
+
 }  // namespace vantrel

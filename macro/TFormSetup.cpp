@@ -641,6 +641,9 @@ void TFormSetup::OnClick(TSkinButton& button) {
 
 void TFormSetup::SetRecording(bool on, bool apply) {
     recording_ = on;
+    if (on) {
+        held_.clear();
+    }
     if (skin_) {
         skin_->SetCaptionStyle("BUTTON_Start_Record", Ui(on ? 70 : 69), kCentred, kButtonSize,
                                on ? kRecordingColour : kSkinWhite, false, false, {});
@@ -660,6 +663,7 @@ void TFormSetup::SetRecording(bool on, bool apply) {
         SetCapture(true);
     } else {
         SetCapture(false);
+        ReleaseHeldKeys();
         if (eventList_->count() > 0) {
             editor_.BuildFunction(false, Inputs(), false);
         }
@@ -689,15 +693,46 @@ void TFormSetup::SetCapture(bool on) {
     on ? qApp->installEventFilter(this) : qApp->removeEventFilter(this);
 }
 
+int TFormSetup::RecordingLimit() const {
+    return editor_.WorkingSlot.DelayOn() ? kRecordingLimitWithDelay : kRecordingLimit;
+}
+
 void TFormSetup::AddEventLine(KeyIndex key, bool press) {
+    const int position = insertPosition_ < 0 ? eventList_->count() : insertPosition_;
     InsertEventLine(insertPosition_, key, press);
     if (insertPosition_ >= 0) {
         ++insertPosition_;
     }
-    const int limit = editor_.WorkingSlot.DelayOn() ? kRecordingLimitWithDelay : kRecordingLimit;
-    if (eventList_->count() >= limit) {
+    if (press) {
+        held_.push_back({key, position});
+    } else {
+        std::erase_if(held_, [key](const HeldKey& held) { return held.Key == key; });
+    }
+    if (eventList_->count() >= RecordingLimit()) {
         SetRecording(false, true);
     }
+}
+
+void TFormSetup::ReleaseHeldKeys() {
+    // The mouse would replay a press without its release as a key stuck down. Where the list
+    // has no room for every release, the latest presses go; the others get their releases,
+    // the last one pressed first.
+    while (!held_.empty() &&
+           eventList_->count() + static_cast<int>(held_.size()) > RecordingLimit()) {
+        const int line = held_.back().Line;
+        held_.pop_back();
+        delete eventList_->takeItem(line);
+        for (HeldKey& other : held_) {
+            other.Line -= other.Line > line ? 1 : 0;
+        }
+    }
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+        InsertEventLine(insertPosition_, it->Key, false);
+        if (insertPosition_ >= 0) {
+            ++insertPosition_;
+        }
+    }
+    held_.clear();
 }
 
 bool TFormSetup::OnHookedKey(int virtualKey, bool extended, bool up) {
@@ -740,7 +775,12 @@ bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    std::optional<VirtualKey> vk = MapX11Keysym(key->nativeVirtualKey());
+    // The key's place on the keyboard, whatever the layout; its symbol only where X gives no
+    // key code of ours.
+    std::optional<VirtualKey> vk = MapX11KeyCode(key->nativeScanCode());
+    if (!vk) {
+        vk = MapX11Keysym(key->nativeVirtualKey());
+    }
     if (!vk && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
         vk = VirtualKey{key->key(), false};  // no native key (offscreen): letters still work
     }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "macro/MacroEditor.h"
 #include "macro/SlotReadBack.h"
@@ -72,6 +73,8 @@ private:
     void DeleteSelected();
     void SetCapture(bool on);
     void AddEventLine(KeyIndex key, bool press);
+    void ReleaseHeldKeys();
+    int RecordingLimit() const;
     void SetModifiersFromNone();
     // Off while recording (the event list stays usable) and while naming (it does not).
     void SetControlsEnabled(bool enabled, bool naming);
@@ -95,6 +98,11 @@ private:
     QMenu eventMenu_;
     std::pair<int, int> repeatRange_;  // the repeat field's limits, set with the mode
     int insertPosition_ = -1;          // where recorded keys go, -1: appended
+    struct HeldKey {
+        KeyIndex Key;
+        int Line;  // the line of its press
+    };
+    std::vector<HeldKey> held_;  // pressed while recording, not yet released
     bool hookWanted_ = false;
     KeyIndex capturedKey_ = 0;
     KeyIndex chosenButton_ = key::kMouseLeft;

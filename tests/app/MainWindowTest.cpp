@@ -534,16 +534,54 @@ TEST_F(ButtonPageTest, RecordingNamesKeysAndStopsAtItsLimit) {
         EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("NPAD Enter"));
         EXPECT_TRUE(w.EventList()->item(2)->text().endsWith("L-SHIFT"));
         EXPECT_TRUE(w.EventList()->item(3)->text().endsWith("R-SHIFT"));
-        for (int i = 0; w.Recording() && i < 100; ++i) {
-            w.OnHookedKey('A' + i % 26, false, i % 2 == 1);
+        int lines = 4;
+        for (int i = 0; w.Recording() && i < 100; ++i, ++lines) {
+            w.OnHookedKey('A' + (i / 2) % 26, false, i % 2 == 1);  // A down, A up, B down...
         }
         EXPECT_FALSE(w.Recording());
-        EXPECT_EQ(w.EventList()->count(), 39) << "a new macro has the delay on: 39 lines";
+        EXPECT_EQ(lines, 39) << "a new macro has the delay on: recording stops at 39 lines";
+        // Five presses were never released (both Enters, both Shifts, the last letter): the
+        // latest go until the rest have room for their releases.
+        EXPECT_EQ(w.EventList()->count(), 38);
         Click(*w.Skin(), "BUTTON_OK");
     });
     Pick(4, "MacroManagement");
-    EXPECT_EQ(form->Bank().Current().Slot(4).Function().EventCount(), 39);
-    EXPECT_EQ(form->Bank().Current().Slot(4).Function().EventKey(1), 108);
+    const ButtonFunction recorded = form->Bank().Current().Slot(4).Function();
+    ASSERT_EQ(recorded.EventCount(), 38);
+    EXPECT_EQ(recorded.EventKey(1), 108) << "the keypad Enter is kept";
+    EXPECT_EQ(recorded.EventKey(2), 1) << "the Shifts, pressed later, went";
+    EXPECT_EQ(recorded.EventKey(36), 108) << "the releases, last pressed first";
+    EXPECT_EQ(recorded.EventKey(37), 50);
+    for (int e = 0; e < recorded.EventCount(); ++e) {
+        int released = 0;
+        for (int later = e + 1; later < recorded.EventCount(); ++later) {
+            released +=
+                !recorded.IsPress(later) && recorded.EventKey(later) == recorded.EventKey(e);
+        }
+        EXPECT_TRUE(!recorded.IsPress(e) || released > 0) << "the press at " << e << " is released";
+    }
+}
+
+TEST_F(ButtonPageTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
+    Open();
+    InMacroWindow([](TFormSetup& w) {
+        Click(*w.Skin(), "BUTTON_New");
+        w.NameEdit()->setText("Held");
+        emit w.NameEdit()->returnPressed();
+        Click(*w.Skin(), "BUTTON_Start_Record");
+        w.OnHookedKey(0xA0, false, false);  // left Shift down
+        w.OnHookedKey('A', false, false);
+        w.OnHookedKey('A', false, true);
+        Click(*w.Skin(), "BUTTON_Start_Record");  // stop, Shift still down
+        ASSERT_EQ(w.EventList()->count(), 4);
+        EXPECT_TRUE(w.EventList()->item(3)->text().endsWith("L-SHIFT"));
+        Click(*w.Skin(), "BUTTON_OK");
+    });
+    Pick(4, "MacroManagement");
+    const ButtonFunction recorded = form->Bank().Current().Slot(4).Function();
+    ASSERT_EQ(recorded.EventCount(), 4);
+    EXPECT_EQ(recorded.EventKey(3), 129);
+    EXPECT_FALSE(recorded.IsPress(3));
 }
 
 TEST_F(ButtonPageTest, OkWithoutASelectedMacroSavesTheLibraryButChangesNothing) {

@@ -47,6 +47,41 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"quotedbl", 0x22, "'\"", 48}, Row{"braceright", 0x7D, "]}", 44},
         Row{"space", 0x20, "Spacebar", 57}, Row{"ISO_Left_Tab", 0xFE20, "TAB", 42}));
 
+// X key codes of a standard PC keyboard: the key at that place on a US keyboard, whichever
+// layout is active.
+class NativeKeyCodes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(NativeKeyCodes, RecordTheKeysPlace) {
+    const auto key = MapX11KeyCode(GetParam().Code);
+    ASSERT_TRUE(key.has_value()) << GetParam().Keysym;
+    const KeyLookup recorded = LookupVirtualKey(key->Code, key->Extended);
+    EXPECT_EQ(recorded.Name, GetParam().Name) << GetParam().Keysym;
+    EXPECT_EQ(recorded.Index, GetParam().Index) << GetParam().Keysym;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyCodes, NativeKeyCodes,
+    ::testing::Values(
+        Row{"Escape", 9, "Esc", 68}, Row{"1", 10, "1", 28}, Row{"0", 19, "0", 37},
+        Row{"q", 24, "Q", 17}, Row{"Return", 36, "Enter", 50}, Row{"Control_L", 37, "L-CTRL", 127},
+        Row{"a", 38, "A", 1}, Row{"semicolon", 47, ";:", 47}, Row{"grave", 49, "`~", 27},
+        Row{"Shift_L", 50, "L-SHIFT", 129}, Row{"z", 52, "Z", 26}, Row{"b", 56, "B", 2},
+        Row{"m", 58, "M", 13}, Row{"Shift_R", 62, "R-SHIFT", 130}, Row{"Alt_L", 64, "L-ALT", 131},
+        Row{"space", 65, "Spacebar", 57}, Row{"F1", 67, "F1", 69}, Row{"F10", 76, "F10", 78},
+        Row{"F12", 96, "F12", 80}, Row{"KP_7", 79, "NPAD 7", 100},
+        Row{"KP_Decimal", 91, "NPAD .", 105}, Row{"KP_Enter", 104, "NPAD Enter", 108},
+        Row{"Control_R", 105, "R-CTRL", 128}, Row{"KP_Divide", 106, "NPAD /", 103},
+        Row{"Alt_R", 108, "R-ALT", 132}, Row{"Home", 110, "Home", 64}, Row{"Left", 113, "Left", 60},
+        Row{"Delete", 119, "Delete", 59}, Row{"Super_L", 133, "L-WIN", 133},
+        Row{"XF86AudioMute", 121, "Mute", 117}));
+
+TEST(NativeKeyCodes, CodesWithoutAKeyOfOursHaveNone) {
+    EXPECT_FALSE(MapX11KeyCode(0).has_value());   // offscreen events carry no code
+    EXPECT_FALSE(MapX11KeyCode(7).has_value());   // below X's offset
+    EXPECT_FALSE(MapX11KeyCode(92).has_value());  // code 84: none on a PC keyboard
+    EXPECT_FALSE(MapX11KeyCode(255).has_value());
+}
+
 TEST(NativeKeys, UnknownKeysymsHaveNoKey) {
     EXPECT_FALSE(MapX11Keysym(0x00E9).has_value());  // eacute
     EXPECT_FALSE(MapX11Keysym(0).has_value());

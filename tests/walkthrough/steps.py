@@ -1,6 +1,7 @@
 """Small steps the flow cases share: the command-line companion over the same settings folder,
 a control's description, a text field's text."""
 
+import ctypes
 import subprocess
 from pathlib import Path
 
@@ -53,3 +54,25 @@ def apply(app, what, done, timeout=15):
                    "the window to take input again after the apply")
     app.screenshot("applied")
     return app.sim_state()
+
+
+def physical_keys(*steps):
+    """Presses (True) and releases (False) keys by their X key code, so the keyboard layout
+    decides what they mean, as with a real keyboard: ((38, True), (38, False)) is the key
+    right of Caps Lock, "A" on a US layout and "Ф" on a Russian one."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    xtst = ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the display for key events")
+    try:
+        for code, down in steps:
+            xtst.XTestFakeKeyEvent(ctypes.c_void_p(display), code, bool(down), 0)
+            x11.XSync(ctypes.c_void_p(display), 0)
+    finally:
+        x11.XCloseDisplay(ctypes.c_void_p(display))
+
+
+def keyboard_layout(layout):
+    subprocess.run(["setxkbmap", "-layout", layout], check=True, timeout=20)

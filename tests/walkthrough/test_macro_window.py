@@ -3,7 +3,7 @@ name, what is usable meanwhile), Cancel while recording, the None modifier, the 
 ranges as they are typed."""
 
 import walk
-from steps import apply, description, text_of, wait_gone
+from steps import apply, description, keyboard_layout, physical_keys, text_of, wait_gone
 
 MANAGER = "Macro Manager"
 MACROS = "Macro definitions"
@@ -148,3 +148,42 @@ class TheRepeatFields(MacroWindowCase):
         self.app.wait_until(lambda: text_of(repeat) == "1", 10, "0 raised to 1")
         self.type_into(repeat, "300")
         self.app.wait_until(lambda: text_of(repeat) == "255", 10, "300 lowered to 255")
+
+
+class RecordingKeyPositions(MacroWindowCase):
+    """The mouse replays key positions: what is recorded is the key's place, not its letter."""
+
+    A, B, SHIFT_L = 38, 56, 50  # X key codes of a PC keyboard
+
+    def test_a_russian_layout_records_the_keys_places_and_a_held_key_gets_its_release(self):
+        window = self.open_manager()
+        self.new_macro(window, "Places")
+        keyboard_layout("ru")
+        self.addCleanup(keyboard_layout, "us")
+        self.app.click("Start Recording", within=window)
+        self.app.find("Stop Recording", within=window)
+        physical_keys((self.A, True), (self.A, False), (self.B, True), (self.B, False),
+                      (self.SHIFT_L, True))
+        events = self.app.find("Key sequence", "list", within=window)
+        self.app.wait_until(lambda: len(walk.children_of(walk.fresh(events))) == 5, 10,
+                            "five recorded key events")
+        self.app.click("Stop Recording", within=window)  # Shift still held
+        physical_keys((self.SHIFT_L, False))
+        self.app.wait_until(lambda: len(walk.children_of(walk.fresh(events))) == 6, 10,
+                            "Shift's release added when the recording stopped")
+        names = [self.app.name(line).split()[-1] for line in
+                 walk.children_of(walk.fresh(events))]
+        self.assertEqual(names, ["A", "A", "B", "B", "L-SHIFT", "L-SHIFT"])
+        self.app.screenshot("recorded")
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        self.app.click(self.app.find("Button 4", "combo box"))
+        self.app.click("Macro Manager", "menu item")
+        window = self.app.modal(MANAGER)
+        self.app.click("Places", "list item", within=window)
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        apply(self.app, "the recorded places on the mouse", lambda s: s["buttons"][3] == {
+            "events": [{"key": 0x1F, "press": True}, {"key": 0x1F, "press": False},
+                       {"key": 0x32, "press": True}, {"key": 0x32, "press": False},
+                       {"key": 0x2C, "press": True}, {"key": 0x2C, "press": False}]})
