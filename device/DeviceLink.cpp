@@ -9,7 +9,11 @@ DeviceLink::DeviceLink(HidBackend& backend, DeviceContext& context, QObject* par
       context_(context),
       receiver_(backend, context.Settings),
       channel_(receiver_, context.Terminating),
-      battery_(context.Settings) {
+      battery_(context.Settings),
+      backend_(backend) {
+    pollTimer_.setInterval(kPollWithoutNoticesMs);
+    connect(&pollTimer_, &QTimer::timeout, this, &DeviceLink::HandleDeviceChange);
+    connect(&receiver_, &ReceiverLink::ReceiverLost, this, &DeviceLink::HandleReceiverLost);
     battery_.RefreshBatteryDisplay = [this] { CallHook(Hooks.RefreshBatteryDisplay); };
     connect(&receiver_, &ReceiverLink::DevicesChanged, this, &DeviceLink::HandleDeviceChange);
     connect(&receiver_, &ReceiverLink::ReportReceived, this, &DeviceLink::HandleInputReport);
@@ -32,6 +36,32 @@ void DeviceLink::HandleDeviceChange() {
         CallHook(Hooks.UpdateConnectionIndicators);
         CallHook(Hooks.ShowMainWindow, ShowOnFirstArrival, true);
         ShowOnFirstArrival = false;
+        lostByError_ = false;
+    }
+    UpdatePolling();
+}
+
+void DeviceLink::HandleReceiverLost() {
+    if (!context_.DeviceEventsEnabled || context_.Terminating || !receiver_.IsHeld()) {
+        return;
+    }
+    // A node that failed a read but is still listed gets no notice when it works again: it is
+    // looked for by polling, not at once, so a node that keeps failing cannot spin.
+    lostByError_ = receiver_.HeldDeviceListed();
+    receiver_.CheckIn();
+    battery_.SetChargingAnimation(false);
+    CallHook(Hooks.UpdateConnectionIndicators);
+    CallHook(Hooks.CloseMainWindow);
+    UpdatePolling();
+}
+
+void DeviceLink::UpdatePolling() {
+    const bool wanted =
+        !context_.Terminating && !receiver_.IsHeld() && (!backend_.Watching() || lostByError_);
+    if (wanted && !pollTimer_.isActive()) {
+        pollTimer_.start();
+    } else if (!wanted) {
+        pollTimer_.stop();
     }
 }
 

@@ -5,6 +5,7 @@
 // writes a profile to it command by command.
 
 #include <QObject>
+#include <QTimer>
 #include <optional>
 
 #include "device/BatteryMonitor.h"
@@ -49,16 +50,24 @@ public:
 
     ReceiverLink& Receiver() { return receiver_; }
     CommandChannel& Channel() { return channel_; }
+    bool Polling() const { return pollTimer_.isActive(); }
     BatteryMonitor& Battery() { return battery_; }
 
 private:
     void OnActiveCpiLevel(uint8_t level);
+    void HandleReceiverLost();
+    // Looks for the receiver every few seconds while none is held and nothing would announce
+    // its return: without hot-plug notices, or after a read error left its node in place.
+    void UpdatePolling();
     bool SendAll(const std::vector<DeviceCommand>& commands, ApplyResult& result);
 
     DeviceContext& context_;
     ReceiverLink receiver_;
     CommandChannel channel_;
     BatteryMonitor battery_;
+    HidBackend& backend_;
+    QTimer pollTimer_;
+    bool lostByError_ = false;
 };
 
 }  // namespace vantrel

@@ -90,7 +90,18 @@ void EmulatedBackend::Plug() {
         return;
     }
     plugged_ = true;
-    emit DevicesChanged();
+    if (watching_) {
+        emit DevicesChanged();
+    }
+}
+
+void EmulatedBackend::FailRead() {
+    if (!open_) {
+        return;
+    }
+    ++generation_;
+    open_ = false;
+    emit OpenDeviceLost();
 }
 
 void EmulatedBackend::Unplug() {
@@ -103,7 +114,9 @@ void EmulatedBackend::Unplug() {
         open_ = false;
         emit OpenDeviceLost();
     }
-    emit DevicesChanged();
+    if (watching_) {
+        emit DevicesChanged();
+    }
 }
 
 void EmulatedBackend::SendBattery(uint8_t value) {

@@ -42,6 +42,11 @@ public:
 
     void Plug();
     void Unplug();
+    // Fault modes: arrivals and removals go unannounced (no hot-plug notices); the open node
+    // fails a read while the receiver stays plugged in.
+    void SetWatching(bool on) { watching_ = on; }
+    bool Watching() const override { return watching_; }
+    void FailRead();
     bool IsPlugged() const { return plugged_; }
     // Input reports as the mouse sends them (kind 117 / 118 with a value).
     void SendBattery(uint8_t value);
@@ -58,6 +63,7 @@ private:
     uint16_t productId_;
     MouseEmulator mouse_;
     bool plugged_ = true;
+    bool watching_ = true;
     bool open_ = false;
     AckMode ackMode_ = AckMode::All;
     QSet<uint8_t> ackOnly_;

@@ -14,6 +14,9 @@
 
 namespace vantrel {
 
+// How often the device link looks for the receiver when no hot-plug notices come.
+constexpr int kPollWithoutNoticesMs = 2000;
+
 class HidBackend : public QObject {
     Q_OBJECT
 
@@ -27,6 +30,9 @@ public:
     virtual bool IsOpen() const = 0;
     // Writes one output report (report id first). Returns the bytes written, -1 on error.
     virtual int Write(const uint8_t* data, std::size_t size) = 0;
+    // Whether arrivals and removals are announced through DevicesChanged; without that the
+    // device link looks for the receiver itself from time to time.
+    virtual bool Watching() const { return true; }
 
 signals:
     // One input report of the open device, report id first.

@@ -61,7 +61,8 @@ HidrawBackend::HidrawBackend(QObject* parent) : HidBackend(parent), udev_(udev_n
     if (monitor_ == nullptr ||
         udev_monitor_filter_add_match_subsystem_devtype(monitor_, kSubsystem, nullptr) < 0 ||
         udev_monitor_enable_receiving(monitor_) < 0) {
-        qCDebug(lcDevice) << "udev monitor unavailable: no hot-plug notices";
+        qCWarning(lcDevice) << "udev monitor unavailable: looking for the receiver every"
+                            << kPollWithoutNoticesMs << "ms instead";
         if (monitor_ != nullptr) {
             udev_monitor_unref(monitor_);
             monitor_ = nullptr;

@@ -27,7 +27,7 @@ public:
     int Write(const uint8_t* data, std::size_t size) override;
 
     // Whether hot-plug notices arrive (udev's monitor could be opened).
-    bool Watching() const { return monitor_ != nullptr; }
+    bool Watching() const override { return monitor_ != nullptr; }
 
 private:
     void OnMonitorReadable();

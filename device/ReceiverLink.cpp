@@ -13,7 +13,10 @@ ReceiverLink::ReceiverLink(HidBackend& backend, const AppSettings& settings, QOb
         }
         emit ReportReceived(report);
     });
-    connect(&backend_, &HidBackend::OpenDeviceLost, this, [this] { plugged_ = false; });
+    connect(&backend_, &HidBackend::OpenDeviceLost, this, [this] {
+        plugged_ = false;
+        emit ReceiverLost();
+    });
     connect(&backend_, &HidBackend::DevicesChanged, this, &ReceiverLink::DevicesChanged);
 }
 
@@ -32,6 +35,18 @@ bool ReceiverLink::HeldDeviceStillPlugged() {
         }
     }
     plugged_ = false;
+    return false;
+}
+
+bool ReceiverLink::HeldDeviceListed() {
+    if (!held_) {
+        return false;
+    }
+    for (const HidDeviceInfo& device : backend_.Enumerate()) {
+        if (device.Path == held_->Path) {
+            return true;
+        }
+    }
     return false;
 }
 

@@ -24,6 +24,8 @@ public:
     const std::optional<HidDeviceInfo>& Held() const { return held_; }
     // Whether the held device still enumerates and is open.
     bool HeldDeviceStillPlugged();
+    // Whether the held device's node is still listed, whatever state its handle is in.
+    bool HeldDeviceListed();
 
     // Opens the first enumerated device that matches the receiver and can be opened.
     bool CheckOut();
@@ -39,6 +41,8 @@ signals:
     // An input report of the held receiver, report id first.
     void ReportReceived(const QByteArray& report);
     void DevicesChanged();
+    // The open receiver failed a read or vanished: it is to be treated as removed.
+    void ReceiverLost();
 
 private:
     HidBackend& backend_;

@@ -74,6 +74,10 @@ QString SimulatorControl::Execute(const QString& line) {
         backend_.Plug();
     } else if (verb == "unplug") {
         backend_.Unplug();
+    } else if (verb == "notices" && (words.value(1) == "on" || words.value(1) == "off")) {
+        backend_.SetWatching(words[1] == "on");
+    } else if (verb == "fail-read") {
+        backend_.FailRead();
     } else if (verb == "charging") {
         backend_.SendBattery(kBatteryChargingValue);
     } else if (verb == "battery" || verb == "cpi") {
@@ -105,8 +109,8 @@ QString SimulatorControl::Execute(const QString& line) {
     } else if (verb == "state") {
         return QString::fromStdString(backend_.Mouse().StateJson());
     } else {
-        return "error: unknown command (plug, unplug, battery N, charging, cpi N, "
-               "acks on|off|only B..., latency MS, state)";
+        return "error: unknown command (plug, unplug, notices on|off, fail-read, battery N, "
+               "charging, cpi N, acks on|off|only B..., latency MS, state)";
     }
     return "ok";
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/IniFile.h"
 #include "buttons/ButtonFunctionTable.h"
 #include "profile/DefaultProfiles.h"
@@ -159,6 +161,51 @@ TEST_F(DeviceLinkTest, FirstArrivalShowsTheWindowLaterOnesDoNot) {
     EXPECT_EQ(calls.Shown, 2);
     EXPECT_EQ(calls.ShownVisible, 1) << "a re-plug keeps the window hidden";
     EXPECT_EQ(calls.Indicators, 3);
+}
+
+// Runs the event loop until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return condition();
+}
+
+constexpr int kWithinAPoll = kPollWithoutNoticesMs * 2;
+
+TEST_F(DeviceLinkTest, AReadErrorIsARemovalAndTheReceiverIsFoundAgainByPolling) {
+    Connect();
+    backend.FailRead();  // the node stays listed; no notice will announce that it works again
+    EXPECT_FALSE(link.IsReceiverConnected());
+    EXPECT_FALSE(link.Receiver().IsHeld()) << "not held as if still connected";
+    EXPECT_EQ(calls.Closed, 1);
+    EXPECT_GE(calls.Indicators, 2) << "the indicators show the receiver gone";
+    EXPECT_TRUE(link.Polling());
+    EXPECT_TRUE(WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
+    EXPECT_FALSE(link.Polling()) << "no polling once the receiver is held again";
+}
+
+TEST_F(DeviceLinkTest, WithoutHotPlugNoticesTheReceiverIsFoundByPollingWhileNoneIsHeld) {
+    backend.SetWatching(false);
+    Connect();
+    EXPECT_FALSE(link.Polling()) << "nothing to look for while the receiver is held";
+    backend.Unplug();
+    EXPECT_FALSE(link.IsReceiverConnected());
+    EXPECT_TRUE(link.Polling());
+    backend.Plug();  // unannounced
+    EXPECT_TRUE(WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
+    EXPECT_FALSE(link.Polling());
+}
+
+TEST_F(DeviceLinkTest, WithHotPlugNoticesAnUnpluggedReceiverIsNotPolledFor) {
+    Connect();
+    backend.Unplug();
+    EXPECT_EQ(calls.Closed, 1);
+    EXPECT_FALSE(link.Polling());
+    backend.Plug();
+    EXPECT_TRUE(link.IsReceiverConnected());
 }
 
 TEST_F(DeviceLinkTest, NothingHappensBeforeStartUpIsComplete) {

@@ -42,6 +42,25 @@ TEST_F(SimulatorControlTest, PlugAndUnplugTheReceiver) {
     EXPECT_EQ(backend.Enumerate().size(), 1u);
 }
 
+TEST_F(SimulatorControlTest, SilencesHotPlugNoticesAndFailsAReadOnRequest) {
+    int changes = 0, lost = 0;
+    connect(&backend, &HidBackend::DevicesChanged, [&changes] { ++changes; });
+    connect(&backend, &HidBackend::OpenDeviceLost, [&lost] { ++lost; });
+    EXPECT_EQ(control.Execute("notices off"), "ok");
+    EXPECT_FALSE(backend.Watching());
+    control.Execute("unplug");
+    control.Execute("plug");
+    EXPECT_EQ(changes, 0) << "arrivals and removals go unannounced";
+    EXPECT_EQ(control.Execute("notices on"), "ok");
+    EXPECT_TRUE(backend.Watching());
+    backend.Open(EmulatedBackend::kDevicePath);
+    EXPECT_EQ(control.Execute("fail-read"), "ok");
+    EXPECT_EQ(lost, 2) << "once for the unplug, once for the failed read";
+    EXPECT_FALSE(backend.IsOpen());
+    EXPECT_EQ(backend.Enumerate().size(), 1u) << "the node stays listed";
+    EXPECT_TRUE(control.Execute("notices maybe").startsWith("error"));
+}
+
 TEST_F(SimulatorControlTest, SendsBatteryChargingAndCpiReports) {
     EXPECT_EQ(control.Execute("battery 230"), "ok");
     EXPECT_EQ(control.Execute("charging"), "ok");

@@ -82,3 +82,26 @@ class TheReceiver(DeviceEventCase):
         self.app.click_at(*self.app.tray_icon_centre())
         self.app.wait_window_mapped()
         self.app.find("Button 4", "combo box")
+
+    def test_a_read_error_counts_as_a_removal_and_the_receiver_is_found_again(self):
+        connected = self.app.wait_until(self.tray_digest, 10, "the tray icon")
+        self.app.sim("fail-read")
+        self.app.wait_window_unmapped()
+        # Found again by looking for it, within a few seconds, with no notice from the system.
+        self.app.wait_until(lambda: self.tray_digest() == connected, 10,
+                            "the tray icon to show the receiver back")
+        self.app.click_at(*self.app.tray_icon_centre())
+        self.app.wait_window_mapped()
+        self.app.sim("battery", 230)
+        gauge = self.app.find("Battery", "progress bar")
+        self.app.wait_until(lambda: self.app.value(gauge) != 240, 10, "reports taken again")
+
+    def test_without_hot_plug_notices_a_receiver_plugged_again_is_found(self):
+        connected = self.app.wait_until(self.tray_digest, 10, "the tray icon")
+        self.app.sim("notices", "off")
+        self.app.sim("unplug")
+        self.app.wait_until(lambda: self.tray_digest() != connected, 10,
+                            "the tray icon to show the receiver pulled")
+        self.app.sim("plug")
+        self.app.wait_until(lambda: self.tray_digest() == connected, 10,
+                            "the receiver found without a notice")
