@@ -127,6 +127,11 @@ TFormSetup::TFormSetup(QWidget* mainWindow, std::filesystem::path skinDir,
     nameEdit_->installEventFilter(this);  // Esc ends the naming, not the window
     eventList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(eventList_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        // Only on a chosen line, and never while recording: inserts would move the recording's
+        // place under it.
+        if (recording_ || eventList_->currentRow() < 0) {
+            return;
+        }
         PrepareEventMenu();
         eventMenu_.exec(eventList_->viewport()->mapToGlobal(at));
     });
@@ -193,7 +198,7 @@ void TFormSetup::PrepareEventMenu() {
     }
 }
 
-void TFormSetup::InsertEventLine(int position, KeyIndex key, bool press) {
+void TFormSetup::InsertEventLine(int position, KeyIndex key, bool press, bool follow) {
     const std::string_view mouse = MouseButtonName(key);
     const std::string_view name = mouse.empty() ? KeyIndexName(key) : mouse;
     constexpr int kKeyPress = 0, kKeyRelease = 1, kMousePress = 3, kMouseRelease = 4;
@@ -206,8 +211,10 @@ void TFormSetup::InsertEventLine(int position, KeyIndex key, bool press) {
         eventList_->scrollToBottom();
     } else {
         eventList_->insertItem(position, item);
-        eventList_->setCurrentRow(position);
-        eventList_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        if (follow) {
+            eventList_->setCurrentRow(position);
+            eventList_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        }
     }
 }
 
@@ -243,13 +250,17 @@ void TFormSetup::OnEventMenu(QAction* item) {
             if (!name.starts_with(prefix)) {
                 continue;
             }
+            // Before the chosen line, which keeps the selection; the list does not scroll.
             const std::string what = name.substr(std::string(prefix).size());
-            int at = line < 0 ? eventList_->count() : line + 1;
+            int at = line;
+            if (line < 0) {
+                return;
+            }
             if (what != "Up") {
-                InsertEventLine(at++, key, true);
+                InsertEventLine(at++, key, true, false);
             }
             if (what != "Down") {
-                InsertEventLine(at, key, false);
+                InsertEventLine(at, key, false, false);
             }
         }
     }
@@ -261,10 +272,11 @@ TFormSetup::~TFormSetup() {
 }
 
 void TFormSetup::Place(QWidget* widget, const std::string& control) {
-    const TSkinButton* b = skin_->FindButton(control);
+    TSkinButton* b = skin_->FindButton(control);
     if (b == nullptr) {
         return;
     }
+    b->Shown = false;  // the widget takes its place: neither drawn nor hit nor read out
     const SkinRect& r = b->MainArea.Rect;
     widget->setGeometry(r.Left + 3, r.Top + 3, r.Width() - 6, r.Height() - 6);
     widget->show();
@@ -451,8 +463,8 @@ void TFormSetup::ShowSlot(bool full) {
         case FunctionCategory::Macro: {
             eventList_->clear();
             for (const MacroEventLine& line : MacroEventLines(slot)) {
-                auto* item = new QListWidgetItem((line.StateImage % 2 == 0 ? "↓  " : "↑  ") +
-                                                 Text(line.Caption));
+                // As a recorded line shows: the state picture and the key's name.
+                auto* item = new QListWidgetItem(StateIcon(line.StateImage), Text(line.Caption));
                 item->setData(Qt::UserRole, line.Data);
                 eventList_->addItem(item);
             }
@@ -468,6 +480,12 @@ void TFormSetup::ShowSlot(bool full) {
         }
         default:
             break;
+    }
+    if (mode_ == MacroWindowMode::MacroManager && !recording_ && !nameEdit_->isVisible()) {
+        // Delete, the repeat count and the delay act on a macro: only with one chosen.
+        const bool chosen = editor_.HasSelection();
+        skin_->SetEnabledList({"BUTTON_Delete", "BUTTON_Delay_ON_OFF"}, chosen);
+        repeatField_->setEnabled(chosen);
     }
     skin_->Present(false);
 }

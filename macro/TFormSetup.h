@@ -80,7 +80,8 @@ private:
     void SetControlsEnabled(bool enabled, bool naming);
     void BuildEventMenu();
     void OnEventMenu(QAction* item);
-    void InsertEventLine(int position, KeyIndex key, bool press);
+    // follow: select the new line and bring it to the middle of the list, as recording does.
+    void InsertEventLine(int position, KeyIndex key, bool press, bool follow = true);
 
     std::filesystem::path skinDir_;
     TFormHint* hint_;

@@ -462,30 +462,41 @@ TEST_F(ButtonPageTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDelete
         Click(*w.Skin(), "BUTTON_New");
         w.NameEdit()->setText("Edit");
         emit w.NameEdit()->returnPressed();
+        Click(*w.Skin(), "BUTTON_Start_Record");
+        w.OnHookedKey('A', false, false);
+        w.OnHookedKey('A', false, true);
+        Click(*w.Skin(), "BUTTON_Start_Record");
         w.PrepareEventMenu();
         auto action = [&w](const char* name) { return w.EventMenu().findChild<QAction*>(name); };
         EXPECT_EQ(action("LeftClick")->text(), "Click");
+        w.EventList()->setCurrentRow(-1);
         action("LeftClick")->trigger();
-        ASSERT_EQ(w.EventList()->count(), 2);
-        EXPECT_TRUE(w.EventList()->item(0)->text().endsWith("Left"));
+        ASSERT_EQ(w.EventList()->count(), 2) << "no line chosen: nothing inserted";
+        w.EventList()->setCurrentRow(1);
+        action("LeftClick")->trigger();
+        ASSERT_EQ(w.EventList()->count(), 4);
+        EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("Left")) << "before the chosen line";
+        EXPECT_TRUE(w.EventList()->item(3)->text().endsWith("A"));
+        EXPECT_EQ(w.EventList()->currentRow(), 3) << "the chosen line stays chosen";
         w.EventList()->setCurrentRow(0);
         action("StartRecordAfter")->trigger();
         EXPECT_TRUE(w.Recording());
         w.OnHookedKey('B', false, false);
         w.OnHookedKey('B', false, true);
         Click(*w.Skin(), "BUTTON_Start_Record");
-        ASSERT_EQ(w.EventList()->count(), 4);
+        ASSERT_EQ(w.EventList()->count(), 6);
         EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("B")) << "inserted after line 1";
-        w.EventList()->setCurrentRow(3);
+        w.EventList()->setCurrentRow(5);
         action("Delete")->trigger();
-        EXPECT_EQ(w.EventList()->count(), 3);
+        EXPECT_EQ(w.EventList()->count(), 5);
         Click(*w.Skin(), "BUTTON_OK");
     });
     Pick(4, "MacroManagement");
     const ButtonFunction f = form->Bank().Current().Slot(4).Function();
-    ASSERT_EQ(f.EventCount(), 3);
-    EXPECT_EQ(f.EventKey(0), key::kMouseLeft);
+    ASSERT_EQ(f.EventCount(), 5);
     EXPECT_EQ(f.EventKey(1), 2);  // B
+    EXPECT_EQ(f.EventKey(3), key::kMouseLeft);
+    EXPECT_TRUE(f.IsPress(3));
 }
 
 TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {

@@ -187,3 +187,84 @@ class RecordingKeyPositions(MacroWindowCase):
             "events": [{"key": 0x1F, "press": True}, {"key": 0x1F, "press": False},
                        {"key": 0x32, "press": True}, {"key": 0x32, "press": False},
                        {"key": 0x2C, "press": True}, {"key": 0x2C, "press": False}]})
+
+
+class TheEventList(MacroWindowCase):
+    A = 38  # X key code of the A key
+
+    def record_a(self, window):
+        self.app.click("Start Recording", within=window)
+        self.app.find("Stop Recording", within=window)
+        physical_keys((self.A, True), (self.A, False))
+        events = self.app.find("Key sequence", "list", within=window)
+        self.app.wait_until(lambda: len(walk.children_of(walk.fresh(events))) == 2, 10,
+                            "A recorded")
+        return events
+
+    def lines(self, events):
+        return [self.app.name(line) for line in walk.children_of(walk.fresh(events))]
+
+    def test_its_menu_opens_only_on_a_chosen_line_and_never_while_recording(self):
+        window = self.open_manager()
+        self.new_macro(window, "Menu")
+        events = self.record_a(window)
+        first = walk.children_of(walk.fresh(events))[0]
+        self.app.click(first, button=3)
+        # Had a menu opened, it would take this click and the recording would go on.
+        self.app.click("Stop Recording", within=window)
+        self.app.find("Start Recording", within=window)
+        self.assertEqual(self.lines(events), ["A", "A"])
+        # Nothing is chosen now: a right click opens nothing, so Start Recording is pressed.
+        x, y, width, height = self.app.extents(events)
+        self.app.click_at(x + width // 2, y + height - 10, button=3)
+        self.app.click("Start Recording", within=window)
+        self.app.find("Stop Recording", within=window)
+
+    def test_a_mouse_click_goes_before_the_chosen_line_and_reads_the_same_when_reopened(self):
+        window = self.open_manager()
+        self.new_macro(window, "Clicks")
+        events = self.record_a(window)
+        self.app.click("Stop Recording", within=window)
+        second = walk.children_of(walk.fresh(events))[1]
+        self.app.click(second, button=3)
+        self.app.click("Insert Mouse Event", "menu item")
+        self.app.click("Left", "menu item")
+        self.app.click("Click", "menu item")
+        self.app.wait_popups_closed()
+        self.app.wait_until(lambda: self.lines(events) == ["A", "Left", "Left", "A"], 10,
+                            f"the click before line 2 (lines: {self.lines(events)})")
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+
+        window = self.open_manager()
+        self.app.click("Clicks", "list item", within=window)
+        events = self.app.find("Key sequence", "list", within=window)
+        self.app.wait_until(lambda: self.lines(events) == ["A", "Left", "Left", "A"], 10,
+                            f"the same lines reopened (lines: {self.lines(events)})")
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        self.app.click(self.app.find("Button 4", "combo box"))
+        self.app.click("Macro Manager", "menu item")
+        window = self.app.modal(MANAGER)
+        self.app.click("Clicks", "list item", within=window)
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        apply(self.app, "the clicks on the mouse", lambda s: s["buttons"][3] == {
+            "events": [{"key": 0x1F, "press": True}, {"key": 0xB5, "press": True},
+                       {"key": 0xB5, "press": False}, {"key": 0x1F, "press": False}]})
+
+
+class WithoutAMacro(MacroWindowCase):
+
+    def test_delete_and_the_repeat_count_wait_for_a_macro_and_covered_controls_stay_hidden(self):
+        window = self.open_manager()
+        delete = self.app.find("Delete", "push button", within=window)
+        repeat = self.app.find("Repeat", "text", within=window)
+        self.assertFalse(usable(self.app, delete))
+        self.assertFalse(usable(self.app, repeat))
+        self.new_macro(window, "Now")
+        self.app.wait_until(lambda: usable(self.app, delete) and usable(self.app, repeat), 10,
+                            "Delete and the count usable once a macro is chosen")
+        names = {self.app.name(obj) for obj in self.app.find_all(within=window)}
+        for covered in ("Edit_Times", "BUTTON_List_MacroName", "BUTTON_List_key_sequence"):
+            self.assertNotIn(covered, names, "a skin control under a field is not read out")
