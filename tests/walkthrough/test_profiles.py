@@ -160,3 +160,18 @@ class StartingOnTheProfileOnTheMouse(ProfileCase):
             for level in s["cpi_levels"]))
         self.assertEqual(state["errors"], [])
         self.assertRegex((self.app.home / "config.ini").read_text(), r"CurrentProfile=2")
+
+
+class ShowingTheWindowAgain(ProfileCase):
+
+    def test_a_damaged_level_file_still_brings_back_the_profile_on_the_mouse(self):
+        self.app.click("PROFILE 3", "radio button")
+        self.app.click("Close", "push button")
+        self.app.wait_window_unmapped()
+        (self.app.home / "currentDpi.ini").write_text("[Setting]\nDPI=abc\n")
+        self.app.click_at(*self.app.wait_until(self.app.tray_icon_centre, 10, "the tray icon"))
+        self.app.wait_window_mapped()
+        first = self.app.find("PROFILE 1", "radio button")
+        self.app.wait_until(lambda: "checked" in self.app.states(first), 10,
+                            "the profile on the mouse shown again")
+        self.assertNotIn("checked", self.app.states(self.app.find("PROFILE 3", "radio button")))
