@@ -28,6 +28,15 @@ class MacroWindowCase(walk.WalkTestCase):
             wait_gone(self.app, edit, "the name editor to close")
         return edit
 
+    def assign_to_button_4(self, macro):
+        """Opens the manager from button 4's menu, chooses the macro and confirms."""
+        self.app.click(self.app.find("Button 4", "combo box"))
+        self.app.click("Macro Manager", "menu item")
+        window = self.app.modal(MANAGER)
+        self.app.click(macro, "list item", within=window)
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+
     def macro_names(self, window):
         macros = self.app.find(MACROS, "list", within=window)
         return [self.app.name(item) for item in walk.children_of(walk.fresh(macros))]
@@ -177,12 +186,7 @@ class RecordingKeyPositions(MacroWindowCase):
         self.app.screenshot("recorded")
         self.app.click("OK", "push button", within=window)
         wait_gone(self.app, window, "the manager to close")
-        self.app.click(self.app.find("Button 4", "combo box"))
-        self.app.click("Macro Manager", "menu item")
-        window = self.app.modal(MANAGER)
-        self.app.click("Places", "list item", within=window)
-        self.app.click("OK", "push button", within=window)
-        wait_gone(self.app, window, "the manager to close")
+        self.assign_to_button_4("Places")
         apply(self.app, "the recorded places on the mouse", lambda s: s["buttons"][3] == {
             "events": [{"key": 0x1F, "press": True}, {"key": 0x1F, "press": False},
                        {"key": 0x32, "press": True}, {"key": 0x32, "press": False},
@@ -243,12 +247,7 @@ class TheEventList(MacroWindowCase):
                             f"the same lines reopened (lines: {self.lines(events)})")
         self.app.click("OK", "push button", within=window)
         wait_gone(self.app, window, "the manager to close")
-        self.app.click(self.app.find("Button 4", "combo box"))
-        self.app.click("Macro Manager", "menu item")
-        window = self.app.modal(MANAGER)
-        self.app.click("Clicks", "list item", within=window)
-        self.app.click("OK", "push button", within=window)
-        wait_gone(self.app, window, "the manager to close")
+        self.assign_to_button_4("Clicks")
         apply(self.app, "the clicks on the mouse", lambda s: s["buttons"][3] == {
             "events": [{"key": 0x1F, "press": True}, {"key": 0xB5, "press": True},
                        {"key": 0xB5, "press": False}, {"key": 0x1F, "press": False}]})
