@@ -86,7 +86,11 @@ class RecordingCancelled(MacroWindowCase):
 
     def test_cancel_while_recording_leaves_the_next_opening_usable(self):
         window = self.open_manager()
-        self.new_macro(window, "Half")
+        self.new_macro(window, "Kept")
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        window = self.open_manager()
+        self.app.click("Kept", "list item", within=window)
         self.app.click("Start Recording", within=window)
         self.app.find("Stop Recording", within=window)
         self.app.click("Cancel", "push button", within=window)
@@ -94,7 +98,9 @@ class RecordingCancelled(MacroWindowCase):
         window = self.open_manager()
         self.app.screenshot("reopened")
         self.assertTrue(usable(self.app, self.app.find(MACROS, "list", within=window)))
-        self.assertTrue(usable(self.app, self.app.find("Repeat", "text", within=window)))
+        self.app.click("Kept", "list item", within=window)
+        repeat = self.app.find("Repeat", "text", within=window)
+        self.app.wait_until(lambda: usable(self.app, repeat), 10, "the count usable again")
         self.app.find("Start Recording", within=window)
 
 
