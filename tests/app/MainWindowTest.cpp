@@ -313,6 +313,13 @@ TEST_F(MainWindowTest, AdvancedPageEditsRateAndPointerSettings) {
     EXPECT_EQ(form->Emulated()->Mouse().State().ReportRate, 8);
 }
 
+// New in the macro manager, a name typed, Enter.
+void NameNewMacro(TFormSetup& w, const char* name) {
+    Click(*w.Skin(), "BUTTON_New");
+    w.NameEdit()->setText(name);
+    emit w.NameEdit()->returnPressed();
+}
+
 class ButtonPageTest : public MainWindowTest {
 protected:
     QAction* Item(const char* name) {
@@ -459,9 +466,7 @@ TEST_F(ButtonPageTest, MacroManagerCreatesRecordsAndAssignsAMacro) {
 TEST_F(ButtonPageTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDeletes) {
     Open();
     InMacroWindow([](TFormSetup& w) {
-        Click(*w.Skin(), "BUTTON_New");
-        w.NameEdit()->setText("Edit");
-        emit w.NameEdit()->returnPressed();
+        NameNewMacro(w, "Edit");
         Click(*w.Skin(), "BUTTON_Start_Record");
         w.OnHookedKey('A', false, false);
         w.OnHookedKey('A', false, true);
@@ -507,15 +512,11 @@ TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
     library.RenameMacro(0, u"Keep");
     library.SaveMacroLibrary();
     InMacroWindow([](TFormSetup& w) {
-        Click(*w.Skin(), "BUTTON_New");
-        w.NameEdit()->setText("Keep");
-        emit w.NameEdit()->returnPressed();
+        NameNewMacro(w, "Keep");
         EXPECT_FALSE(w.NameEdit()->isVisible());
         EXPECT_EQ(w.MacroList()->count(), 1) << "a name in use drops the new macro";
         EXPECT_EQ(w.MacroList()->currentRow(), 0) << "and selects the macro that has it";
-        Click(*w.Skin(), "BUTTON_New");
-        w.NameEdit()->setText("Other");
-        emit w.NameEdit()->returnPressed();
+        NameNewMacro(w, "Other");
         EXPECT_FALSE(w.NameEdit()->isVisible());
         EXPECT_EQ(w.MacroList()->count(), 2);
         QTimer::singleShot(50, [] { Click(*TFormHint::Showing()->Skin(), "BUTTON_OK"); });
@@ -533,9 +534,7 @@ TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
 TEST_F(ButtonPageTest, RecordingNamesKeysAndStopsAtItsLimit) {
     Open();
     InMacroWindow([](TFormSetup& w) {
-        Click(*w.Skin(), "BUTTON_New");
-        w.NameEdit()->setText("Keys");
-        emit w.NameEdit()->returnPressed();
+        NameNewMacro(w, "Keys");
         Click(*w.Skin(), "BUTTON_Start_Record");
         w.OnHookedKey(13, false, false);
         w.OnHookedKey(13, true, false);
@@ -576,9 +575,7 @@ TEST_F(ButtonPageTest, RecordingNamesKeysAndStopsAtItsLimit) {
 TEST_F(ButtonPageTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
     Open();
     InMacroWindow([](TFormSetup& w) {
-        Click(*w.Skin(), "BUTTON_New");
-        w.NameEdit()->setText("Held");
-        emit w.NameEdit()->returnPressed();
+        NameNewMacro(w, "Held");
         Click(*w.Skin(), "BUTTON_Start_Record");
         w.OnHookedKey(0xA0, false, false);  // left Shift down
         w.OnHookedKey('A', false, false);

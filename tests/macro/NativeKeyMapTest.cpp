@@ -12,14 +12,18 @@ struct Row {
     KeyIndex Index;
 };
 
+// The key a mapping gives is recorded under the row's name and key index.
+void ExpectRecordedAs(const std::optional<VirtualKey>& key, const Row& row) {
+    ASSERT_TRUE(key.has_value()) << row.Keysym;
+    const KeyLookup recorded = LookupVirtualKey(key->Code, key->Extended);
+    EXPECT_EQ(recorded.Name, row.Name) << row.Keysym;
+    EXPECT_EQ(recorded.Index, row.Index) << row.Keysym;
+}
+
 class NativeKeys : public ::testing::TestWithParam<Row> {};
 
 TEST_P(NativeKeys, RecordAsOnWindows) {
-    const auto key = MapX11Keysym(GetParam().Code);
-    ASSERT_TRUE(key.has_value()) << GetParam().Keysym;
-    const KeyLookup recorded = LookupVirtualKey(key->Code, key->Extended);
-    EXPECT_EQ(recorded.Name, GetParam().Name) << GetParam().Keysym;
-    EXPECT_EQ(recorded.Index, GetParam().Index) << GetParam().Keysym;
+    ExpectRecordedAs(MapX11Keysym(GetParam().Code), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,11 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 class NativeKeyCodes : public ::testing::TestWithParam<Row> {};
 
 TEST_P(NativeKeyCodes, RecordTheKeysPlace) {
-    const auto key = MapX11KeyCode(GetParam().Code);
-    ASSERT_TRUE(key.has_value()) << GetParam().Keysym;
-    const KeyLookup recorded = LookupVirtualKey(key->Code, key->Extended);
-    EXPECT_EQ(recorded.Name, GetParam().Name) << GetParam().Keysym;
-    EXPECT_EQ(recorded.Index, GetParam().Index) << GetParam().Keysym;
+    ExpectRecordedAs(MapX11KeyCode(GetParam().Code), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
