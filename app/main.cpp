@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <cstdio>
 
-#include "app/AppPaths.h"
+#include "core/settings/AppPaths.h"
 #include "app/CommandLine.h"
-#include "app/SingleInstance.h"
-#include "app/TForm1.h"
-#include "pages/LanguageTable.h"
+#include "desktop/SingleInstance.h"
+#include "ui/TForm1.h"
+#include "core/i18n/LanguageTable.h"
 
 namespace {
 

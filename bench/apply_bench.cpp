@@ -11,9 +11,9 @@
 #include <QTimer>
 
 #include "device/DeviceLink.h"
-#include "device/EmulatedBackend.h"
-#include "profile/DefaultProfiles.h"
-#include "tests/support/TempDir.h"
+#include "device/emulated/EmulatedBackend.h"
+#include "core/profile/DefaultProfiles.h"
+#include "support/TempDir.h"
 
 namespace vantrel {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "skin/SkinPicture.h"
 #include "skin/TSkin.h"
-#include "tests/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace vantrel {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/AppSettings.h"
+#include "core/settings/AppSettings.h"
 
 namespace vantrel {
 

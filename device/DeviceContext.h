@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "app/Settings.h"
-#include "profile/ProfileBank.h"
-#include "profile/ProfileStore.h"
+#include "core/settings/Settings.h"
+#include "core/profile/ProfileBank.h"
+#include "core/profile/ProfileStore.h"
 
 namespace vantrel {
 

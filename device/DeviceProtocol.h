@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "buttons/ButtonFunction.h"
-#include "profile/MouseProfile.h"
+#include "core/buttons/ButtonFunction.h"
+#include "core/profile/MouseProfile.h"
 
 namespace vantrel {
 

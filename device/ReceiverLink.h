@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/AppSettings.h"
+#include "core/settings/AppSettings.h"
 #include "device/HidBackend.h"
 
 namespace vantrel {

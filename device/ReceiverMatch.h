@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/AppSettings.h"
+#include "core/settings/AppSettings.h"
 #include "device/HidDeviceInfo.h"
 
 namespace vantrel {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/FileIo.h"
+#include "core/common/FileIo.h"
 
 namespace vantrel {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "app/IniFile.h"
+#include "core/common/IniFile.h"
 #include "skin/SkinPicture.h"
 
 namespace vantrel {

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "device/DeviceLink.h"
-#include "device/EmulatedBackend.h"
-#include "tests/support/TempDir.h"
+#include "device/emulated/EmulatedBackend.h"
+#include "support/TempDir.h"
 
 namespace vantrel::test {
 

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "app/IniFile.h"
-#include "buttons/ButtonFunctionTable.h"
-#include "profile/DefaultProfiles.h"
-#include "tests/device/DeviceFixture.h"
+#include "core/common/IniFile.h"
+#include "core/buttons/ButtonFunctionTable.h"
+#include "core/profile/DefaultProfiles.h"
+#include "device/DeviceFixture.h"
 
 namespace vantrel {
 namespace {

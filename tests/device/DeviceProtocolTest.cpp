@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "buttons/ButtonFunctionTable.h"
-#include "profile/DefaultProfiles.h"
+#include "core/buttons/ButtonFunctionTable.h"
+#include "core/profile/DefaultProfiles.h"
 
 namespace vantrel {
 namespace {

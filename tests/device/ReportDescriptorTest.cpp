@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppSettings.h"
-#include "device/EmulatedBackend.h"
+#include "core/settings/AppSettings.h"
+#include "device/emulated/EmulatedBackend.h"
 #include "device/ReceiverMatch.h"
 
 namespace vantrel {

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "skin/SkinAccessible.h"
-#include "skin/SkinView.h"
-#include "tests/skin/SkinFixture.h"
+#include "skin/widgets/SkinAccessible.h"
+#include "skin/widgets/SkinView.h"
+#include "skin/SkinFixture.h"
 
 namespace vantrel {
 namespace {

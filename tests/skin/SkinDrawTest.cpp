@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/skin/SkinFixture.h"
+#include "skin/SkinFixture.h"
 
 namespace vantrel {
 namespace {

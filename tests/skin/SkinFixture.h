@@ -10,7 +10,7 @@
 
 #include "skin/SkinPicture.h"
 #include "skin/TSkin.h"
-#include "tests/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace vantrel::test {
 

@@ -2,9 +2,9 @@
 
 #include <QMenu>
 
-#include "skin/SkinMenu.h"
-#include "skin/SkinView.h"
-#include "tests/skin/SkinFixture.h"
+#include "skin/widgets/SkinMenu.h"
+#include "skin/widgets/SkinView.h"
+#include "skin/SkinFixture.h"
 
 namespace vantrel {
 namespace {

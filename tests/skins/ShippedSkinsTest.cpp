@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "app/IniFile.h"
+#include "core/common/IniFile.h"
 #include "skin/SkinPicture.h"
 #include "skin/TSkin.h"
 

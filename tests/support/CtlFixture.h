@@ -6,8 +6,8 @@
 
 #include <sstream>
 
-#include "app/ctl/CtlCommands.h"
-#include "tests/support/TempDir.h"
+#include "cli/CtlCommands.h"
+#include "support/TempDir.h"
 
 namespace vantrel::test {
 

@@ -10,7 +10,7 @@ from pathlib import Path
 import walk
 
 ROOT = Path(__file__).resolve().parents[2]
-PAGES = ROOT / "pages"
+I18N = ROOT / "core" / "i18n"
 A11Y_TREE = ROOT / "tools" / "a11y-tree"
 LANGUAGE_FILES = ["LanguageEnglish.cpp", "LanguageChineseSimplified.cpp",
                   "LanguageChineseTraditional.cpp", "LanguageJapanese.cpp",
@@ -25,7 +25,7 @@ PROFILE, MACRO_SETTING, LANGUAGE_NAME = 80, 116, 77
 def strings(file_name):
     """A language's strings by number, read from its source table."""
     table = {}
-    for line in (PAGES / file_name).read_text(encoding="utf-8").splitlines():
+    for line in (I18N / file_name).read_text(encoding="utf-8").splitlines():
         match = re.match(r'\s*("(?:[^"\\]|\\.)*"),\s*// (\d+)$', line)
         if match:
             table[int(match.group(2))] = ast.literal_eval(match.group(1))

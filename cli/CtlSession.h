@@ -1,0 +1,59 @@
+#pragma once
+
+// What every vantrel-ctl command works on, and the errors commands report.
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/settings/AppPaths.h"
+#include "core/profile/ProfileStore.h"
+
+namespace vantrel {
+
+struct CtlOptions {
+    std::optional<std::filesystem::path> Home;
+    bool Simulate = false;
+    std::string SimulatorSocket;  // empty: no control socket
+    bool Trace = false;
+};
+
+// Wrong use of the command line: exit code 2.
+class UsageError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The command could not be carried out: exit code 1.
+class CommandError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The settings and the five profiles, loaded (and repaired) as the program does at start-up.
+struct CtlSession {
+    CtlOptions Options;
+    AppPaths Paths;
+    AppSettings Settings;
+    ProfileBank Bank;
+    ProfileStore Store;
+
+    CtlSession(CtlOptions options, const AppPaths& paths);
+};
+
+using CtlArgs = std::vector<std::string>;
+
+// "1".."5" to 1..5; anything else is a usage error.
+int ParseProfileNumber(const std::string& text);
+
+void ProfilesCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void ShowCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void ExportCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void ImportCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void ResetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void DevicesCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void MacrosCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void SetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+
+}  // namespace vantrel

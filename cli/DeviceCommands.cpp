@@ -1,0 +1,230 @@
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+#include <iomanip>
+#include <memory>
+
+#include "cli/CtlSession.h"
+#include "device/DeviceLink.h"
+#include "device/emulated/EmulatedBackend.h"
+#include "device/hidraw/HidrawBackend.h"
+#include "device/ReceiverMatch.h"
+#include "device/ReportDescriptor.h"
+#include "device/emulated/SimulatorControl.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kDefaultStatusWaitMs = 1500;
+// What the emulated mouse reports as its battery when the receiver is opened.
+constexpr uint8_t kEmulatedBatteryReading = 240;
+constexpr const char* kUdevRule = "packaging/udev/70-vantrel.rules";
+
+std::string Hex(const uint8_t* data, std::size_t size) {
+    std::string text;
+    char byte[4];
+    for (std::size_t i = 0; i < size; ++i) {
+        std::snprintf(byte, sizeof byte, i ? " %02X" : "%02X", data[i]);
+        text += byte;
+    }
+    return text;
+}
+
+std::string Hex4(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
+    return text;
+}
+
+std::string IdList(const std::set<uint8_t>& ids) {
+    std::string text;
+    for (uint8_t id : ids) {
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(id);
+    }
+    return text.empty() ? "none" : text;
+}
+
+// The backend, the shared state and the link of one command that talks to the mouse.
+class DeviceSession {
+public:
+    DeviceSession(CtlSession& s, std::ostream& out)
+        : backend_(MakeBackend(s)),
+          context_{s.Settings, s.Paths.Settings(), s.Bank, s.Store},
+          link_(*backend_, context_) {
+        if (s.Options.Trace) {
+            link_.Receiver().Trace = [&out](char direction, const uint8_t* data, std::size_t n) {
+                out << direction << " " << Hex(data, n) << "\n" << std::flush;
+            };
+        }
+        if (!s.Options.SimulatorSocket.empty()) {
+            control_ = std::make_unique<SimulatorControl>(*emulated_);
+            QString error;
+            if (!control_->Listen(QString::fromStdString(s.Options.SimulatorSocket), &error)) {
+                throw CommandError("cannot open the control socket \"" + s.Options.SimulatorSocket +
+                                   "\": " + error.toStdString());
+            }
+        }
+    }
+
+    HidBackend& Backend() { return *backend_; }
+    DeviceLink& Link() { return link_; }
+
+    // Looks for the receiver once, as the program does when start-up is complete.
+    bool Connect() {
+        context_.DeviceEventsEnabled = true;
+        link_.ShowOnFirstArrival = false;
+        link_.HandleDeviceChange();
+        return link_.IsReceiverConnected();
+    }
+
+private:
+    std::unique_ptr<HidBackend> MakeBackend(const CtlSession& s) {
+        if (!s.Options.Simulate) {
+            return std::make_unique<HidrawBackend>();
+        }
+        auto emulated =
+            std::make_unique<EmulatedBackend>(static_cast<uint16_t>(s.Settings.VendorId),
+                                              static_cast<uint16_t>(s.Settings.ProductId));
+        emulated->SetBatteryOnOpen(kEmulatedBatteryReading);
+        emulated_ = emulated.get();
+        return emulated;
+    }
+
+    EmulatedBackend* emulated_ = nullptr;
+    std::unique_ptr<HidBackend> backend_;
+    DeviceContext context_;
+    DeviceLink link_;
+    std::unique_ptr<SimulatorControl> control_;
+};
+
+void RequireApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        throw CommandError("internal: device commands need a Qt application object");
+    }
+}
+
+std::string NoReceiverMessage(const CtlSession& s) {
+    return "no receiver found (looking for VID " +
+           Hex4(static_cast<unsigned>(s.Settings.VendorId)) + ", PID " +
+           Hex4(static_cast<unsigned>(s.Settings.ProductId)) +
+           " in config.ini); \"vantrel-ctl devices\" shows what is there";
+}
+
+void DescribeDevice(const CtlSession& s, const HidDeviceInfo& d, bool real, std::ostream& out) {
+    const ReceiverMismatch verdict = CheckReceiver(d, s.Settings);
+    out << d.Path << "  " << Hex4(d.VendorId) << ":" << Hex4(d.ProductId);
+    if (!d.Name.empty()) {
+        out << "  " << d.Name;
+    }
+    out << "\n";
+    for (const TopLevelCollection& c : ParseReportDescriptor(d.Descriptor)) {
+        out << "    usage " << Hex4(c.UsagePage) << ":" << Hex4(c.Usage) << ", input "
+            << c.InputReportByteLength << " bytes (ids " << IdList(c.InputValueReportIds)
+            << "), output " << c.OutputReportByteLength << " bytes (ids "
+            << IdList(c.OutputValueReportIds) << ")\n";
+    }
+    if (verdict == ReceiverMismatch::None) {
+        out << "    the receiver";
+        if (real && ::access(d.Path.c_str(), R_OK | W_OK) != 0) {
+            out << ", but you may not open it: install " << kUdevRule
+                << " into /etc/udev/rules.d/ and plug the receiver in again";
+        }
+        out << "\n";
+    } else if (verdict == ReceiverMismatch::VendorOrProduct && HasReceiverSignature(d)) {
+        out << "    a receiver with other ids: set VID=" << Hex4(d.VendorId)
+            << " and PID=" << Hex4(d.ProductId) << " in " << s.Paths.Settings().ConfigIni.string()
+            << "\n";
+    } else {
+        out << "    not the receiver: " << DescribeMismatch(verdict) << "\n";
+    }
+}
+
+}  // namespace
+
+void DevicesCommand(CtlSession& s, const CtlArgs&, std::ostream& out) {
+    RequireApplication();
+    DeviceSession session(s, out);
+    const auto devices = session.Backend().Enumerate();
+    if (devices.empty()) {
+        out << (s.Options.Simulate ? "The emulated receiver is unplugged.\n"
+                                   : "No HID devices found (there are no /dev/hidraw* nodes).\n");
+        return;
+    }
+    for (const HidDeviceInfo& d : devices) {
+        DescribeDevice(s, d, !s.Options.Simulate, out);
+    }
+}
+
+void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
+    RequireApplication();
+    if (!args.empty()) {
+        s.Store.SelectProfile(ParseProfileNumber(args[0]) - 1);
+    }
+    DeviceSession session(s, out);
+    if (!session.Connect()) {
+        throw CommandError(NoReceiverMessage(s));
+    }
+    const ApplyResult result = session.Link().ApplyProfileToDevice(true);
+    if (!result.Complete) {
+        const DeviceCommand& c = *result.Failed;
+        throw CommandError("the mouse did not acknowledge command " + std::to_string(c[0]) + " (" +
+                           Hex(c.data(), c.size()) + ") after " +
+                           std::to_string(result.CommandsAcknowledged) + " acknowledged");
+    }
+    out << "Profile " << s.Bank.Index.Current + 1 << " applied: " << result.CommandsAcknowledged
+        << " commands acknowledged\n";
+}
+
+void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
+    RequireApplication();
+    bool json = false;
+    int waitMs = kDefaultStatusWaitMs;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+        } else if (args[i] == "--wait" && i + 1 < args.size()) {
+            try {
+                waitMs = std::stoi(args[++i]);
+            } catch (const std::exception&) {
+                waitMs = -1;
+            }
+            if (waitMs < 0) {
+                throw UsageError("--wait needs milliseconds");
+            }
+        } else {
+            throw UsageError("unknown option \"" + args[i] + "\"");
+        }
+    }
+    DeviceSession session(s, out);
+    const bool connected = session.Connect();
+    BatteryMonitor& battery = session.Link().Battery();
+    if (connected) {
+        QEventLoop loop;
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        session.Link().Hooks.RefreshBatteryDisplay = [&] { loop.quit(); };
+        loop.exec();
+    }
+    const int level = s.Settings.ActiveCpiLevel;
+    if (json) {
+        out << "{\"connected\": " << (connected ? "true" : "false")
+            << ", \"battery_reading\": " << battery.Reading()
+            << ", \"battery_picture\": " << battery.PictureIndex()
+            << ", \"charging\": " << (battery.Charging() ? "true" : "false")
+            << ", \"active_cpi_level\": " << (level >= 0 ? level + 1 : -1) << "}\n";
+        return;
+    }
+    out << "Receiver:          " << (connected ? "connected" : "not connected") << "\n";
+    out << "Battery:           "
+        << (battery.Reading() < 0 ? std::string("unknown") : std::to_string(battery.Reading()))
+        << " (picture " << BatteryPictureFile(battery.PictureIndex()) << ")\n";
+    out << "CPI level in use:  " << (level >= 0 ? std::to_string(level + 1) : "unknown") << "\n";
+}
+
+}  // namespace vantrel

@@ -1,0 +1,63 @@
+#pragma once
+
+// The profile files: Default1.pro..Default5.pro in the config folder, each one MouseProfile
+// record byte for byte. Loading repairs a missing or damaged file with the factory profile;
+// every write is atomic, so a crash or a full disk never leaves half a profile behind.
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "core/settings/Settings.h"
+#include "core/profile/ProfileBank.h"
+
+namespace vantrel {
+
+// What loading found: a valid file, no file (the factory profile was written), or a damaged
+// one (kept aside, then replaced by the factory profile).
+enum class ProfileFileState { NotLoaded, Valid, Created, Repaired };
+
+// The record held by a file's bytes when it is a valid profile: exactly 1673 bytes whose stored
+// checksum matches.
+std::optional<MouseProfile> ParseProfileFile(const std::filesystem::path& path);
+
+class ProfileStore {
+public:
+    ProfileStore(ProfileBank& bank, AppSettings& settings, SettingsFiles files,
+                 std::filesystem::path configDir);
+
+    std::filesystem::path ProfilePath(int index) const;
+    // Where a damaged file is kept when loading replaces it with the factory profile.
+    std::filesystem::path DamagedCopyPath(int index) const;
+
+    // Negative: all five; 0..4: that one; 5 or more: nothing. Returns false when a selected file
+    // could not be written (the record in memory keeps its contents).
+    bool SaveProfiles(int index);
+    // Negative: all five; 0..4: that one; 5 or more: none. Then, whatever the index, the CPI
+    // level last reported by the mouse goes into the device profile and the device profile
+    // becomes the current one. Throws SettingsError for a non-integer currentDpi.ini value.
+    void LoadProfiles(int index);
+    ProfileFileState FileState(int index) const { return states_.at(index); }
+
+    bool ExportProfile(const std::filesystem::path& path);
+    // True when the file was a valid profile and has replaced the current one (not yet saved).
+    bool ImportProfile(const std::filesystem::path& path);
+    // Makes the profile current; nothing is saved or sent.
+    void SelectProfile(int index);
+
+    // Called after SelectProfile changed the current profile, so the pages can refresh.
+    std::function<void(int)> OnProfileSelected;
+
+private:
+    bool SaveOne(int index);
+    void LoadOne(int index);
+
+    ProfileBank& bank_;
+    AppSettings& settings_;
+    SettingsFiles files_;
+    std::filesystem::path configDir_;
+    std::array<ProfileFileState, kProfileCount> states_{};
+};
+
+}  // namespace vantrel

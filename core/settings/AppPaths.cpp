@@ -1,0 +1,72 @@
+#include "core/settings/AppPaths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* kSkinFolder = "skins";
+constexpr const char* kAppFolder = "vantrel";
+
+std::optional<std::string> Env(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+bool HoldsSkins(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return !dir.empty() && std::filesystem::is_directory(dir / kSkinFolder, ec);
+}
+
+std::filesystem::path UserConfigDir(const UserEnvironment& env) {
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    if (env.XdgConfigHome && std::filesystem::path(*env.XdgConfigHome).is_absolute()) {
+        return std::filesystem::path(*env.XdgConfigHome) / kAppFolder;
+    }
+    if (env.Home) {
+        return std::filesystem::path(*env.Home) / ".config" / kAppFolder;
+    }
+    return std::filesystem::current_path() / ".config" / kAppFolder;
+}
+
+}  // namespace
+
+UserEnvironment UserEnvironment::FromProcess() {
+    return {Env("XDG_CONFIG_HOME"), Env("HOME")};
+}
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path InstalledDataDir() {
+    return VANTREL_INSTALL_DATADIR;
+}
+
+AppPaths ResolveAppPaths(const std::filesystem::path& exeDir,
+                         const std::optional<std::filesystem::path>& home,
+                         const UserEnvironment& env) {
+    AppPaths paths;
+    const bool portable = HoldsSkins(exeDir);
+    paths.DataDir = portable ? exeDir : InstalledDataDir();
+    if (home) {
+        paths.StateDir = std::filesystem::absolute(*home);
+    } else if (portable && ::access(exeDir.c_str(), W_OK) == 0) {
+        paths.StateDir = exeDir;
+    } else {
+        paths.StateDir = UserConfigDir(env);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(paths.StateDir, ec);
+    return paths;
+}
+
+}  // namespace vantrel

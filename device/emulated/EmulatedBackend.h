@@ -1,0 +1,76 @@
+#pragma once
+
+// The built-in mouse behind the HidBackend seam: one receiver that enumerates with the configured
+// ids and the receiver's report signature, acknowledges commands after a latency, and can be told
+// to drop or delay acknowledgements, unplug, re-plug and send battery and CPI-level reports.
+
+#include <QSet>
+#include <memory>
+#include <optional>
+
+#include "device/HidBackend.h"
+#include "device/emulated/MouseEmulator.h"
+
+namespace vantrel {
+
+// The receiver's report descriptor: usage page and usage F1F2, report 5 with five input and six
+// output bytes.
+std::vector<uint8_t> EmulatedReceiverDescriptor();
+
+class EmulatedBackend : public HidBackend {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kDevicePath = "emulated:receiver";
+    static constexpr int kDefaultLatencyMs = 1;
+
+    EmulatedBackend(uint16_t vendorId, uint16_t productId, QObject* parent = nullptr);
+
+    std::vector<HidDeviceInfo> Enumerate() override;
+    bool Open(const std::string& path) override;
+    void Close() override;
+    bool IsOpen() const override { return open_; }
+    int Write(const uint8_t* data, std::size_t size) override;
+
+    // Acknowledgements: all, none, or only those of the given command bytes.
+    enum class AckMode { All, None, Only };
+    void SetAckMode(AckMode mode, QSet<uint8_t> only = {});
+    void SetLatencyMs(int ms) { latencyMs_ = ms; }
+    // A battery report the mouse sends as soon as the receiver is opened; none when empty.
+    void SetBatteryOnOpen(std::optional<uint8_t> value) { batteryOnOpen_ = value; }
+    int LatencyMs() const { return latencyMs_; }
+
+    void Plug();
+    void Unplug();
+    // Fault modes: arrivals and removals go unannounced (no hot-plug notices); the open node
+    // fails a read while the receiver stays plugged in.
+    void SetWatching(bool on) { watching_ = on; }
+    bool Watching() const override { return watching_; }
+    void FailRead();
+    bool IsPlugged() const { return plugged_; }
+    // Input reports as the mouse sends them (kind 117 / 118 with a value).
+    void SendBattery(uint8_t value);
+    void SendActiveCpiLevel(uint8_t level);
+    void SendReport(uint8_t kind, uint8_t value);
+
+    const MouseEmulator& Mouse() const { return mouse_; }
+
+private:
+    bool Acknowledges(uint8_t commandByte) const;
+    void Deliver(const QByteArray& report);
+
+    uint16_t vendorId_;
+    uint16_t productId_;
+    MouseEmulator mouse_;
+    bool plugged_ = true;
+    bool watching_ = true;
+    bool open_ = false;
+    AckMode ackMode_ = AckMode::All;
+    QSet<uint8_t> ackOnly_;
+    int latencyMs_ = kDefaultLatencyMs;
+    std::optional<uint8_t> batteryOnOpen_;
+    // Incremented on every unplug, so reports scheduled before it are not delivered after it.
+    int generation_ = 0;
+};
+
+}  // namespace vantrel

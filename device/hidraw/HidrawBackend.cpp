@@ -1,0 +1,173 @@
+#include "device/hidraw/HidrawBackend.h"
+
+#include <fcntl.h>
+#include <libudev.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/common/FileIo.h"
+#include "device/DeviceLogging.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* kSubsystem = "hidraw";
+constexpr std::size_t kMaxDescriptorSize = 4096;  // HID_MAX_DESCRIPTOR_SIZE
+constexpr std::size_t kMaxReportSize = 256;
+
+// HID_ID is "bus:vendor:product" in hexadecimal, e.g. "0003:00001209:00000001".
+bool ParseHidId(const char* text, uint16_t& vendor, uint16_t& product) {
+    unsigned bus = 0, v = 0, p = 0;
+    if (text == nullptr || std::sscanf(text, "%x:%x:%x", &bus, &v, &p) != 3) {
+        return false;
+    }
+    vendor = static_cast<uint16_t>(v);
+    product = static_cast<uint16_t>(p);
+    return true;
+}
+
+std::optional<HidDeviceInfo> DescribeNode(udev_device* raw) {
+    const char* node = udev_device_get_devnode(raw);
+    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(raw, "hid", nullptr);
+    if (node == nullptr || hid == nullptr) {
+        return std::nullopt;
+    }
+    HidDeviceInfo info;
+    info.Path = node;
+    if (!ParseHidId(udev_device_get_property_value(hid, "HID_ID"), info.VendorId, info.ProductId)) {
+        return std::nullopt;
+    }
+    if (const char* name = udev_device_get_property_value(hid, "HID_NAME")) {
+        info.Name = name;
+    }
+    const std::string descriptorPath =
+        std::string(udev_device_get_syspath(hid)) + "/report_descriptor";
+    if (auto bytes = ReadFileBytes(descriptorPath, kMaxDescriptorSize)) {
+        info.Descriptor = std::move(*bytes);
+    }
+    return info;
+}
+
+}  // namespace
+
+HidrawBackend::HidrawBackend(QObject* parent) : HidBackend(parent), udev_(udev_new()) {
+    if (udev_ == nullptr) {
+        return;
+    }
+    monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+    if (monitor_ == nullptr ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor_, kSubsystem, nullptr) < 0 ||
+        udev_monitor_enable_receiving(monitor_) < 0) {
+        qCWarning(lcDevice) << "udev monitor unavailable: looking for the receiver every"
+                            << kPollWithoutNoticesMs << "ms instead";
+        if (monitor_ != nullptr) {
+            udev_monitor_unref(monitor_);
+            monitor_ = nullptr;
+        }
+        return;
+    }
+    monitorNotifier_ =
+        std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
+    connect(monitorNotifier_.get(), &QSocketNotifier::activated, this,
+            &HidrawBackend::OnMonitorReadable);
+}
+
+HidrawBackend::~HidrawBackend() {
+    Close();
+    monitorNotifier_.reset();
+    if (monitor_ != nullptr) {
+        udev_monitor_unref(monitor_);
+    }
+    if (udev_ != nullptr) {
+        udev_unref(udev_);
+    }
+}
+
+std::vector<HidDeviceInfo> HidrawBackend::Enumerate() {
+    std::vector<HidDeviceInfo> devices;
+    if (udev_ == nullptr) {
+        return devices;
+    }
+    udev_enumerate* enumerate = udev_enumerate_new(udev_);
+    udev_enumerate_add_match_subsystem(enumerate, kSubsystem);
+    udev_enumerate_scan_devices(enumerate);
+    udev_list_entry* entry = nullptr;
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
+        udev_device* raw = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
+        if (raw == nullptr) {
+            continue;
+        }
+        if (auto info = DescribeNode(raw)) {
+            devices.push_back(std::move(*info));
+        }
+        udev_device_unref(raw);
+    }
+    udev_enumerate_unref(enumerate);
+    return devices;
+}
+
+bool HidrawBackend::Open(const std::string& path) {
+    Close();
+    fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        qCDebug(lcDevice) << "cannot open" << path.c_str() << ":" << strerror(errno);
+        return false;
+    }
+    deviceNotifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    connect(deviceNotifier_.get(), &QSocketNotifier::activated, this,
+            &HidrawBackend::OnDeviceReadable);
+    return true;
+}
+
+void HidrawBackend::Close() {
+    deviceNotifier_.reset();
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+int HidrawBackend::Write(const uint8_t* data, std::size_t size) {
+    if (fd_ < 0) {
+        return -1;
+    }
+    ssize_t written = 0;
+    do {
+        written = ::write(fd_, data, size);
+    } while (written < 0 && errno == EINTR);
+    return static_cast<int>(written);
+}
+
+void HidrawBackend::OnDeviceReadable() {
+    uint8_t buffer[kMaxReportSize];
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0) {
+            emit InputReport(
+                QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(n)));
+            if (fd_ < 0) {
+                return;  // a handler closed the device
+            }
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            return;
+        }
+        // End of file or an error such as ENODEV: the receiver has gone.
+        Close();
+        emit OpenDeviceLost();
+        return;
+    }
+}
+
+void HidrawBackend::OnMonitorReadable() {
+    while (udev_device* device = udev_monitor_receive_device(monitor_)) {
+        udev_device_unref(device);
+        emit DevicesChanged();
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,375 @@
+#include "skin/widgets/SkinView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+// A desktop that swaps the mouse buttons does so before Qt sees them: the left button is
+// always the primary one here.
+constexpr Qt::MouseButton kPrimaryButton = Qt::LeftButton;
+
+// The focus mark: a dark line with a light dotted one on it, readable on any skin.
+constexpr int kFocusMarkInset = 1;
+const QColor kFocusMarkDark(0x10, 0x10, 0x10);
+const QColor kFocusMarkLight(0xFF, 0xFF, 0xFF);
+
+QPoint Middle(const SkinRect& r) {
+    return {r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+}
+
+}  // namespace
+
+SkinView::SkinView(QWidget* parent) : QWidget(parent) {
+    InstallSkinAccessibility();
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab reaches the controls; a click does not leave a focus mark behind.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+SkinView::~SkinView() {
+    ForgetAccessibleControls();
+}
+
+void SkinView::SetSkin(TSkin* skin) {
+    if (skin == skin_) {
+        return;
+    }
+    ForgetAccessibleControls();
+    skin_ = skin;
+    focused_ = nullptr;
+    menuOwner_ = nullptr;
+    openMenu_ = nullptr;
+}
+
+void SkinView::SetOpenMenu(const TSkinButton* control, QMenu* menu) {
+    menuOwner_ = control;
+    openMenu_ = menu;
+}
+
+QMenu* SkinView::OpenMenuOf(const TSkinButton& control) const {
+    return menuOwner_ == &control ? openMenu_.data() : nullptr;
+}
+
+void SkinView::ShowPicture(const QImage& work) {
+    picture_ = work;
+    if (size() != work.size()) {
+        setFixedSize(work.size());
+    }
+    update();
+    NotifyAccessibleChanges();
+}
+
+bool SkinView::TakesFocus(const TSkinButton& control) {
+    switch (control.Kind) {
+        case bkGauge:
+        case bkPicture:
+            return false;
+        default:
+            return control.Shown && control.Enabled && !control.Label &&
+                   !control.MainArea.Rect.Empty();
+    }
+}
+
+TSkinButton* SkinView::FocusedControl() const {
+    if (skin_ == nullptr || focused_ == nullptr) {
+        return nullptr;
+    }
+    for (const auto& b : skin_->Buttons) {
+        if (b.get() == focused_ && TakesFocus(*b)) {
+            return b.get();
+        }
+    }
+    return nullptr;
+}
+
+void SkinView::SetFocusedControl(TSkinButton* control) {
+    focused_ = control;
+    update();
+    if (control != nullptr && hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent event(QAccessible::accessibleInterface(AccessibleId(*control)),
+                               QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void SkinView::MoveFocus(bool forward) {
+    if (skin_ == nullptr) {
+        focusNextPrevChild(forward);
+        return;
+    }
+    const auto& buttons = skin_->Buttons;
+    const int count = static_cast<int>(buttons.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i) {
+        if (buttons[i].get() == FocusedControl()) {
+            at = i;
+        }
+    }
+    const int step = forward ? 1 : -1;
+    for (int i = at < 0 ? (forward ? 0 : count - 1) : at + step; i >= 0 && i < count; i += step) {
+        if (TakesFocus(*buttons[i])) {
+            SetFocusedControl(buttons[i].get());
+            return;
+        }
+    }
+    // Past the last control: the next widget of the window, which may be this view again.
+    focused_ = nullptr;
+    focusNextPrevChild(forward);
+    if (hasFocus() && FocusedControl() == nullptr) {
+        for (int i = forward ? 0 : count - 1; i >= 0 && i < count; i += step) {
+            if (TakesFocus(*buttons[i])) {
+                SetFocusedControl(buttons[i].get());
+                return;
+            }
+        }
+    }
+}
+
+void SkinView::ClickAt(QPoint point) {
+    if (skin_ == nullptr) {
+        return;
+    }
+    // Both halves see the window as active: the key came to it.
+    skin_->HandleMouse(point.x(), point.y(), true, true);
+    if (skin_ != nullptr) {
+        skin_->HandleMouse(point.x(), point.y(), false, true);
+    }
+}
+
+void SkinView::PressControl(TSkinButton& control) {
+    if (!TakesFocus(control)) {
+        return;
+    }
+    if (control.Kind == bkSlider) {
+        return;  // a slider has no press of its own; the arrows move it
+    }
+    const SkinRect& area =
+        control.Kind == bkSpin ? control.SpinAreas[0].Rect : control.MainArea.Rect;
+    ClickAt(Middle(area));
+}
+
+void SkinView::StepControl(TSkinButton& control, int delta) {
+    if (skin_ == nullptr || !TakesFocus(control) || delta == 0) {
+        return;
+    }
+    if (control.Kind == bkSpin) {
+        ClickAt(Middle(control.SpinAreas[delta > 0 ? 1 : 2].Rect));
+    } else if (control.Kind == bkSlider) {
+        const int value =
+            std::clamp(control.SliderValue + delta, control.SliderMin, control.SliderMax);
+        if (value == control.SliderValue) {
+            return;
+        }
+        skin_->SetSliderValue(control.Name, value);
+        if (skin_->OnButtonEvent) {
+            skin_->OnButtonEvent(*skin_, control);
+        }
+    }
+}
+
+bool SkinView::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool noCommand = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (noCommand && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            showFocusMark_ = true;
+            MoveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void SkinView::keyPressEvent(QKeyEvent* event) {
+    TSkinButton* control = FocusedControl();
+    if (control == nullptr) {
+        event->ignore();
+        return;
+    }
+    showFocusMark_ = true;
+    update();
+    const bool valued = control->Kind == bkSlider || control->Kind == bkSpin;
+    const int direction = control->Kind == bkSlider && control->SliderReversed ? -1 : 1;
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            PressControl(*control);
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            valued ? StepControl(*control, direction) : MoveFocus(true);
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            valued ? StepControl(*control, -direction) : MoveFocus(false);
+            return;
+        default:
+            event->ignore();  // Esc and the rest belong to the window
+    }
+}
+
+void SkinView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    const bool backwards = event->reason() == Qt::BacktabFocusReason;
+    if (backwards || event->reason() == Qt::TabFocusReason) {
+        showFocusMark_ = true;
+    }
+    // A view left by Tab forgot its control; one left otherwise (or given a control before it
+    // was shown, as a message box's OK) keeps it.
+    if (TSkinButton* kept = FocusedControl()) {
+        SetFocusedControl(kept);
+    } else {
+        MoveFocus(!backwards);
+    }
+}
+
+void SkinView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+QPoint SkinView::CursorPosition() const {
+    return QCursor::pos();
+}
+
+void SkinView::MoveWindowBy(QPoint offset) {
+    window()->move(window()->pos() + offset);
+}
+
+bool SkinView::PointerOverView() const {
+    return QApplication::widgetAt(QCursor::pos()) == this;
+}
+
+void SkinView::SetWindowMask(const QRegion& region) {
+    window()->setMask(region.translated(mapTo(window(), QPoint(0, 0))));
+}
+
+void SkinView::ClearWindowMask() {
+    window()->clearMask();
+}
+
+void SkinView::RaiseView() {
+    raise();
+}
+
+void SkinView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+    const TSkinButton* focused = hasFocus() && showFocusMark_ ? FocusedControl() : nullptr;
+    if (focused == nullptr) {
+        return;
+    }
+    const SkinRect& r = focused->MainArea.Rect;
+    const QRect mark =
+        QRect(r.Left, r.Top, r.Width(), r.Height())
+            .adjusted(kFocusMarkInset, kFocusMarkInset, -kFocusMarkInset - 1, -kFocusMarkInset - 1);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kFocusMarkDark, 1, Qt::SolidLine));
+    painter.drawRect(mark);
+    painter.setPen(QPen(kFocusMarkLight, 1, Qt::DotLine));
+    painter.drawRect(mark);
+}
+
+QAccessible::Id SkinView::AccessibleId(TSkinButton& control) {
+    for (const AccessibleControl& known : accessible_) {
+        if (known.Control == &control) {
+            return known.Id;
+        }
+    }
+    QAccessibleInterface* made = ControlInterface(*this, control);
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
+    accessible_.push_back({&control, id, SnapshotOf(*this, control)});
+    return id;
+}
+
+void SkinView::ForgetAccessibleControls() {
+    for (const AccessibleControl& known : accessible_) {
+        QAccessible::deleteAccessibleInterface(known.Id);
+    }
+    accessible_.clear();
+}
+
+void SkinView::NotifyAccessibleChanges() {
+    // Only what a client has already seen can have changed for it.
+    if (accessible_.empty() || !QAccessible::isActive() || skin_ == nullptr) {
+        return;
+    }
+    for (AccessibleControl& known : accessible_) {
+        QAccessibleInterface* iface = QAccessible::accessibleInterface(known.Id);
+        if (iface == nullptr || !iface->isValid()) {
+            continue;
+        }
+        const AccessibleSnapshot now = SnapshotOf(*this, *const_cast<TSkinButton*>(known.Control));
+        if (now == known.Last) {
+            continue;
+        }
+        if (now.Name != known.Last.Name) {
+            QAccessibleEvent event(iface, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (now.Description != known.Last.Description) {
+            QAccessibleEvent event(iface, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (!(now.State == known.Last.State)) {
+            QAccessible::State changed;
+            changed.disabled = now.State.disabled != known.Last.State.disabled;
+            changed.checked = now.State.checked != known.Last.State.checked;
+            changed.pressed = now.State.pressed != known.Last.State.pressed;
+            changed.invisible = now.State.invisible != known.Last.State.invisible;
+            QAccessibleStateChangeEvent event(iface, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (now.Value != known.Last.Value && iface->valueInterface() != nullptr) {
+            QAccessibleValueChangeEvent event(iface, now.Value);
+            QAccessible::updateAccessibility(&event);
+        }
+        known.Last = now;
+    }
+}
+
+void SkinView::Forward(const QPointF& position, bool button) {
+    if (skin_ == nullptr) {
+        return;
+    }
+    // The button state is sampled now, not taken from the event.
+    const bool down = QGuiApplication::mouseButtons().testFlag(kPrimaryButton);
+    // Qt hands a press only to a window that no modal window blocks, and a press activates its
+    // window, as on Windows; the window system's word of that can reach Qt late (after a modal
+    // dialog closed, say), and the press must not be lost meanwhile.
+    const bool active = window()->isActiveWindow() || button;
+    if (button && !window()->isActiveWindow()) {
+        window()->activateWindow();
+    }
+    const QPoint p = position.toPoint();
+    skin_->HandleMouse(p.x(), p.y(), down, active);
+}
+
+void SkinView::mousePressEvent(QMouseEvent* event) {
+    Forward(event->position(), true);
+}
+void SkinView::mouseMoveEvent(QMouseEvent* event) {
+    Forward(event->position(), false);
+}
+void SkinView::mouseReleaseEvent(QMouseEvent* event) {
+    Forward(event->position(), true);
+}
+
+void SkinView::leaveEvent(QEvent*) {
+    // The hover timer notices too; leaving clears the hover look at once.
+    if (skin_ != nullptr && !QGuiApplication::mouseButtons().testFlag(kPrimaryButton)) {
+        skin_->ReleaseMouse();
+    }
+}
+
+}  // namespace vantrel

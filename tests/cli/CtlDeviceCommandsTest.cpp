@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/CtlCommands.h"
+#include "core/profile/ProfileStore.h"
+#include "support/CtlFixture.h"
+
+namespace vantrel {
+namespace {
+
+using test::TempDir;
+
+using CtlDeviceTest = test::CtlFixture;
+
+TEST_F(CtlDeviceTest, SimulatedApplyTracesEveryReportAndSucceeds) {
+    ASSERT_EQ(Run({"--simulate", "--trace", "apply", "1"}), kCtlOk) << err;
+    EXPECT_EQ(out.find("> 05 B2 00 09 09 00 04\n"), 0u) << out;
+    EXPECT_NE(out.find("< 05 B2 00 09 09 00\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("< 05 75 F0 00 00 00\n"), std::string::npos) << "the battery report";
+    EXPECT_NE(out.find("> 05 31 04 04 20 00 00"), std::string::npos);
+    EXPECT_NE(out.find("> 05 53 05 00 00 00 00"), std::string::npos);
+    EXPECT_NE(out.find("14 commands acknowledged"), std::string::npos) << out;
+}
+
+TEST_F(CtlDeviceTest, ApplyingAnotherProfileMakesItTheDeviceProfile) {
+    ASSERT_EQ(Run({"--simulate", "apply", "3"}), kCtlOk) << err;
+    EXPECT_NE(out.find("Profile 3 applied"), std::string::npos) << out;
+    ASSERT_EQ(Run({"profiles"}), kCtlOk);
+    EXPECT_NE(out.find("3  Default3              valid     on the mouse"), std::string::npos)
+        << out;
+}
+
+TEST_F(CtlDeviceTest, ApplyWithoutAReceiverFailsAndSaysWhatItLookedFor) {
+    // The real backend finds no hidraw device here (or none with these ids).
+    ASSERT_EQ(Run({"profiles"}), kCtlOk);
+    test::WriteText(home / "config.ini", "[Setting]\nVID=FFFE\nPID=FFFD\n");
+    EXPECT_EQ(Run({"apply"}), kCtlFailed);
+    EXPECT_NE(err.find("no receiver found (looking for VID FFFE, PID FFFD"), std::string::npos)
+        << err;
+}
+
+TEST_F(CtlDeviceTest, SimulatedDevicesListsTheReceiverSignature) {
+    ASSERT_EQ(Run({"--simulate", "devices"}), kCtlOk) << err;
+    EXPECT_NE(out.find("1209:0001"), std::string::npos) << out;
+    EXPECT_NE(out.find("usage F1F2:F1F2, input 6 bytes (ids 5), output 7 bytes (ids 5)"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("the receiver"), std::string::npos);
+
+    test::WriteText(home / "config.ini", "[Setting]\nVID=046D\nPID=C077\n");
+    ASSERT_EQ(Run({"--simulate", "devices"}), kCtlOk) << err;
+    // The emulated receiver takes the configured ids, so it still matches.
+    EXPECT_NE(out.find("046D:C077"), std::string::npos) << out;
+}
+
+TEST_F(CtlDeviceTest, StatusReportsConnectionBatteryAndLevel) {
+    test::WriteText(home / "currentDpi.ini", "[Setting]\nDPI=3\n");
+    ASSERT_EQ(Run({"--simulate", "status", "--json", "--wait", "500"}), kCtlOk) << err;
+    EXPECT_EQ(out,
+              "{\"connected\": true, \"battery_reading\": 240, \"battery_picture\": 5, "
+              "\"charging\": false, \"active_cpi_level\": 4}\n");
+}
+
+TEST_F(CtlDeviceTest, StatusRejectsBadOptions) {
+    EXPECT_EQ(Run({"--simulate", "status", "--wait", "soon"}), kCtlUsage);
+    EXPECT_EQ(Run({"--simulate", "status", "--xml"}), kCtlUsage);
+    EXPECT_EQ(Run({"--frobnicate", "status"}), kCtlUsage);
+    EXPECT_NE(err.find("unknown option \"--frobnicate\""), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,123 @@
+#include "device/emulated/SimulatorControl.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+
+#include "support/TempDir.h"
+
+namespace vantrel {
+namespace {
+
+class SimulatorControlTest : public ::testing::Test {
+protected:
+    EmulatedBackend backend{0x1209, 0x0001};
+    SimulatorControl control{backend};
+    std::vector<QByteArray> reports;
+
+    void SetUp() override {
+        connect(&backend, &HidBackend::InputReport,
+                [this](const QByteArray& report) { reports.push_back(report); });
+        backend.Open(EmulatedBackend::kDevicePath);
+    }
+    void Pump(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+        }
+    }
+    static void connect(HidBackend* sender, auto signal, auto slot) {
+        QObject::connect(sender, signal, slot);
+    }
+};
+
+TEST_F(SimulatorControlTest, PlugAndUnplugTheReceiver) {
+    EXPECT_EQ(control.Execute("unplug"), "ok");
+    EXPECT_FALSE(backend.IsPlugged());
+    EXPECT_TRUE(backend.Enumerate().empty());
+    EXPECT_EQ(control.Execute("plug"), "ok");
+    EXPECT_EQ(backend.Enumerate().size(), 1u);
+}
+
+TEST_F(SimulatorControlTest, SilencesHotPlugNoticesAndFailsAReadOnRequest) {
+    int changes = 0, lost = 0;
+    connect(&backend, &HidBackend::DevicesChanged, [&changes] { ++changes; });
+    connect(&backend, &HidBackend::OpenDeviceLost, [&lost] { ++lost; });
+    EXPECT_EQ(control.Execute("notices off"), "ok");
+    EXPECT_FALSE(backend.Watching());
+    control.Execute("unplug");
+    control.Execute("plug");
+    EXPECT_EQ(changes, 0) << "arrivals and removals go unannounced";
+    EXPECT_EQ(control.Execute("notices on"), "ok");
+    EXPECT_TRUE(backend.Watching());
+    backend.Open(EmulatedBackend::kDevicePath);
+    EXPECT_EQ(control.Execute("fail-read"), "ok");
+    EXPECT_EQ(lost, 2) << "once for the unplug, once for the failed read";
+    EXPECT_FALSE(backend.IsOpen());
+    EXPECT_EQ(backend.Enumerate().size(), 1u) << "the node stays listed";
+    EXPECT_TRUE(control.Execute("notices maybe").startsWith("error"));
+}
+
+TEST_F(SimulatorControlTest, SendsBatteryChargingAndCpiReports) {
+    EXPECT_EQ(control.Execute("battery 230"), "ok");
+    EXPECT_EQ(control.Execute("charging"), "ok");
+    EXPECT_EQ(control.Execute("cpi 3"), "ok");
+    Pump(20);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0], QByteArray("\x05\x75\xE6\x00\x00\x00", 6));
+    EXPECT_EQ(reports[1], QByteArray("\x05\x75\x00\x00\x00\x00", 6));
+    EXPECT_EQ(reports[2], QByteArray("\x05\x76\x03\x00\x00\x00", 6));
+}
+
+TEST_F(SimulatorControlTest, ChoosesWhichCommandsAreAcknowledged) {
+    const uint8_t cpi[] = {5, 0xB2, 0, 1, 2, 3, 4};
+    const uint8_t light[] = {5, 0x31, 4, 4, 0x20, 0, 0};
+    EXPECT_EQ(control.Execute("acks only 178"), "ok");
+    backend.Write(cpi, sizeof cpi);
+    backend.Write(light, sizeof light);
+    Pump(20);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(static_cast<uint8_t>(reports[0][1]), 0xB2);
+    EXPECT_EQ(control.Execute("acks off"), "ok");
+    backend.Write(cpi, sizeof cpi);
+    Pump(20);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(control.Execute("acks on"), "ok");
+    EXPECT_EQ(control.Execute("latency 0"), "ok");
+    backend.Write(light, sizeof light);
+    Pump(20);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_NE(control.Execute("state").indexOf("\"report_rate\": 4"), -1);
+}
+
+TEST_F(SimulatorControlTest, RejectsWhatItDoesNotKnow) {
+    for (const char* line : {"", "fly", "battery", "battery 256", "cpi x", "acks only 178 z",
+                             "latency -1", "acks maybe"}) {
+        EXPECT_TRUE(control.Execute(line).startsWith("error:")) << line;
+    }
+}
+
+TEST_F(SimulatorControlTest, AnswersOverItsSocket) {
+    test::TempDir dir;
+    const QString path = QString::fromStdString((dir / "sim").string());
+    ASSERT_TRUE(control.Listen(path));
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write("unplug\nstate\n");
+    QByteArray answers;
+    QElapsedTimer clock;
+    clock.start();
+    while (answers.count('\n') < 2 && clock.elapsed() < 2000) {
+        Pump(5);
+        answers += socket.readAll();
+    }
+    EXPECT_TRUE(answers.startsWith("ok\n{\"commands\": 0")) << answers.constData();
+    EXPECT_FALSE(backend.IsPlugged());
+}
+
+}  // namespace
+}  // namespace vantrel

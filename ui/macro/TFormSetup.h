@@ -1,0 +1,117 @@
+#pragma once
+
+// The macro window: edits one button slot as a key combination (mode 0), a repeated mouse click
+// (1), a repeated key (2), in the macro manager (3) or as a choice of macro (4). Widgets are laid
+// over the skin's controls; the model underneath is MacroEditor.
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/macro/MacroEditor.h"
+#include "core/macro/SlotReadBack.h"
+#include "skin/widgets/SkinView.h"
+
+namespace vantrel {
+
+class TFormHint;
+
+class TFormSetup : public QDialog {
+    Q_OBJECT
+
+public:
+    TFormSetup(QWidget* mainWindow, std::filesystem::path skinDir,
+               std::filesystem::path libraryFile, TFormHint* hint);
+    ~TFormSetup() override;
+
+    // Edits slot in the given mode; 1 after OK with a successful encoding (slot replaced), else 2.
+    int EditButtonSlot(const std::string& skinFile, MacroWindowMode mode, ButtonSlot& slot);
+
+    // A key from the keyboard capture: a Windows virtual key with its extended flag. True when
+    // the key is swallowed.
+    bool OnHookedKey(int virtualKey, bool extended, bool up);
+    void SetRecording(bool on, bool apply);
+    bool Recording() const { return recording_; }
+
+    // For tests and the event filter.
+    TSkin* Skin() const { return skin_.get(); }
+    MacroEditor& Editor() { return editor_; }
+    QLineEdit* KeyField() const { return keyField_; }
+    QLineEdit* RepeatField() const { return repeatField_; }
+    QLineEdit* NameEdit() const { return nameEdit_; }
+    QListWidget* MacroList() const { return macroList_; }
+    QListWidget* EventList() const { return eventList_; }
+    QMenu& ChoiceMenu() { return choice_; }
+    QMenu& EventMenu() { return eventMenu_; }
+    // The event list's context menu, opened on a line (as a right click does).
+    void PrepareEventMenu();
+    static TFormSetup* Showing() { return showing_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnClick(TSkinButton& button);
+    void Place(QWidget* widget, const std::string& control);
+    void ShowSlot(bool full);
+    void FillChoiceMenu();
+    void OnChoice(QAction* item);
+    void ApplyCaptions();
+    void ApplyAccessibleNames();
+    void SetUpMode();
+    MacroInputs Inputs() const;
+    void Finish(bool ok);
+    void StartNaming();
+    // Enter keeps a new, unused name; Esc (keep false), an empty or a taken name drop the new
+    // macro, and a taken name selects the macro that has it.
+    void FinishNaming(bool keep);
+    void DeleteSelected();
+    void SetCapture(bool on);
+    void AddEventLine(KeyIndex key, bool press);
+    void ReleaseHeldKeys();
+    int RecordingLimit() const;
+    void SetModifiersFromNone();
+    // Off while recording (the event list stays usable) and while naming (it does not).
+    void SetControlsEnabled(bool enabled, bool naming);
+    void BuildEventMenu();
+    void OnEventMenu(QAction* item);
+    // follow: select the new line and bring it to the middle of the list, as recording does.
+    void InsertEventLine(int position, KeyIndex key, bool press, bool follow = true);
+
+    std::filesystem::path skinDir_;
+    TFormHint* hint_;
+    QWidget* mainWindow_;
+    MacroEditor editor_;
+    MacroWindowMode mode_ = MacroWindowMode::KeyCombination;
+    SkinView* view_;
+    std::unique_ptr<TSkin> skin_;
+    QLineEdit* keyField_;
+    QLineEdit* repeatField_;
+    QLineEdit* nameEdit_;
+    QListWidget* macroList_;
+    QListWidget* eventList_;
+    QMenu choice_;
+    QMenu eventMenu_;
+    std::pair<int, int> repeatRange_;  // the repeat field's limits, set with the mode
+    int insertPosition_ = -1;          // where recorded keys go, -1: appended
+    struct HeldKey {
+        KeyIndex Key;
+        int Line;  // the line of its press
+    };
+    std::vector<HeldKey> held_;  // pressed while recording, not yet released
+    bool hookWanted_ = false;
+    KeyIndex capturedKey_ = 0;
+    KeyIndex chosenButton_ = key::kMouseLeft;
+    bool recording_ = false;
+    bool capturing_ = false;
+    int lastVirtualKey_ = -1;
+    int lastFlags_ = -1;
+    static TFormSetup* showing_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,111 @@
+#include "ui/pages/AdvPage.h"
+
+#include <array>
+
+#include "desktop/PointerSettings.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kLeft = -1, kRight = 1, kCaptionSize = 8;
+constexpr int kRateGroup = 1, kWheelGroup = 2, kIndependent = -1;
+
+struct Rate {
+    const char* Control;
+    uint8_t Code;
+};
+constexpr std::array<Rate, 4> kRates = {{{"125Hz", 1}, {"250Hz", 2}, {"500Hz", 4}, {"1000Hz", 8}}};
+constexpr const char* kDefaultRate = "500Hz";
+
+}  // namespace
+
+void AdvPage::SetUp() {
+    std::vector<std::string> rates;
+    for (const Rate& rate : kRates) {
+        rates.push_back(rate.Control);
+    }
+    page_.SetCheckGroupList(rates, kRateGroup);
+    page_.SetCheckGroup("Enhance pointer precision", kIndependent);
+    page_.SetCheckGroup("Display Pointer Trails", kIndependent);
+    page_.MakeSlider("Slider Pointer Speed", -5, 5, 0, false);
+    page_.MakeSpin("Spin Pointer Speed", -5, 5, 0, true, {});
+    page_.MakeSlider("Slider Double Click Speed", 0, 10, 0, true);
+    page_.MakeSpin("Spin Double Click Speed", 0, 10, 0, true, {});
+    page_.SetCheckGroupList({"Radio scrollspeed_ON_OFF", "Radio one page"}, kWheelGroup);
+    page_.MakeSlider("Scroll speed", 1, 10, 3, false);
+    page_.MakeSpin("Spin scroll speed", 1, 10, 3, true, {});
+    page_.MakeSlider("Slider Pointer Visibility", 1, 6, 6, false);
+    for (const char* caption :
+         {"ReportRateCaption", "Lower Power", "Moderate Power", "High Power", "EnhancePointCaption",
+          "PointSpeedCaption", "DoubleClickSpeedCaption", "ScrollSpeedCaption",
+          "RadioOnePageCaption", "PointVisibilityCaption", "DisplayPointTrailsCaption",
+          "ResetCaption"}) {
+        page_.SetCaptionStyle(caption, {}, kLeft, kCaptionSize, kSkinWhite, true, false, {});
+    }
+    page_.SetCaptionStyle("ResetCaption1", {}, kRight, kCaptionSize, kSkinWhite, true, false, {});
+}
+
+void AdvPage::ShowReportRate() {
+    const uint8_t code = bank_.Current().ReportRate();
+    const char* control = kDefaultRate;
+    for (const Rate& rate : kRates) {
+        if (rate.Code == code) {
+            control = rate.Control;
+        }
+    }
+    page_.SetChecked(control, true);
+}
+
+void AdvPage::ShowPointerSettings() {
+    const MouseProfile& p = bank_.Current();
+    page_.SetChecked("Enhance pointer precision", p.EnhancePointerPrecision() != 0);
+    const int speed = PointerSpeedToControl(p.PointerSpeed());
+    page_.SetSpinValue("Spin Pointer Speed", speed, {});
+    page_.SetSliderValue("Slider Pointer Speed", speed);
+    const int click = DoubleClickTimeToControl(p.DoubleClickTime());
+    page_.SetSpinValue("Spin Double Click Speed", click, {});
+    page_.SetSliderValue("Slider Double Click Speed", click);
+    page_.SetChecked(p.WheelOnePage() != 0 ? "Radio one page" : "Radio scrollspeed_ON_OFF", true);
+    page_.SetSpinValue("Spin scroll speed", p.WheelScrollLines(), {});
+    page_.SetSliderValue("Scroll speed", p.WheelScrollLines());
+    page_.SetChecked("Display Pointer Trails", p.PointerTrailsOn() != 0);
+    page_.SetSliderValue("Slider Pointer Visibility", p.PointerTrailsLength());
+}
+
+void AdvPage::OnEvent(TSkinButton& button) {
+    MouseProfile& p = bank_.Current();
+    const std::string& name = button.Name;
+    for (const Rate& rate : kRates) {
+        if (name == rate.Control) {
+            p.SetReportRate(rate.Code);
+            return;
+        }
+    }
+    if (name == "Enhance pointer precision") {
+        p.SetEnhancePointerPrecision(button.Checked ? 1 : 0);
+    } else if (name == "Slider Pointer Speed" || name == "Spin Pointer Speed") {
+        const int value = name == "Spin Pointer Speed" ? button.SpinValue : button.SliderValue;
+        p.SetPointerSpeed(PointerSpeedFromControl(value));
+        page_.SetSpinValue("Spin Pointer Speed", value, {});
+        page_.SetSliderValue("Slider Pointer Speed", value);
+    } else if (name == "Slider Double Click Speed" || name == "Spin Double Click Speed") {
+        const int value = name == "Spin Double Click Speed" ? button.SpinValue : button.SliderValue;
+        p.SetDoubleClickTime(DoubleClickTimeFromControl(value));
+        page_.SetSpinValue("Spin Double Click Speed", value, {});
+        page_.SetSliderValue("Slider Double Click Speed", value);
+    } else if (name == "Radio one page" || name == "Radio scrollspeed_ON_OFF") {
+        p.SetWheelOnePage(page_.IsChecked("Radio one page") ? 1 : 0);
+    } else if (name == "Scroll speed" || name == "Spin scroll speed") {
+        const int value = name == "Spin scroll speed" ? button.SpinValue : button.SliderValue;
+        p.SetWheelScrollLines(value);
+        page_.SetSpinValue("Spin scroll speed", value, {});
+        page_.SetSliderValue("Scroll speed", value);
+    } else if (name == "Slider Pointer Visibility") {
+        p.SetPointerTrailsLength(button.SliderValue);
+    } else if (name == "Display Pointer Trails") {
+        p.SetPointerTrailsOn(button.Checked ? 1 : 0);
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,24 @@
+#pragma once
+
+// The Advanced page: polling rate and the desktop pointer settings of the profile.
+
+#include "core/profile/ProfileBank.h"
+#include "skin/TSkin.h"
+
+namespace vantrel {
+
+class AdvPage {
+public:
+    AdvPage(TSkin& page, ProfileBank& bank) : page_(page), bank_(bank) {}
+
+    void SetUp();
+    void ShowReportRate();
+    void ShowPointerSettings();
+    void OnEvent(TSkinButton& button);
+
+private:
+    TSkin& page_;
+    ProfileBank& bank_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,76 @@
+#pragma once
+
+// The Button page: six fields naming each button's function, the popup menu of functions, the
+// rule that one button keeps the left click, and the assignment itself.
+
+#include <QMenu>
+#include <functional>
+#include <string>
+
+#include "core/buttons/ButtonSlot.h"
+#include "core/profile/ProfileBank.h"
+#include "skin/TSkin.h"
+
+namespace vantrel {
+
+class SkinView;
+
+// The editor windows, by what they edit; the numbers are the macro window's modes.
+enum class SlotEditor {
+    None = -1,
+    Combination = 0,
+    RepeatedClick = 1,
+    RepeatedKey = 2,
+    MacroManager = 3,
+    MacroSelect = 4
+};
+
+// The editor a menu item opens, and its skin file.
+SlotEditor EditorOfMenuItem(const std::string& item);
+const char* EditorSkin(SlotEditor editor);
+
+// Copies a catalogue row into slot b, or runs the row's editor on a copy of the slot and keeps
+// the result on OK. True when the slot changed.
+using SlotEditorRunner = std::function<int(SlotEditor editor, const char* skin, ButtonSlot& slot)>;
+bool AssignFunction(MouseProfile& profile, int button, int row, SlotEditor editor,
+                    const SlotEditorRunner& runEditor);
+
+// The caption of a slot: the editor's description for combinations, repeats and macros, else the
+// function's name in the selected language.
+QString SlotCaption(const ButtonSlot& slot);
+
+class ButtonPage {
+public:
+    ButtonPage(TSkin& page, SkinView& view, ProfileBank& bank);
+
+    // Shows the left-click notice.
+    std::function<void()> ShowClickHint;
+    // Runs an editor window on a slot; 1 for OK.
+    SlotEditorRunner RunEditor;
+    // Called after a menu or window closed, so every skin forgets its pressed state.
+    std::function<void()> ReleaseSkins;
+
+    void ApplyMenuCaptions();
+    void RefreshButtonCaptions(int button = -1);
+    // True when the control was one of the page's own.
+    bool OnEvent(TSkinButton& button);
+    // The menu item picked for the button whose field opened the menu.
+    void OnMenuItem(QAction* item);
+
+    QMenu& Menu() { return menu_; }
+    // Opens the function menu for button b (0..5), as a click on its field does. False when the
+    // left-click rule keeps it closed.
+    bool OpenMenu(int button);
+
+private:
+    void BuildMenu();
+    QAction* Item(QMenu& menu, const char* name, int row);
+
+    TSkin& page_;
+    SkinView& view_;
+    ProfileBank& bank_;
+    QMenu menu_;
+    int menuButton_ = 0;  // the menu's Tag
+};
+
+}  // namespace vantrel

@@ -1,0 +1,239 @@
+#include "ui/pages/CpiPage.h"
+
+#include "core/profile/CpiStepTable.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kCentred = 0, kLeft = -1, kRight = 1, kCaptionSize = 8;
+constexpr int kModeGroup = 0, kLightingGroup = 1, kLightGroup = 2, kSpeedGroup = 3,
+              kIndependent = -1;
+constexpr int kColourModes = 5;
+constexpr int64_t kNoColour = 0x1FFFFFFF;  // the mark colour of spins: none
+
+std::string Name(const char* prefix, int n) {
+    return prefix + std::to_string(n);
+}
+
+SkinColour ToSkinColour(const ColourLevels& c) {
+    return ColourOf(static_cast<uint8_t>(LevelToChannel(c.Red)),
+                    static_cast<uint8_t>(LevelToChannel(c.Green)),
+                    static_cast<uint8_t>(LevelToChannel(c.Blue)));
+}
+
+QColor ToQColor(const ColourLevels& c) {
+    return QColor(LevelToChannel(c.Red), LevelToChannel(c.Green), LevelToChannel(c.Blue));
+}
+
+ColourLevels FromQColor(const QColor& c) {
+    return {static_cast<uint8_t>(ChannelToLevel(c.red())),
+            static_cast<uint8_t>(ChannelToLevel(c.green())),
+            static_cast<uint8_t>(ChannelToLevel(c.blue()))};
+}
+
+}  // namespace
+
+CpiPage::CpiPage(TSkin& page, TSkin* buttonPage, ProfileBank& bank, AppSettings& settings)
+    : page_(page), buttonPage_(buttonPage), bank_(bank), settings_(settings) {}
+
+void CpiPage::SetUp() {
+    std::vector<std::string> modes, lights, speeds;
+    for (int j = 1; j <= kCpiLevelCount; ++j) {
+        modes.push_back(Name("Mode", j));
+        page_.SetCaptionStyle(Name("Mode", j), QString::number(CpiStepTable[j - 1]), kCentred,
+                              kCaptionSize, kSkinWhite, false, false, {});
+        page_.SetCheckGroup(Name("DPICheck", j), kIndependent);
+        page_.MakeSpin(Name("DPI", j), 0, kCpiLevelCount - 1, j - 1, false, {});
+        if (TSkinButton* spin = page_.FindButton(Name("DPI", j))) {
+            spin->TextColour = kSkinWhite;
+            spin->MarkColour = static_cast<SkinColour>(kNoColour);
+        }
+        page_.MakeSwatch(Name("DPIColor", j));
+    }
+    page_.SetCheckGroupList(modes, kModeGroup);
+    page_.SetCheckGroup("BreathLightFunc", kIndependent);
+    page_.MakeSwatch("BreathLightColor");
+    if (buttonPage_ != nullptr) {
+        buttonPage_->MakeSwatch("BreathLightColor");
+    }
+    page_.SetCheckGroupList({"Standard Mode", "Breath Mode"}, kLightingGroup);
+    page_.MakeSlider("Light", 0, kLightSteps - 1, 0, false);
+    page_.MakeSlider("Breath Speed", 0, kLightSteps - 1, 0, false);
+    for (int k = 0; k < kLightSteps; ++k) {
+        lights.push_back(Name("LightLv", k));
+        speeds.push_back(Name("BreathSpeed", k));
+    }
+    page_.SetCheckGroupList(lights, kLightGroup);
+    page_.SetCheckGroupList(speeds, kSpeedGroup);
+    for (const char* caption :
+         {"DPIModeCaption", "DPIColorCaption", "BrightnessCaption", "BreathingCaption"}) {
+        page_.SetCaptionStyle(caption, {}, kRight, kCaptionSize, kSkinWhite, true, false, {});
+    }
+    page_.SetCaptionStyle("BreathLighFuncCaption", {}, kLeft, kCaptionSize, kSkinWhite, true, false,
+                          {});
+    for (int i = 1; i <= kColourModes; ++i) {
+        page_.SetCaptionStyle(Name("DPIColorMode", i), {}, kCentred, kCaptionSize, kSkinWhite, true,
+                              false, {});
+    }
+}
+
+void CpiPage::ShowCpiSteps() {
+    for (int j = 0; j < kCpiLevelCount; ++j) {
+        const uint8_t step = bank_.Current().Cpi(j).Step;
+        const QString cpi =
+            step < CpiStepTable.size() ? QString::number(CpiStepTable[step]) : QString();
+        page_.SetSpinValue(Name("DPI", j + 1), step, cpi);
+    }
+}
+
+void CpiPage::ShowCpiLevels() {
+    const MouseProfile& p = bank_.Current();
+    for (int j = 0; j < kCpiLevelCount; ++j) {
+        const std::string mode = Name("Mode", j + 1), check = Name("DPICheck", j + 1);
+        if (j == p.SelectedCpiLevel()) {
+            page_.SetEnabled(mode, true);
+            page_.SetChecked(mode, true);
+            page_.SetChecked(check, true);
+            page_.SetEnabled(check, false);  // the level in use stays switched on
+        } else {
+            const bool enabled = p.Cpi(j).Enabled;
+            page_.SetEnabled(mode, enabled);
+            page_.SetChecked(check, enabled);
+            page_.SetEnabled(check, true);
+        }
+    }
+    ShowColours();
+}
+
+void CpiPage::ShowColours() {
+    const MouseProfile& p = bank_.Current();
+    if (IndicatorOn()) {
+        for (int j = 0; j < kCpiLevelCount; ++j) {
+            page_.SetSwatchColour(Name("DPIColor", j + 1), ToSkinColour(p.Cpi(j).Colour));
+        }
+    } else {
+        for (int i = 0; i < kProfileCount; ++i) {
+            page_.SetSwatchColour(Name("DPIColor", i + 1),
+                                  ToSkinColour(bank_.Profiles[i].ProfileColor()));
+        }
+    }
+    if (IndicatorChanged) {
+        IndicatorChanged();
+    }
+    const int inUse = p.SelectedCpiLevel() < kCpiLevelCount ? p.SelectedCpiLevel() : 0;
+    const SkinColour now =
+        IndicatorOn() ? ToSkinColour(p.Cpi(inUse).Colour) : ToSkinColour(p.ProfileColor());
+    page_.SetSwatchColour("BreathLightColor", now);
+    if (buttonPage_ != nullptr) {
+        buttonPage_->SetSwatchColour("BreathLightColor", now);
+    }
+}
+
+void CpiPage::ShowLightLevel() {
+    const int level = bank_.Current().LightLevel();
+    page_.SetSliderValue("Light", level);
+    if (level < kLightSteps) {
+        page_.SetChecked(Name("LightLv", level), true);
+    }
+}
+
+void CpiPage::ShowBreathSpeed() {
+    const int speed = bank_.Current().BreathSpeed();
+    page_.SetSliderValue("Breath Speed", speed);
+    if (speed < kLightSteps) {
+        page_.SetChecked(Name("BreathSpeed", speed), true);
+    }
+}
+
+void CpiPage::ShowLighting() {
+    ShowColours();
+    page_.SetChecked(bank_.Current().BreathMode() != 0 ? "Breath Mode" : "Standard Mode", true);
+    page_.SetChecked("BreathLightFunc", IndicatorOn());
+    ShowLightLevel();
+    ShowBreathSpeed();
+}
+
+void CpiPage::OnEvent(TSkinButton& button) {
+    MouseProfile& p = bank_.Current();
+    const std::string& name = button.Name;
+    for (int j = 0; j < kCpiLevelCount; ++j) {
+        if (name == Name("Mode", j + 1)) {
+            p.SetSelectedCpiLevel(static_cast<uint8_t>(j));
+            ShowCpiLevels();
+            return;
+        }
+        if (name == Name("DPICheck", j + 1)) {
+            CpiLevel level = p.Cpi(j);
+            level.Enabled = button.Checked;
+            p.SetCpi(j, level);
+            ShowCpiLevels();
+            return;
+        }
+        if (name == Name("DPI", j + 1)) {
+            CpiLevel level = p.Cpi(j);
+            level.Step = static_cast<uint8_t>(button.SpinValue);
+            p.SetCpi(j, level);
+            ShowCpiSteps();
+            p.SetSelectedCpiLevel(static_cast<uint8_t>(j));
+            ShowCpiLevels();
+            return;
+        }
+        if (name == Name("DPIColor", j + 1)) {
+            EditColour(j);
+            return;
+        }
+    }
+    if (name == "BreathLightFunc") {
+        settings_.DpiIndicator = button.Checked ? 1 : 0;
+        ShowColours();
+    } else if (name == "BreathLightColor") {
+        EditColour(-1);
+    } else if (name == "Standard Mode" || name == "Breath Mode") {
+        p.SetBreathMode(name == "Breath Mode" ? 1 : 0);
+    } else if (name == "Light") {
+        p.SetLightLevel(static_cast<uint8_t>(button.SliderValue));
+        ShowLightLevel();
+    } else if (name == "Breath Speed") {
+        p.SetBreathSpeed(static_cast<uint8_t>(button.SliderValue));
+        ShowBreathSpeed();
+    } else {
+        for (int k = 0; k < kLightSteps; ++k) {
+            if (name == Name("LightLv", k)) {
+                p.SetLightLevel(static_cast<uint8_t>(k));
+                ShowLightLevel();
+            } else if (name == Name("BreathSpeed", k)) {
+                p.SetBreathSpeed(static_cast<uint8_t>(k));
+                ShowBreathSpeed();
+            }
+        }
+    }
+}
+
+bool CpiPage::EditColour(int index) {
+    MouseProfile& current = bank_.Current();
+    const bool perLevel = settings_.DpiIndicator != 0;
+    const int level =
+        index >= 0 && index < kCpiLevelCount ? index : current.SelectedCpiLevel() % kCpiLevelCount;
+    MouseProfile& owner =
+        !perLevel && index >= 0 && index < kProfileCount ? bank_.Profiles[index] : current;
+    const ColourLevels initial = perLevel ? current.Cpi(level).Colour : owner.ProfileColor();
+    const auto chosen = ChooseColour ? ChooseColour(ToQColor(initial)) : std::nullopt;
+    if (!chosen) {
+        return false;
+    }
+    if (perLevel) {
+        CpiLevel cpi = current.Cpi(level);
+        cpi.Colour = FromQColor(*chosen);
+        current.SetCpi(level, cpi);
+    } else {
+        owner.SetProfileColor(FromQColor(*chosen));
+    }
+    ShowColours();
+    if (ReleaseSkins) {
+        ReleaseSkins();
+    }
+    return true;
+}
+
+}  // namespace vantrel

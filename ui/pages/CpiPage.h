@@ -1,0 +1,50 @@
+#pragma once
+
+// The CPI and lighting page: six CPI levels (on/off, step, colour, level in use), the CPI
+// indicator, steady or breathing light with brightness and speed.
+
+#include <QColor>
+#include <functional>
+#include <optional>
+
+#include "core/settings/AppSettings.h"
+#include "core/profile/ProfileBank.h"
+#include "skin/TSkin.h"
+
+namespace vantrel {
+
+// Brightness and breathing speed each have four steps.
+constexpr int kLightSteps = 4;
+
+class CpiPage {
+public:
+    // buttonPage: the Button page, whose "BreathLightColor" shows the same colour; may be null.
+    CpiPage(TSkin& page, TSkin* buttonPage, ProfileBank& bank, AppSettings& settings);
+
+    // Runs the colour dialog; nothing when cancelled.
+    std::function<std::optional<QColor>(QColor initial)> ChooseColour;
+    // Called after the colour dialog closed, so every skin forgets its pressed state.
+    std::function<void()> ReleaseSkins;
+    // Called after the CPI indicator changed, so the colour captions follow.
+    std::function<void()> IndicatorChanged;
+
+    void SetUp();
+    void ShowCpiSteps();
+    void ShowCpiLevels();
+    void ShowColours();
+    void ShowLighting();
+    void OnEvent(TSkinButton& button);
+    bool EditColour(int index);
+
+private:
+    bool IndicatorOn() const { return settings_.DpiIndicator >= 1; }
+    void ShowLightLevel();
+    void ShowBreathSpeed();
+
+    TSkin& page_;
+    TSkin* buttonPage_;
+    ProfileBank& bank_;
+    AppSettings& settings_;
+};
+
+}  // namespace vantrel
