@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <cstdio>
 
-#include "core/settings/AppPaths.h"
 #include "app/CommandLine.h"
-#include "desktop/SingleInstance.h"
-#include "ui/TForm1.h"
 #include "core/i18n/LanguageTable.h"
+#include "core/settings/AppPaths.h"
+#include "desktop/SingleInstance.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
     MainWindowOptions options{line.Simulate, QString::fromStdString(line.SimulatorSocket),
                               !line.Hide};
-    TForm1 form(paths, settings, options, indexes);
+    MainWindow form(paths, settings, options, indexes);
     try {
         if (!form.Start()) {
             QMessageBox::warning(nullptr, "Vantrel", "No Skin Files!!");

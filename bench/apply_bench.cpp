@@ -10,9 +10,10 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "core/profile/DefaultProfiles.h"
+#include "core/profile/ProfileStore.h"
 #include "device/DeviceLink.h"
 #include "device/emulated/EmulatedBackend.h"
-#include "core/profile/DefaultProfiles.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -90,7 +91,7 @@ void RunApply(benchmark::State& state, bool longMacros) {
     }
     EmulatedBackend backend(static_cast<uint16_t>(settings.VendorId),
                             static_cast<uint16_t>(settings.ProductId));
-    DeviceContext context{settings, files, bank, store};
+    DeviceContext context{settings, files, bank};
     context.DeviceEventsEnabled = true;
     DeviceLink link(backend, context);
     link.HandleDeviceChange();
@@ -100,7 +101,8 @@ void RunApply(benchmark::State& state, bool longMacros) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const ApplyResult result = link.ApplyProfileToDevice(true);
+        static_cast<void>(store.SaveForApply(true));
+        const ApplyResult result = link.SendProfile(bank.Current(), settings.DpiIndicator);
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         if (!result.Complete) {
             state.SkipWithError("apply failed");

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <memory>
 
+#include "skin/Skin.h"
 #include "skin/SkinPicture.h"
-#include "skin/TSkin.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -35,7 +35,7 @@ QImage Surface(QColor base) {
 
 struct GeneratedSkin {
     test::TempDir Dir;
-    std::unique_ptr<TSkin> Skin;
+    std::unique_ptr<Skin> Loaded;
 
     GeneratedSkin() {
         auto save = [&](const QImage& image, const char* name) {
@@ -71,9 +71,9 @@ struct GeneratedSkin {
             ini += '\n';
         }
         test::WriteText(Dir / "skin.ini", ini);
-        Skin = std::make_unique<TSkin>(Dir.Path(), "skin.ini", nullptr, TSkinEvent{});
-        for (auto& b : Skin->Buttons) {
-            Skin->SetCaption(b->Name, QString::fromStdString(b->Name));
+        Loaded = std::make_unique<Skin>(Dir.Path(), "skin.ini", nullptr, SkinEventHandler{});
+        for (auto& b : Loaded->Buttons) {
+            Loaded->SetCaption(b->Name, QString::fromStdString(b->Name));
         }
     }
 };
@@ -86,7 +86,7 @@ GeneratedSkin& Generated() {
 // Nanoseconds of one full-picture copy, the baseline of every ratio.
 double FrameCopyNs() {
     static const double ns = [] {
-        const TSkin& skin = *Generated().Skin;
+        const Skin& skin = *Generated().Loaded;
         QImage target = skin.Work.copy();
         constexpr int kRepeats = 200;
         const auto start = std::chrono::steady_clock::now();
@@ -115,7 +115,7 @@ void RunAsRatio(benchmark::State& state, Step step) {
 }
 
 void BM_HoverStep(benchmark::State& state) {
-    TSkin& skin = *Generated().Skin;
+    Skin& skin = *Generated().Loaded;
     int i = 0;
     RunAsRatio(state, [&] {
         const int cell = i++ % (kColumns * kRows);
@@ -125,7 +125,7 @@ void BM_HoverStep(benchmark::State& state) {
 }
 
 void BM_RedrawAll(benchmark::State& state) {
-    TSkin& skin = *Generated().Skin;
+    Skin& skin = *Generated().Loaded;
     RunAsRatio(state, [&] { skin.RedrawAll(); });
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/AppPaths.h"
 #include "core/profile/ProfileStore.h"
+#include "core/settings/AppPaths.h"
 
 namespace vantrel {
 

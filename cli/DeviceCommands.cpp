@@ -9,11 +9,11 @@
 
 #include "cli/CtlSession.h"
 #include "device/DeviceLink.h"
-#include "device/emulated/EmulatedBackend.h"
-#include "device/hidraw/HidrawBackend.h"
 #include "device/ReceiverMatch.h"
 #include "device/ReportDescriptor.h"
+#include "device/emulated/EmulatedBackend.h"
 #include "device/emulated/SimulatorControl.h"
+#include "device/hidraw/HidrawBackend.h"
 
 namespace vantrel {
 
@@ -56,7 +56,7 @@ class DeviceSession {
 public:
     DeviceSession(CtlSession& s, std::ostream& out)
         : backend_(MakeBackend(s)),
-          context_{s.Settings, s.Paths.Settings(), s.Bank, s.Store},
+          context_{s.Settings, s.Paths.Settings(), s.Bank},
           link_(*backend_, context_) {
         if (s.Options.Trace) {
             link_.Receiver().Trace = [&out](char direction, const uint8_t* data, std::size_t n) {
@@ -79,7 +79,6 @@ public:
     // Looks for the receiver once, as the program does when start-up is complete.
     bool Connect() {
         context_.DeviceEventsEnabled = true;
-        link_.ShowOnFirstArrival = false;
         link_.HandleDeviceChange();
         return link_.IsReceiverConnected();
     }
@@ -171,12 +170,16 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     if (!session.Connect()) {
         throw CommandError(NoReceiverMessage(s));
     }
-    const ApplyResult result = session.Link().ApplyProfileToDevice(true);
+    // As in the window, a profile file that cannot be written does not stop the apply.
+    static_cast<void>(s.Store.SaveForApply(true));
+    const ApplyResult result =
+        session.Link().SendProfile(s.Bank.Current(), s.Settings.DpiIndicator);
     if (!result.Complete) {
         const DeviceCommand& c = *result.Failed;
-        throw CommandError("the mouse did not acknowledge command " + std::to_string(c[0]) + " (" +
-                           Hex(c.data(), c.size()) + ") after " +
-                           std::to_string(result.CommandsAcknowledged) + " acknowledged");
+        throw CommandError("the mouse did not take command " + std::to_string(c[0]) + " (" +
+                           Hex(c.data(), c.size()) + "): " + CommandResultName(result.FailedAs) +
+                           "; " + std::to_string(result.CommandsAcknowledged) +
+                           " acknowledged before it");
     }
     out << "Profile " << s.Bank.Index.Current + 1 << " applied: " << result.CommandsAcknowledged
         << " commands acknowledged\n";
@@ -208,7 +211,7 @@ void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     if (connected) {
         QEventLoop loop;
         QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-        session.Link().Hooks.RefreshBatteryDisplay = [&] { loop.quit(); };
+        QObject::connect(&session.Link(), &DeviceLink::BatteryChanged, &loop, &QEventLoop::quit);
         loop.exec();
     }
     const int level = s.Settings.ActiveCpiLevel;

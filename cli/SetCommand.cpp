@@ -4,9 +4,9 @@
 #include <functional>
 #include <map>
 
-#include "core/common/IntegerText.h"
 #include "cli/CtlSession.h"
 #include "core/buttons/ButtonFunctionTable.h"
+#include "core/common/IntegerText.h"
 #include "core/common/Utf16.h"
 #include "core/macro/MacroEditor.h"
 #include "core/profile/CpiStepTable.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/AppPaths.h"
 #include "cli/CtlCommands.h"
+#include "core/settings/AppPaths.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -6,16 +6,30 @@
 
 namespace vantrel {
 
+const char* CommandResultName(CommandResult result) {
+    switch (result) {
+        case CommandResult::Acknowledged:
+            return "acknowledged";
+        case CommandResult::TimedOut:
+            return "timed out";
+        case CommandResult::WriteFailed:
+            return "write failed";
+        case CommandResult::NoReceiver:
+            return "no receiver";
+    }
+    return "";
+}
+
 CommandChannel::CommandChannel(ReceiverLink& link, const bool& terminating, QObject* parent)
     : QObject(parent), link_(link), terminating_(terminating) {
-    timerDevAck_.setSingleShot(true);
-    timerDevAck_.setTimerType(Qt::PreciseTimer);
+    ackTimer_.setSingleShot(true);
+    ackTimer_.setTimerType(Qt::PreciseTimer);
 }
 
 void CommandChannel::RestartTimer(int intervalMs) {
-    timerDevAck_.stop();
-    timerDevAck_.setInterval(intervalMs);
-    timerDevAck_.start();
+    ackTimer_.stop();
+    ackTimer_.setInterval(intervalMs);
+    ackTimer_.start();
 }
 
 template <typename Condition>
@@ -25,9 +39,9 @@ void CommandChannel::ProcessEventsWhile(Condition condition) {
     }
 }
 
-bool CommandChannel::SendDeviceCommand(const DeviceCommand& command) {
+CommandResult CommandChannel::SendDeviceCommand(const DeviceCommand& command) {
     if (!link_.IsReceiverConnected()) {
-        return false;
+        return CommandResult::NoReceiver;
     }
     lastCommand_ = command;
     std::array<uint8_t, kSendBufferSize> buffer{};
@@ -39,20 +53,19 @@ bool CommandChannel::SendDeviceCommand(const DeviceCommand& command) {
     // A matching receiver's output report is always this long.
     const int length = kReceiverOutputReportLength;
     if (link_.Write(buffer.data(), static_cast<std::size_t>(length)) != length) {
-        return false;
+        return CommandResult::WriteFailed;
     }
     ProcessEventsWhile([this] {
-        return !terminating_ && link_.IsReceiverConnected() && ackPending_ &&
-               timerDevAck_.isActive();
+        return !terminating_ && link_.IsReceiverConnected() && ackPending_ && ackTimer_.isActive();
     });
     if (ackPending_) {
-        return false;
+        return link_.IsReceiverConnected() ? CommandResult::TimedOut : CommandResult::NoReceiver;
     }
     if (NeedsSettle(command[0])) {
         RestartTimer(kSettleMs);
-        ProcessEventsWhile([this] { return !terminating_ && timerDevAck_.isActive(); });
+        ProcessEventsWhile([this] { return !terminating_ && ackTimer_.isActive(); });
     }
-    return true;
+    return CommandResult::Acknowledged;
 }
 
 void CommandChannel::OnReportData(const uint8_t* data, std::size_t size) {

@@ -10,6 +10,16 @@
 
 namespace vantrel {
 
+// How one command ended. Only Acknowledged means the mouse took it.
+enum class CommandResult {
+    Acknowledged,
+    TimedOut,     // written, but no echo within the time-out
+    WriteFailed,  // the receiver took fewer bytes than the report holds
+    NoReceiver,   // none held, or it went away during the wait
+};
+
+const char* CommandResultName(CommandResult result);
+
 class CommandChannel : public QObject {
     Q_OBJECT
 
@@ -20,15 +30,15 @@ public:
 
     CommandChannel(ReceiverLink& link, const bool& terminating, QObject* parent = nullptr);
 
-    // True when written in full and acknowledged in time (and, where due, settled).
-    bool SendDeviceCommand(const DeviceCommand& command);
+    // Acknowledged when written in full and echoed in time (and, where due, settled).
+    [[nodiscard]] CommandResult SendDeviceCommand(const DeviceCommand& command);
     // Every input report's data bytes pass here last: the echo of the last command byte ends
     // the wait.
     void OnReportData(const uint8_t* data, std::size_t size);
 
     const DeviceCommand& LastCommand() const { return lastCommand_; }
     bool AckPending() const { return ackPending_; }
-    QTimer& TimerDevAck() { return timerDevAck_; }
+    QTimer& AckTimer() { return ackTimer_; }
 
 private:
     void RestartTimer(int intervalMs);
@@ -39,7 +49,7 @@ private:
     const bool& terminating_;
     DeviceCommand lastCommand_{};
     bool ackPending_ = false;
-    QTimer timerDevAck_;
+    QTimer ackTimer_;
 };
 
 }  // namespace vantrel

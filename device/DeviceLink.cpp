@@ -1,6 +1,8 @@
 #include "device/DeviceLink.h"
 
-#include <QThread>
+#include <QEventLoop>
+
+#include "device/DeviceLogging.h"
 
 namespace vantrel {
 
@@ -14,7 +16,7 @@ DeviceLink::DeviceLink(HidBackend& backend, DeviceContext& context, QObject* par
     pollTimer_.setInterval(kPollWithoutNoticesMs);
     connect(&pollTimer_, &QTimer::timeout, this, &DeviceLink::HandleDeviceChange);
     connect(&receiver_, &ReceiverLink::ReceiverLost, this, &DeviceLink::HandleReceiverLost);
-    battery_.RefreshBatteryDisplay = [this] { CallHook(Hooks.RefreshBatteryDisplay); };
+    battery_.RefreshBatteryDisplay = [this] { emit BatteryChanged(); };
     connect(&receiver_, &ReceiverLink::DevicesChanged, this, &DeviceLink::HandleDeviceChange);
     connect(&receiver_, &ReceiverLink::ReportReceived, this, &DeviceLink::HandleInputReport);
 }
@@ -23,22 +25,43 @@ void DeviceLink::HandleDeviceChange() {
     if (!context_.DeviceEventsEnabled || context_.Terminating) {
         return;
     }
+    if (settling_) {
+        changedWhileSettling_ = true;
+        return;
+    }
     if (receiver_.IsHeld() && !receiver_.HeldDeviceStillPlugged()) {
         receiver_.CheckIn();
         battery_.SetChargingAnimation(false);
-        CallHook(Hooks.UpdateConnectionIndicators);
-        CallHook(Hooks.CloseMainWindow);
+        emit ReceiverLost();
     }
     if (!receiver_.IsHeld() && receiver_.CheckOut() && receiver_.IsReceiverConnected()) {
         battery_.SetChargingAnimation(false);
         battery_.ResetBatteryReading();
-        QThread::msleep(kArrivalSettleMs);
-        CallHook(Hooks.UpdateConnectionIndicators);
-        CallHook(Hooks.ShowMainWindow, ShowOnFirstArrival, true);
-        ShowOnFirstArrival = false;
+        Settle();
         lostByError_ = false;
+        if (changedWhileSettling_) {
+            changedWhileSettling_ = false;
+            QTimer::singleShot(0, this, &DeviceLink::HandleDeviceChange);
+        }
+        if (receiver_.IsHeld() && !context_.Terminating) {
+            emit ReceiverArrived();
+        }
     }
     UpdatePolling();
+}
+
+// Waits in the event loop, so the windows keep painting; a device change during the wait is
+// taken up once it ends.
+void DeviceLink::Settle() {
+    settling_ = true;
+    QEventLoop loop;
+    QTimer::singleShot(kArrivalSettleMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    settling_ = false;
+    if (receiver_.IsHeld() && !receiver_.HeldDeviceStillPlugged()) {
+        qCDebug(lcDevice) << "receiver left while settling";
+        receiver_.CheckIn();
+    }
 }
 
 void DeviceLink::HandleReceiverLost() {
@@ -50,8 +73,9 @@ void DeviceLink::HandleReceiverLost() {
     lostByError_ = receiver_.HeldDeviceListed();
     receiver_.CheckIn();
     battery_.SetChargingAnimation(false);
-    CallHook(Hooks.UpdateConnectionIndicators);
-    CallHook(Hooks.CloseMainWindow);
+    if (!settling_) {
+        emit ReceiverLost();
+    }
     UpdatePolling();
 }
 
@@ -94,69 +118,50 @@ void DeviceLink::OnActiveCpiLevel(uint8_t level) {
     MouseProfile& device = context_.Bank.Device();
     if (device.SelectedCpiLevel() != level) {
         device.SetSelectedCpiLevel(level);
-        if (context_.Bank.Index.Current == context_.Bank.Index.Device) {
-            CallHook(Hooks.ShowCpiLevels);
-        }
+        emit ActiveCpiLevelChanged(level);
     }
 }
 
-bool DeviceLink::SendDeviceCommand(const DeviceCommand& command) {
+CommandResult DeviceLink::SendDeviceCommand(const DeviceCommand& command) {
     return channel_.SendDeviceCommand(command);
 }
 
-bool DeviceLink::SendCpiLevel(int level) {
+CommandResult DeviceLink::SendCpiLevel(int level) {
     return SendDeviceCommand(
         BuildCpiLevelCommand(context_.Bank.Current(), level, context_.Settings.DpiIndicator));
 }
 
-bool DeviceLink::SendReportRateAndLighting() {
+CommandResult DeviceLink::SendReportRateAndLighting() {
     return SendDeviceCommand(BuildRateAndLightingCommand(context_.Bank.Current()));
 }
 
-bool DeviceLink::UploadButton(int button) {
-    ApplyResult ignored;
-    return SendAll(BuildButtonCommands(context_.Bank.Current(), button), ignored);
+ApplyResult DeviceLink::UploadButton(int button) {
+    return SendAll(BuildButtonCommands(context_.Bank.Current(), button));
 }
 
-bool DeviceLink::SendAll(const std::vector<DeviceCommand>& commands, ApplyResult& result) {
+ApplyResult DeviceLink::SendAll(const std::vector<DeviceCommand>& commands) {
+    ApplyResult result;
     for (const DeviceCommand& command : commands) {
-        if (!SendDeviceCommand(command)) {
+        const CommandResult sent = SendDeviceCommand(command);
+        if (sent != CommandResult::Acknowledged) {
             result.Failed = command;
-            return false;
+            result.FailedAs = sent;
+            qCInfo(lcDevice, "command 0x%02X %s after %d acknowledged", command[0],
+                   CommandResultName(sent), result.CommandsAcknowledged);
+            return result;
         }
         ++result.CommandsAcknowledged;
     }
-    return true;
+    result.Complete = true;
+    return result;
 }
 
-ApplyResult DeviceLink::ApplyProfileToDevice(bool updateDeviceProfile) {
-    ProfileBusy busy(context_.Bank.Busy);
-    CallHook(Hooks.SetUiEnabled, false);
-    if (updateDeviceProfile) {
-        SetDeviceProfile(context_.Files, context_.Settings, context_.Bank.Index, -1);
-    }
-    CallHook(Hooks.ApplyPointerSettings, context_.Bank.Current());
-    context_.Store.SaveProfiles(-1);
-
-    const MouseProfile& profile = context_.Bank.Current();
-    const int32_t indicator = context_.Settings.DpiIndicator;
-    std::vector<DeviceCommand> sequence;
-    for (int level = 0; level < kCpiLevelCount; ++level) {
-        sequence.push_back(BuildCpiLevelCommand(profile, level, indicator));
-    }
-    sequence.push_back(BuildRateAndLightingCommand(profile));
-    for (int button = 0; button < kButtonCount; ++button) {
-        const auto commands = BuildButtonCommands(profile, button);
-        sequence.insert(sequence.end(), commands.begin(), commands.end());
-    }
-    // The level in use goes last, so the mouse ends on it. A record naming no level (damaged
-    // but checksummed) ends on the first one rather than reading past the level table.
-    const int inUse = profile.SelectedCpiLevel() < kCpiLevelCount ? profile.SelectedCpiLevel() : 0;
-    sequence.push_back(BuildCpiLevelCommand(profile, inUse, indicator));
-
-    ApplyResult result;
-    result.Complete = SendAll(sequence, result);
-    CallHook(Hooks.SetUiEnabled, true);
+ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndicator) {
+    emit BusyChanged(true);
+    const ApplyResult result = SendAll(BuildProfileSequence(profile, dpiIndicator));
+    qCDebug(lcDevice, "profile sent: %s, %d commands acknowledged",
+            result.Complete ? "complete" : "incomplete", result.CommandsAcknowledged);
+    emit BusyChanged(false);
     return result;
 }
 

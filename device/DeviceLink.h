@@ -2,7 +2,7 @@
 
 // The link to the mouse as the rest of the program uses it: reacts to the receiver coming and
 // going, takes its reports (acknowledgements, battery, the CPI level chosen on the mouse), and
-// writes a profile to it command by command.
+// writes commands to it one by one. It tells what happened through signals and knows no window.
 
 #include <QObject>
 #include <QTimer>
@@ -19,6 +19,7 @@ struct ApplyResult {
     bool Complete = false;  // every command was acknowledged
     int CommandsAcknowledged = 0;
     std::optional<DeviceCommand> Failed;  // the command that was not acknowledged
+    CommandResult FailedAs = CommandResult::Acknowledged;
 };
 
 class DeviceLink : public QObject {
@@ -30,36 +31,45 @@ public:
 
     DeviceLink(HidBackend& backend, DeviceContext& context, QObject* parent = nullptr);
 
-    DeviceUiHooks Hooks;
-    // The first arrival shows the main window; later ones only refresh it.
-    bool ShowOnFirstArrival = true;
-
     // Runs on every change of the device list, and once when start-up is complete.
     void HandleDeviceChange();
     // One input report of the receiver, report id first.
     void HandleInputReport(const QByteArray& report);
 
     bool IsReceiverConnected() const { return receiver_.IsReceiverConnected(); }
-    bool SendDeviceCommand(const DeviceCommand& command);
-    bool SendCpiLevel(int level);
-    bool SendReportRateAndLighting();
-    bool UploadButton(int button);
-    // Saves the profiles and settings, then sends the current profile. A failed command ends the
+    [[nodiscard]] CommandResult SendDeviceCommand(const DeviceCommand& command);
+    [[nodiscard]] CommandResult SendCpiLevel(int level);
+    [[nodiscard]] CommandResult SendReportRateAndLighting();
+    [[nodiscard]] ApplyResult UploadButton(int button);
+    // Sends a whole profile, busy from the first command to the last. A failed command ends the
     // sequence; what was sent before it stays on the mouse.
-    ApplyResult ApplyProfileToDevice(bool updateDeviceProfile);
+    [[nodiscard]] ApplyResult SendProfile(const MouseProfile& profile, int32_t dpiIndicator);
 
     ReceiverLink& Receiver() { return receiver_; }
     CommandChannel& Channel() { return channel_; }
     bool Polling() const { return pollTimer_.isActive(); }
     BatteryMonitor& Battery() { return battery_; }
 
+signals:
+    // The receiver was found and has settled: it takes commands now.
+    void ReceiverArrived();
+    // The receiver held was unplugged or failed a read.
+    void ReceiverLost();
+    // The battery picture or reading changed.
+    void BatteryChanged();
+    // The mouse reported a level in use that changed the device profile's selected level.
+    void ActiveCpiLevelChanged(int level);
+    // True while a sequence of commands is being sent.
+    void BusyChanged(bool busy);
+
 private:
     void OnActiveCpiLevel(uint8_t level);
     void HandleReceiverLost();
+    void Settle();
     // Looks for the receiver every few seconds while none is held and nothing would announce
     // its return: without hot-plug notices, or after a read error left its node in place.
     void UpdatePolling();
-    bool SendAll(const std::vector<DeviceCommand>& commands, ApplyResult& result);
+    ApplyResult SendAll(const std::vector<DeviceCommand>& commands);
 
     DeviceContext& context_;
     ReceiverLink receiver_;
@@ -68,6 +78,8 @@ private:
     HidBackend& backend_;
     QTimer pollTimer_;
     bool lostByError_ = false;
+    bool settling_ = false;
+    bool changedWhileSettling_ = false;
 };
 
 }  // namespace vantrel

@@ -4,6 +4,23 @@
 
 namespace vantrel {
 
+std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int32_t dpiIndicator) {
+    std::vector<DeviceCommand> sequence;
+    for (int level = 0; level < kCpiLevelCount; ++level) {
+        sequence.push_back(BuildCpiLevelCommand(profile, level, dpiIndicator));
+    }
+    sequence.push_back(BuildRateAndLightingCommand(profile));
+    for (int button = 0; button < kButtonCount; ++button) {
+        const auto commands = BuildButtonCommands(profile, button);
+        sequence.insert(sequence.end(), commands.begin(), commands.end());
+    }
+    // A record naming no level (damaged but checksummed) ends on the first one rather than
+    // reading past the level table.
+    const int inUse = profile.SelectedCpiLevel() < kCpiLevelCount ? profile.SelectedCpiLevel() : 0;
+    sequence.push_back(BuildCpiLevelCommand(profile, inUse, dpiIndicator));
+    return sequence;
+}
+
 const std::array<uint8_t, kKeyPositionCount> KeyPositionTable = {
     0x00, 0x1F, 0x32, 0x30, 0x21, 0x13, 0x22, 0x23, 0x24, 0x18, 0x25, 0x26, 0x27, 0x34, 0x33, 0x19,
     0x1A, 0x11, 0x14, 0x20, 0x15, 0x17, 0x31, 0x12, 0x2F, 0x16, 0x2E, 0x01, 0x02, 0x03, 0x04, 0x05,

@@ -81,4 +81,8 @@ std::vector<uint8_t> BuildButtonStream(const ButtonFunction& function, int butto
 // Whether a command is followed by the 100 ms settle wait.
 bool NeedsSettle(uint8_t commandByte);
 
+// Everything a profile puts on the mouse, in order: the six levels, rate and lighting, the six
+// buttons, and last the level in use, so the mouse ends on it.
+std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int32_t dpiIndicator);
+
 }  // namespace vantrel

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "skin/Skin.h"
 #include "skin/SkinPicture.h"
-#include "skin/TSkin.h"
 
 namespace vantrel {
 
@@ -15,12 +15,12 @@ constexpr int kPercent = 100;
 
 }  // namespace
 
-void TSkin::Redraw(TSkinButton& button) {
+void Skin::Redraw(SkinControl& button) {
     DrawButton(button);
     Present(false);
 }
 
-TSkinButton* TSkin::FindButton(const std::string& name) const {
+SkinControl* Skin::FindButton(const std::string& name) const {
     for (const auto& button : Buttons) {
         if (button->Name == name) {
             return button.get();
@@ -29,17 +29,17 @@ TSkinButton* TSkin::FindButton(const std::string& name) const {
     return nullptr;
 }
 
-void TSkin::SetCaption(const std::string& name, const QString& text) {
-    if (TSkinButton* b = FindButton(name); b && b->Caption != text) {
+void Skin::SetCaption(const std::string& name, const QString& text) {
+    if (SkinControl* b = FindButton(name); b && b->Caption != text) {
         b->Caption = text;
         Redraw(*b);
     }
 }
 
-void TSkin::SetCaptionStyle(const std::string& name, const QString& text, int alignment,
-                            int fontSize, int64_t textColour, bool isLabel, bool wordWrap,
-                            SkinRect rect) {
-    TSkinButton* b = FindButton(name);
+void Skin::SetCaptionStyle(const std::string& name, const QString& text, int alignment,
+                           int fontSize, int64_t textColour, bool isLabel, bool wordWrap,
+                           SkinRect rect) {
+    SkinControl* b = FindButton(name);
     if (b == nullptr) {
         return;
     }
@@ -59,52 +59,52 @@ void TSkin::SetCaptionStyle(const std::string& name, const QString& text, int al
     }
 }
 
-void TSkin::SetAccessibleName(const std::string& name, const QString& text) {
-    if (TSkinButton* b = FindButton(name)) {
+void Skin::SetAccessibleName(const std::string& name, const QString& text) {
+    if (SkinControl* b = FindButton(name)) {
         b->AccessibleName = text;
     }
 }
 
-void TSkin::MarkOpensMenu(const std::string& name) {
-    if (TSkinButton* b = FindButton(name)) {
+void Skin::MarkOpensMenu(const std::string& name) {
+    if (SkinControl* b = FindButton(name)) {
         b->OpensMenu = true;
     }
 }
 
-void TSkin::SetEnabled(const std::string& name, bool enabled) {
-    if (TSkinButton* b = FindButton(name); b && b->Enabled != enabled) {
+void Skin::SetEnabled(const std::string& name, bool enabled) {
+    if (SkinControl* b = FindButton(name); b && b->Enabled != enabled) {
         b->Enabled = enabled;
         Redraw(*b);
     }
 }
 
-void TSkin::SetEnabledList(const std::vector<std::string>& names, bool enabled) {
+void Skin::SetEnabledList(const std::vector<std::string>& names, bool enabled) {
     for (const auto& name : names) {
         SetEnabled(name, enabled);
     }
 }
 
-void TSkin::SetCheckGroup(const std::string& name, int group) {
-    if (TSkinButton* b = FindButton(name)) {
-        b->Kind = bkCheck;
+void Skin::SetCheckGroup(const std::string& name, int group) {
+    if (SkinControl* b = FindButton(name)) {
+        b->Kind = SkinControlKind::Check;
         b->Group = group;
     }
 }
 
-void TSkin::SetCheckGroupList(const std::vector<std::string>& names, int group) {
+void Skin::SetCheckGroupList(const std::vector<std::string>& names, int group) {
     for (const auto& name : names) {
         SetCheckGroup(name, group);
     }
 }
 
-void TSkin::SetCheckedOn(TSkinButton& button, bool checked) {
+void Skin::SetCheckedOn(SkinControl& button, bool checked) {
     button.Checked = checked;
     button.MainArea.Down = checked;
     DrawButton(button);
 }
 
-void TSkin::SetChecked(const std::string& name, bool checked) {
-    TSkinButton* b = FindButton(name);
+void Skin::SetChecked(const std::string& name, bool checked) {
+    SkinControl* b = FindButton(name);
     if (b == nullptr || b->Checked == checked) {
         return;
     }
@@ -125,19 +125,19 @@ void TSkin::SetChecked(const std::string& name, bool checked) {
     Present(false);
 }
 
-void TSkin::SetCheckedList(const std::vector<std::string>& names, bool checked) {
+void Skin::SetCheckedList(const std::vector<std::string>& names, bool checked) {
     for (const auto& name : names) {
         SetChecked(name, checked);
     }
 }
 
-bool TSkin::IsChecked(const std::string& name) const {
-    const TSkinButton* b = FindButton(name);
+bool Skin::IsChecked(const std::string& name) const {
+    const SkinControl* b = FindButton(name);
     return b != nullptr && b->Checked;
 }
 
-void TSkin::SetColours(const std::string& name, SkinColour text, SkinColour mark, bool redraw) {
-    if (TSkinButton* b = FindButton(name)) {
+void Skin::SetColours(const std::string& name, SkinColour text, SkinColour mark, bool redraw) {
+    if (SkinControl* b = FindButton(name)) {
         b->TextColour = text;
         b->MarkColour = mark;
         if (redraw) {
@@ -146,26 +146,26 @@ void TSkin::SetColours(const std::string& name, SkinColour text, SkinColour mark
     }
 }
 
-void TSkin::MakeSwatch(const std::string& name) {
-    if (TSkinButton* b = FindButton(name)) {
-        b->Kind = bkSwatch;
+void Skin::MakeSwatch(const std::string& name) {
+    if (SkinControl* b = FindButton(name)) {
+        b->Kind = SkinControlKind::Swatch;
     }
 }
 
-void TSkin::SetSwatchColour(const std::string& name, SkinColour colour) {
-    if (TSkinButton* b = FindButton(name)) {
+void Skin::SetSwatchColour(const std::string& name, SkinColour colour) {
+    if (SkinControl* b = FindButton(name)) {
         b->FillColour = colour;
         Redraw(*b);
     }
 }
 
-void TSkin::MakeSpin(const std::string& name, int min, int max, int value, bool showNumber,
-                     const QString& caption) {
-    TSkinButton* b = FindButton(name);
+void Skin::MakeSpin(const std::string& name, int min, int max, int value, bool showNumber,
+                    const QString& caption) {
+    SkinControl* b = FindButton(name);
     if (b == nullptr) {
         return;
     }
-    b->Kind = bkSpin;
+    b->Kind = SkinControlKind::Spin;
     b->SpinMin = min;
     b->SpinMax = max;
     b->SpinShowsNumber = showNumber;
@@ -181,27 +181,27 @@ void TSkin::MakeSpin(const std::string& name, int min, int max, int value, bool 
     SetSpinValueNoRedraw(*b, value, caption);
 }
 
-void TSkin::SetSpinValueNoRedraw(TSkinButton& button, int value, const QString& caption) {
-    if (button.Kind != bkSpin) {
+void Skin::SetSpinValueNoRedraw(SkinControl& button, int value, const QString& caption) {
+    if (button.Kind != SkinControlKind::Spin) {
         return;
     }
     button.SpinValue = std::clamp(value, button.SpinMin, std::max(button.SpinMin, button.SpinMax));
     button.Caption = button.SpinShowsNumber ? QString::number(button.SpinValue) : caption;
 }
 
-void TSkin::SetSpinValue(const std::string& name, int value, const QString& caption) {
-    if (TSkinButton* b = FindButton(name)) {
+void Skin::SetSpinValue(const std::string& name, int value, const QString& caption) {
+    if (SkinControl* b = FindButton(name)) {
         SetSpinValueNoRedraw(*b, value, caption);
         Redraw(*b);
     }
 }
 
-void TSkin::MakeSlider(const std::string& name, int min, int max, int value, bool reversed) {
-    TSkinButton* b = FindButton(name);
+void Skin::MakeSlider(const std::string& name, int min, int max, int value, bool reversed) {
+    SkinControl* b = FindButton(name);
     if (b == nullptr) {
         return;
     }
-    b->Kind = bkSlider;
+    b->Kind = SkinControlKind::Slider;
     b->SliderMin = min;
     b->SliderMax = max;
     b->SliderReversed = reversed;
@@ -216,8 +216,8 @@ void TSkin::MakeSlider(const std::string& name, int min, int max, int value, boo
     SetSliderValueNoRedraw(*b, value);
 }
 
-void TSkin::SetSliderValueNoRedraw(TSkinButton& button, int value) {
-    if (button.Kind != bkSlider) {
+void Skin::SetSliderValueNoRedraw(SkinControl& button, int value) {
+    if (button.Kind != SkinControlKind::Slider) {
         return;
     }
     button.SliderValue =
@@ -227,14 +227,14 @@ void TSkin::SetSliderValueNoRedraw(TSkinButton& button, int value) {
     }
 }
 
-void TSkin::SetSliderValue(const std::string& name, int value) {
-    if (TSkinButton* b = FindButton(name)) {
+void Skin::SetSliderValue(const std::string& name, int value) {
+    if (SkinControl* b = FindButton(name)) {
         SetSliderValueNoRedraw(*b, value);
         Redraw(*b);
     }
 }
 
-void TSkin::PlaceThumb(TSkinButton& button) {
+void Skin::PlaceThumb(SkinControl& button) {
     SkinRect& thumb = button.ThumbArea.Rect;
     if (thumb.Empty() || button.SliderMax <= button.SliderMin) {
         thumb = {};
@@ -243,7 +243,7 @@ void TSkin::PlaceThumb(TSkinButton& button) {
     const int range = button.SliderMax - button.SliderMin;
     const int offset = button.SliderReversed ? button.SliderMax - button.SliderValue
                                              : button.SliderValue - button.SliderMin;
-    const TSkinArea& main = button.MainArea;
+    const SkinArea& main = button.MainArea;
     const int w = thumb.Width(), h = thumb.Height();
     if (main.Round) {
         button.ThumbAngle = main.Sweep / range * offset + 0.5;
@@ -260,14 +260,14 @@ void TSkin::PlaceThumb(TSkinButton& button) {
     KeepThumbInTrack(button);
 }
 
-bool TSkin::ValueFromPoint(TSkinButton& button, int x, int y) {
+bool Skin::ValueFromPoint(SkinControl& button, int x, int y) {
     const SkinRect& track = button.TrackArea.Rect;
     x = std::clamp(x, track.Left, std::max(track.Left, track.Right));
     if (button.SliderMax <= button.SliderMin) {
         return false;
     }
     const int range = button.SliderMax - button.SliderMin;
-    const TSkinArea& main = button.MainArea;
+    const SkinArea& main = button.MainArea;
     int f = 0;
     if (main.Round) {
         const double a =
@@ -293,7 +293,7 @@ bool TSkin::ValueFromPoint(TSkinButton& button, int x, int y) {
     return true;
 }
 
-QString TSkin::GaugeCaption(const TSkinButton& button, int value) {
+QString Skin::GaugeCaption(const SkinControl& button, int value) {
     if (!button.GaugeShowsText) {
         return {};
     }
@@ -309,10 +309,10 @@ QString TSkin::GaugeCaption(const TSkinButton& button, int value) {
     return QString::number(percent) + "%";
 }
 
-void TSkin::MakeGauge(const std::string& name, int min, int max, int value, int threshold,
-                      bool showText, bool reversed) {
-    if (TSkinButton* b = FindButton(name)) {
-        b->Kind = bkGauge;
+void Skin::MakeGauge(const std::string& name, int min, int max, int value, int threshold,
+                     bool showText, bool reversed) {
+    if (SkinControl* b = FindButton(name)) {
+        b->Kind = SkinControlKind::Gauge;
         b->GaugeMin = min;
         b->GaugeMax = max;
         b->GaugeReversed = reversed;
@@ -323,16 +323,16 @@ void TSkin::MakeGauge(const std::string& name, int min, int max, int value, int 
     }
 }
 
-void TSkin::SetGaugeThreshold(const std::string& name, int percent) {
-    if (TSkinButton* b = FindButton(name)) {
+void Skin::SetGaugeThreshold(const std::string& name, int percent) {
+    if (SkinControl* b = FindButton(name)) {
         b->GaugeThreshold = percent;
         Redraw(*b);
     }
 }
 
-void TSkin::SetGaugeValue(const std::string& name, int value) {
-    if (TSkinButton* b = FindButton(name)) {
-        if (b->Kind == bkGauge) {
+void Skin::SetGaugeValue(const std::string& name, int value) {
+    if (SkinControl* b = FindButton(name)) {
+        if (b->Kind == SkinControlKind::Gauge) {
             b->GaugeValue = value;
             b->Caption = GaugeCaption(*b, value);
         }
@@ -340,17 +340,17 @@ void TSkin::SetGaugeValue(const std::string& name, int value) {
     }
 }
 
-void TSkin::MakePicture(const std::string& name) {
-    if (TSkinButton* b = FindButton(name)) {
-        b->Kind = bkPicture;
+void Skin::MakePicture(const std::string& name) {
+    if (SkinControl* b = FindButton(name)) {
+        b->Kind = SkinControlKind::Picture;
         b->Shown = false;
     }
 }
 
-void TSkin::LoadPicture(const std::string& name, const std::filesystem::path& directory,
-                        const std::string& file) {
-    TSkinButton* b = FindButton(name);
-    if (b == nullptr || b->Kind != bkPicture || Normal.isNull() || Work.isNull()) {
+void Skin::LoadPicture(const std::string& name, const std::filesystem::path& directory,
+                       const std::string& file) {
+    SkinControl* b = FindButton(name);
+    if (b == nullptr || b->Kind != SkinControlKind::Picture || Normal.isNull() || Work.isNull()) {
         return;
     }
     const QImage picture = LoadSkinPicture(directory / file);
@@ -363,10 +363,10 @@ void TSkin::LoadPicture(const std::string& name, const std::filesystem::path& di
     Present(true);
 }
 
-void TSkin::LoadButtonImages(const std::string& name, const std::filesystem::path& directory,
-                             const std::string& normal, const std::string& over,
-                             const std::string& down, SkinRect rect, const std::string& mask) {
-    TSkinButton* b = FindButton(name);
+void Skin::LoadButtonImages(const std::string& name, const std::filesystem::path& directory,
+                            const std::string& normal, const std::string& over,
+                            const std::string& down, SkinRect rect, const std::string& mask) {
+    SkinControl* b = FindButton(name);
     if (b == nullptr) {
         return;
     }
@@ -386,9 +386,9 @@ void TSkin::LoadButtonImages(const std::string& name, const std::filesystem::pat
     }
 }
 
-void TSkin::LinkImageArea(const std::string& name, const std::string& areaName) {
-    TSkinButton* b = FindButton(name);
-    TSkinButton* area = FindButton(areaName);
+void Skin::LinkImageArea(const std::string& name, const std::string& areaName) {
+    SkinControl* b = FindButton(name);
+    SkinControl* area = FindButton(areaName);
     if (b != nullptr && area != nullptr) {
         b->LinkedRect = area->MainArea.Rect;
         area->Shown = false;

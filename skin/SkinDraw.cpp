@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "skin/Skin.h"
 #include "skin/SkinPicture.h"
-#include "skin/TSkin.h"
 
 namespace vantrel {
 
@@ -30,7 +30,7 @@ QRect ToQRect(const SkinRect& r) {
 
 }  // namespace
 
-const QImage* TSkin::StatePicture(const TSkinButton& button, const TSkinArea& area) const {
+const QImage* Skin::StatePicture(const SkinControl& button, const SkinArea& area) const {
     const QImage* picture = &Normal;
     if (button.Checked) {
         picture = &Down;
@@ -46,23 +46,23 @@ const QImage* TSkin::StatePicture(const TSkinButton& button, const TSkinArea& ar
     return picture->isNull() ? nullptr : picture;
 }
 
-void TSkin::CopyArea(const TSkinButton& button, const TSkinArea& area) {
+void Skin::CopyArea(const SkinControl& button, const SkinArea& area) {
     if (const QImage* picture = StatePicture(button, area)) {
         CopyRect(Work, *picture, area.Rect);
     }
 }
 
-void TSkin::DrawButton(TSkinButton& button) {
+void Skin::DrawButton(SkinControl& button) {
     if (!button.Shown) {
         return;
     }
     switch (button.Kind) {
-        case bkSpin:
+        case SkinControlKind::Spin:
             CopyRect(Work, Normal, button.SpinAreas[0].Rect);
             CopyArea(button, button.SpinAreas[1]);
             CopyArea(button, button.SpinAreas[2]);
             break;
-        case bkSlider:
+        case SkinControlKind::Slider:
             if (button.CapturedArea == SkinAreaId::None) {
                 PlaceThumb(button);
             }
@@ -70,7 +70,7 @@ void TSkin::DrawButton(TSkinButton& button) {
             DrawThumb(button);
             DrawPointer(button);
             break;
-        case bkGauge:
+        case SkinControlKind::Gauge:
             DrawGauge(button);
             break;
         default:
@@ -78,14 +78,14 @@ void TSkin::DrawButton(TSkinButton& button) {
             break;
     }
     DrawCaption(button);
-    if (button.Kind == bkSwatch) {
+    if (button.Kind == SkinControlKind::Swatch) {
         PaintSwatch(button);
     }
     DrawLinkedRect(button);
     Dirty = true;
 }
 
-void TSkin::DrawSliderFill(TSkinButton& button) {
+void Skin::DrawSliderFill(SkinControl& button) {
     if (Normal.isNull()) {
         return;
     }
@@ -95,7 +95,7 @@ void TSkin::DrawSliderFill(TSkinButton& button) {
         return;
     }
     const SkinRect t = button.TrackArea.Rect;
-    const TSkinArea& main = button.MainArea;
+    const SkinArea& main = button.MainArea;
     if (!main.Arc) {
         CopyRect(Work, Down, {t.Left, t.Top, thumb.Left + thumb.Width() / 2, t.Bottom});
         return;
@@ -149,14 +149,14 @@ void TSkin::DrawSliderFill(TSkinButton& button) {
     }
 }
 
-void TSkin::DrawThumb(TSkinButton& button) {
+void Skin::DrawThumb(SkinControl& button) {
     if (!Thumb.isNull() && !button.ThumbArea.Rect.Empty()) {
         CopyKeyed(Work, Thumb, button.ThumbArea.Rect, ThumbKey);
     }
 }
 
-void TSkin::DrawPointer(TSkinButton& button) {
-    const TSkinArea& main = button.MainArea;
+void Skin::DrawPointer(SkinControl& button) {
+    const SkinArea& main = button.MainArea;
     if (!main.Arc || Work.isNull()) {
         return;
     }
@@ -179,7 +179,7 @@ void TSkin::DrawPointer(TSkinButton& button) {
     painter.drawLine(c.X, c.Y, p.X, p.Y);
 }
 
-void TSkin::DrawGauge(TSkinButton& button) {
+void Skin::DrawGauge(SkinControl& button) {
     SkinRect r = button.MainArea.Rect;
     int span = button.GaugeMax - button.GaugeMin;
     if (span <= 0) {
@@ -205,14 +205,14 @@ void TSkin::DrawGauge(TSkinButton& button) {
     CopyRect(Work, percent > button.GaugeThreshold ? Over : Down, r);
 }
 
-void TSkin::DrawCaption(TSkinButton& button) {
+void Skin::DrawCaption(SkinControl& button) {
     if (button.Caption.isEmpty() || Work.isNull()) {
         return;
     }
     QPainter painter(&Work);
     QFont font = painter.font();
     const QColor text = ToQColor(button.TextColour);
-    if (button.Kind == bkGauge) {
+    if (button.Kind == SkinControlKind::Gauge) {
         font.setPointSize(kGaugeFontSize);
         font.setBold(true);
         painter.setFont(font);
@@ -234,9 +234,10 @@ void TSkin::DrawCaption(TSkinButton& button) {
     font.setPointSize(button.FontSize > 0 ? button.FontSize : 1);
     painter.setFont(font);
     painter.setPen(text);
-    QRect r = ToQRect(button.Kind == bkSpin ? button.SpinAreas[0].Rect : button.CaptionRect);
+    QRect r = ToQRect(button.Kind == SkinControlKind::Spin ? button.SpinAreas[0].Rect
+                                                           : button.CaptionRect);
     int align = Qt::AlignHCenter;
-    if (button.Kind != bkSpin && button.Kind != bkSlider) {
+    if (button.Kind != SkinControlKind::Spin && button.Kind != SkinControlKind::Slider) {
         if (button.Alignment < 0) {
             align = Qt::AlignLeft;
             r.setLeft(r.left() + kCaptionInset);
@@ -258,7 +259,7 @@ void TSkin::DrawCaption(TSkinButton& button) {
     painter.drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, line);
 }
 
-void TSkin::PaintSwatch(TSkinButton& button) {
+void Skin::PaintSwatch(SkinControl& button) {
     const SkinRect& r = button.MainArea.Rect;
     for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, Work.height()); ++y) {
         for (int x = std::max(r.Left, 0); x < std::min(r.Right, Work.width()); ++x) {
@@ -270,11 +271,11 @@ void TSkin::PaintSwatch(TSkinButton& button) {
     }
 }
 
-void TSkin::DrawLinkedRect(TSkinButton& button) {
+void Skin::DrawLinkedRect(SkinControl& button) {
     if (button.LinkedRect.Empty()) {
         return;
     }
-    const TSkinArea& main = button.MainArea;
+    const SkinArea& main = button.MainArea;
     auto choose = [](const QImage& own, const QImage& skin) {
         return own.isNull() ? (skin.isNull() ? nullptr : &skin) : &own;
     };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "skin/TSkin.h"
+#include "skin/Skin.h"
 
 namespace vantrel {
 
@@ -12,12 +12,12 @@ bool InRect(const SkinRect& r, int x, int y) {
     return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom;
 }
 
-double SweepToPoint(const TSkinArea& area, int x, int y) {
+double SweepToPoint(const SkinArea& area, int x, int y) {
     return SweepBetween(area.StartAngle, VectorAngle(x - area.Centre.X, y - area.Centre.Y));
 }
 
 // The point of the mid-radius circle at an angle, coordinates truncated.
-SkinPoint PointOnCircle(const TSkinArea& area, double angle) {
+SkinPoint PointOnCircle(const SkinArea& area, double angle) {
     const double radians = angle * M_PI / 180.0;
     return {static_cast<int>(area.Centre.X + area.MidRadius * std::cos(radians)),
             static_cast<int>(area.Centre.Y + area.MidRadius * std::sin(radians))};
@@ -30,7 +30,7 @@ void CentreOn(SkinRect& r, SkinPoint p) {
 
 }  // namespace
 
-bool TSkin::HitTest(const TSkinButton& button, const TSkinArea& area, int x, int y) const {
+bool Skin::HitTest(const SkinControl& button, const SkinArea& area, int x, int y) const {
     if (!InRect(area.Rect, x, y)) {
         return false;
     }
@@ -42,12 +42,12 @@ bool TSkin::HitTest(const TSkinButton& button, const TSkinArea& area, int x, int
         return false;
     }
     if (area.Arc && SweepToPoint(area, x, y) > area.Sweep) {
-        return button.Kind == bkSlider && InRect(button.ThumbArea.Rect, x, y);
+        return button.Kind == SkinControlKind::Slider && InRect(button.ThumbArea.Rect, x, y);
     }
     return true;
 }
 
-void TSkin::KeepThumbInTrack(TSkinButton& button) {
+void Skin::KeepThumbInTrack(SkinControl& button) {
     SkinRect& thumb = button.ThumbArea.Rect;
     const SkinRect& track = button.TrackArea.Rect;
     const int w = thumb.Width(), h = thumb.Height();
@@ -63,14 +63,14 @@ void TSkin::KeepThumbInTrack(TSkinButton& button) {
     }
 }
 
-bool TSkin::UpdateArea(TSkinButton& button, SkinAreaId id, int x, int y, bool buttonDown,
-                       bool active) {
-    TSkinArea& area = button.Area(id);
-    const bool slider = button.Kind == bkSlider;
+bool Skin::UpdateArea(SkinControl& button, SkinAreaId id, int x, int y, bool buttonDown,
+                      bool active) {
+    SkinArea& area = button.Area(id);
+    const bool slider = button.Kind == SkinControlKind::Slider;
     const bool thumbCaptured = slider && button.CapturedArea == SkinAreaId::Thumb;
     if (thumbCaptured && id == SkinAreaId::Thumb && button.Shown && area.Pressed) {
         SkinRect& thumb = area.Rect;
-        const TSkinArea& main = button.MainArea;
+        const SkinArea& main = button.MainArea;
         if (!main.Round) {
             const int shift = x - thumb.Left - thumb.Width() / 2;
             thumb.Left += shift, thumb.Right += shift;
@@ -113,7 +113,8 @@ bool TSkin::UpdateArea(TSkinButton& button, SkinAreaId id, int x, int y, bool bu
             area.Hover = changed = true;
         }
         // A checked box looks pressed (Down) without being pressed: a press still presses it.
-        const bool pressable = !area.Down || (button.Kind == bkCheck && !area.Pressed);
+        const bool pressable =
+            !area.Down || (button.Kind == SkinControlKind::Check && !area.Pressed);
         if (pressable) {
             if (buttonDown) {
                 area.Down = area.Pressed = changed = true;
@@ -141,13 +142,13 @@ bool TSkin::UpdateArea(TSkinButton& button, SkinAreaId id, int x, int y, bool bu
     return changed;
 }
 
-void TSkin::UpdateButton(TSkinButton& button, int x, int y, bool buttonDown, bool active) {
+void Skin::UpdateButton(SkinControl& button, int x, int y, bool buttonDown, bool active) {
     bool changed = UpdateArea(button, SkinAreaId::Main, x, y, buttonDown, active);
-    if (button.Kind == bkSpin) {
+    if (button.Kind == SkinControlKind::Spin) {
         for (SkinAreaId id : {SkinAreaId::SpinField, SkinAreaId::SpinUp, SkinAreaId::SpinDown}) {
             changed = UpdateArea(button, id, x, y, buttonDown, active) || changed;
         }
-    } else if (button.Kind == bkSlider) {
+    } else if (button.Kind == SkinControlKind::Slider) {
         const bool thumbChanged = UpdateArea(button, SkinAreaId::Thumb, x, y, buttonDown, active);
         const bool trackChanged =
             thumbChanged ? UpdateArea(button, SkinAreaId::Track, x, y, false, false)
@@ -157,7 +158,7 @@ void TSkin::UpdateButton(TSkinButton& button, int x, int y, bool buttonDown, boo
     button.Changed = changed;
 }
 
-void TSkin::HandleMouse(int x, int y, bool buttonDown, bool active) {
+void Skin::HandleMouse(int x, int y, bool buttonDown, bool active) {
     lastX_ = x;
     lastY_ = y;
     if (!buttonDown || !active) {
@@ -189,7 +190,7 @@ void TSkin::HandleMouse(int x, int y, bool buttonDown, bool active) {
                 b->Changed = false;
                 DrawButton(*b);
             }
-            const TSkinArea& m = b->MainArea;
+            const SkinArea& m = b->MainArea;
             if (b->Shown && m.Hover && !m.Clicked && !m.Pressed) {
                 keepTimer = true;
             }
@@ -216,10 +217,10 @@ void TSkin::HandleMouse(int x, int y, bool buttonDown, bool active) {
     }
 }
 
-bool TSkin::EventStep(bool buttonDown, bool active) {
+bool Skin::EventStep(bool buttonDown, bool active) {
     bool handlerCalled = false;
     for (std::size_t i = 0; i < Buttons.size(); ++i) {
-        TSkinButton& b = *Buttons[i];
+        SkinControl& b = *Buttons[i];
         if (!b.MainArea.Clicked) {
             continue;
         }
@@ -229,7 +230,7 @@ bool TSkin::EventStep(bool buttonDown, bool active) {
         }
         bool event = false;
         switch (b.Kind) {
-            case bkCheck:
+            case SkinControlKind::Check:
                 if (b.Group < 0) {
                     SetChecked(b.Name, !FindButton(b.Name)->Checked);
                     event = true;
@@ -238,7 +239,7 @@ bool TSkin::EventStep(bool buttonDown, bool active) {
                     event = true;
                 }
                 break;
-            case bkSpin: {
+            case SkinControlKind::Spin: {
                 const bool up = std::exchange(b.SpinAreas[1].Clicked, false);
                 const bool down = std::exchange(b.SpinAreas[2].Clicked, false);
                 b.SpinAreas[0].Clicked = false;
@@ -251,7 +252,7 @@ bool TSkin::EventStep(bool buttonDown, bool active) {
                 event = b.SpinValue != before;
                 break;
             }
-            case bkSlider: {
+            case SkinControlKind::Slider: {
                 const bool thumb = std::exchange(b.ThumbArea.Clicked, false);
                 const bool track = std::exchange(b.TrackArea.Clicked, false);
                 if (thumb) {
@@ -264,7 +265,7 @@ bool TSkin::EventStep(bool buttonDown, bool active) {
                 }
                 break;
             }
-            case bkGauge:
+            case SkinControlKind::Gauge:
                 break;
             default:
                 event = true;
@@ -281,11 +282,11 @@ bool TSkin::EventStep(bool buttonDown, bool active) {
     return handlerCalled;
 }
 
-void TSkin::ReleaseMouse() {
+void Skin::ReleaseMouse() {
     HandleMouse(0, 0, false, false);
 }
 
-void TSkin::OnHoverTimer() {
+void Skin::OnHoverTimer() {
     if (host_ == nullptr || !host_->PointerOverView()) {
         hoverTimer_.stop();
         ReleaseMouse();

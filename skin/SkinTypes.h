@@ -1,6 +1,6 @@
 #pragma once
 
-// The data of a skinned surface: its controls (TSkinButton), their sensitive areas (TSkinArea)
+// The data of a skinned surface: its controls (SkinControl), their sensitive areas (SkinArea)
 // and the kinds a control can be made into. Colours are 0x00BBGGRR, red in the low byte.
 
 #include <QImage>
@@ -18,14 +18,14 @@ constexpr SkinColour kSkinWhite = 0xFFFFFF;
 constexpr SkinColour kSkinBlack = 0x000000;
 constexpr SkinColour kColourBits = 0xFFFFFF;
 
-enum TSkinButtonKind : uint8_t {
-    bkPush = 0,
-    bkCheck = 1,
-    bkSwatch = 2,
-    bkSpin = 3,
-    bkSlider = 4,
-    bkGauge = 5,
-    bkPicture = 6,
+enum class SkinControlKind : uint8_t {
+    Push = 0,
+    Check = 1,
+    Swatch = 2,
+    Spin = 3,
+    Slider = 4,
+    Gauge = 5,
+    Picture = 6,
 };
 
 // Rectangles are left, top, right, bottom with right and bottom exclusive, as in the files.
@@ -42,7 +42,7 @@ struct SkinPoint {
     friend bool operator==(const SkinPoint&, const SkinPoint&) = default;
 };
 
-struct TSkinArea {
+struct SkinArea {
     SkinRect Rect;
     bool Round = false;
     bool Arc = false;
@@ -63,9 +63,9 @@ struct TSkinArea {
 // Which of a control's areas holds the mouse.
 enum class SkinAreaId { None, Main, SpinField, SpinUp, SpinDown, Thumb, Track };
 
-struct TSkinButton {
+struct SkinControl {
     QString Caption;
-    TSkinButtonKind Kind = bkPush;
+    SkinControlKind Kind = SkinControlKind::Push;
     bool Enabled = true;
     bool Shown = true;
     bool Checked = false;
@@ -77,17 +77,17 @@ struct TSkinButton {
     int Alignment = -1;
     int FontSize = 8;
     bool WordWrap = false;
-    TSkinArea MainArea;
+    SkinArea MainArea;
     bool Changed = false;
     SkinColour FillColour = 0;
     int SpinMin = -1, SpinMax = -1, SpinValue = -1;
     bool SpinShowsNumber = true;
-    std::array<TSkinArea, 3> SpinAreas;  // number field, up arrow, down arrow
+    std::array<SkinArea, 3> SpinAreas;  // number field, up arrow, down arrow
     int SliderMin = -1, SliderMax = -1, SliderValue = -1;
     bool SliderReversed = false;
-    TSkinArea ThumbArea;
+    SkinArea ThumbArea;
     double ThumbAngle = 0.0;
-    TSkinArea TrackArea;
+    SkinArea TrackArea;
     int GaugeMin = 0, GaugeMax = 100, GaugeThreshold = 0, GaugeValue = -1;
     bool GaugeShowsText = false;
     bool GaugeReversed = false;
@@ -101,7 +101,7 @@ struct TSkinButton {
     bool OpensMenu = false;
     QString AccessibleName;
 
-    TSkinArea& Area(SkinAreaId id);
+    SkinArea& Area(SkinAreaId id);
 };
 
 // Angle of a vector in degrees, 0 right, 90 down (y grows downwards), in [0, 360).

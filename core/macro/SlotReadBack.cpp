@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/common/Utf16.h"
+#include "core/i18n/LanguageTable.h"
 #include "core/macro/KeyNameTable.h"
 #include "core/macro/MacroEditor.h"
-#include "core/i18n/LanguageTable.h"
 
 namespace vantrel {
 

@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "core/settings/AppSettings.h"
 #include "core/profile/MouseProfile.h"
+#include "core/settings/AppSettings.h"
 
 namespace vantrel {
 

@@ -51,6 +51,13 @@ bool ProfileStore::SaveOne(int index) {
     return AtomicWriteFile(ProfilePath(index), record.Bytes().data(), kProfileSize);
 }
 
+bool ProfileStore::SaveForApply(bool updateDeviceProfile) {
+    if (updateDeviceProfile) {
+        SetDeviceProfile(files_, settings_, bank_.Index, -1);
+    }
+    return SaveProfiles(-1);
+}
+
 bool ProfileStore::SaveProfiles(int index) {
     if (index >= kProfileCount) {
         return true;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/settings/Settings.h"
 #include "core/profile/ProfileBank.h"
+#include "core/settings/Settings.h"
 
 namespace vantrel {
 
@@ -34,6 +34,9 @@ public:
     // Negative: all five; 0..4: that one; 5 or more: nothing. Returns false when a selected file
     // could not be written (the record in memory keeps its contents).
     bool SaveProfiles(int index);
+    // What an apply keeps before it sends: the current profile becomes the device profile (when
+    // asked) and all five profiles are saved. False when a profile file could not be written.
+    bool SaveForApply(bool updateDeviceProfile);
     // Negative: all five; 0..4: that one; 5 or more: none. Then, whatever the index, the CPI
     // level last reported by the mouse goes into the device profile and the device profile
     // becomes the current one. Throws SettingsError for a non-integer currentDpi.ini value.

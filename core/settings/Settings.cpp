@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/common/FileIo.h"
 #include "core/common/IniFile.h"
 #include "core/common/IntegerText.h"
-#include "core/common/FileIo.h"
 
 namespace vantrel {
 

@@ -67,6 +67,9 @@ int EmulatedBackend::Write(const uint8_t* data, std::size_t size) {
     if (!open_ || !plugged_) {
         return -1;
     }
+    if (shortWrites_) {
+        return static_cast<int>(size) - 1;
+    }
     const auto ack = mouse_.HandleOutputReport({data, size});
     if (ack && Acknowledges((*ack)[0])) {
         QByteArray report(1, static_cast<char>(kReceiverReportId));

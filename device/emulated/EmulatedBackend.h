@@ -47,6 +47,8 @@ public:
     void SetWatching(bool on) { watching_ = on; }
     bool Watching() const override { return watching_; }
     void FailRead();
+    // Writes take one byte less than asked, as a receiver that stalls would.
+    void SetShortWrites(bool on) { shortWrites_ = on; }
     bool IsPlugged() const { return plugged_; }
     // Input reports as the mouse sends them (kind 117 / 118 with a value).
     void SendBattery(uint8_t value);
@@ -64,6 +66,7 @@ private:
     MouseEmulator mouse_;
     bool plugged_ = true;
     bool watching_ = true;
+    bool shortWrites_ = false;
     bool open_ = false;
     AckMode ackMode_ = AckMode::All;
     QSet<uint8_t> ackOnly_;

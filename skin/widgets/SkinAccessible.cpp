@@ -16,17 +16,18 @@ bool SameState(const QAccessible::State& a, const QAccessible::State& b) {
            a.invisible == b.invisible && a.readOnly == b.readOnly && a.expanded == b.expanded;
 }
 
-bool HasValue(const TSkinButton& c) {
-    return c.Kind == bkSpin || c.Kind == bkSlider || c.Kind == bkGauge;
+bool HasValue(const SkinControl& c) {
+    return c.Kind == SkinControlKind::Spin || c.Kind == SkinControlKind::Slider ||
+           c.Kind == SkinControlKind::Gauge;
 }
 
-int ValueOf(const TSkinButton& c) {
+int ValueOf(const SkinControl& c) {
     switch (c.Kind) {
-        case bkSpin:
+        case SkinControlKind::Spin:
             return c.SpinValue;
-        case bkSlider:
+        case SkinControlKind::Slider:
             return c.SliderValue;
-        case bkGauge:
+        case SkinControlKind::Gauge:
             return c.GaugeValue;
         default:
             return 0;
@@ -35,8 +36,8 @@ int ValueOf(const TSkinButton& c) {
 
 // A picture is burnt into the surface rather than drawn per state, so it is on screen although
 // the engine does not count it as shown.
-bool OnScreen(const SkinView& view, const TSkinButton& control) {
-    return (control.Shown || control.Kind == bkPicture) && view.isVisible();
+bool OnScreen(const SkinView& view, const SkinControl& control) {
+    return (control.Shown || control.Kind == SkinControlKind::Picture) && view.isVisible();
 }
 
 // One skin control. It holds no pointer of its own into the skin: the control is looked up
@@ -46,7 +47,7 @@ class SkinControlAccessible : public QAccessibleInterface,
                               public QAccessibleActionInterface,
                               public QAccessibleValueInterface {
 public:
-    SkinControlAccessible(SkinView& view, const TSkinButton& control)
+    SkinControlAccessible(SkinView& view, const SkinControl& control)
         : view_(&view), control_(&control) {}
 
     bool isValid() const override { return Control() != nullptr; }
@@ -71,7 +72,7 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         if (c == nullptr) {
             return {};
         }
@@ -89,7 +90,7 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         if (c == nullptr) {
             return {};
         }
@@ -97,16 +98,16 @@ public:
         return {view_->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height())};
     }
     QAccessible::Role role() const override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         return c != nullptr ? AccessibleRole(*c) : QAccessible::NoRole;
     }
     QAccessible::State state() const override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         return c != nullptr ? SnapshotOf(*view_, *c).State : QAccessible::State();
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         if (type == QAccessible::ActionInterface) {
             return static_cast<QAccessibleActionInterface*>(this);
         }
@@ -118,17 +119,17 @@ public:
 
     // Actions: press for what can be clicked, steps for what holds a value.
     QStringList actionNames() const override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         if (c == nullptr || !SkinView::TakesFocus(*c)) {
             return {};
         }
-        if (c->Kind == bkSlider || c->Kind == bkSpin) {
+        if (c->Kind == SkinControlKind::Slider || c->Kind == SkinControlKind::Spin) {
             return {increaseAction(), decreaseAction(), setFocusAction()};
         }
         return {pressAction(), setFocusAction()};
     }
     void doAction(const QString& name) override {
-        TSkinButton* c = Control();
+        SkinControl* c = Control();
         if (c == nullptr) {
             return;
         }
@@ -149,37 +150,41 @@ public:
     }
 
     QVariant currentValue() const override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         return c != nullptr ? QVariant(ValueOf(*c)) : QVariant();
     }
     void setCurrentValue(const QVariant&) override {}  // values change through the arrows
     QVariant maximumValue() const override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         if (c == nullptr) {
             return {};
         }
-        return c->Kind == bkSpin ? c->SpinMax : c->Kind == bkSlider ? c->SliderMax : c->GaugeMax;
+        return c->Kind == SkinControlKind::Spin     ? c->SpinMax
+               : c->Kind == SkinControlKind::Slider ? c->SliderMax
+                                                    : c->GaugeMax;
     }
     QVariant minimumValue() const override {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         if (c == nullptr) {
             return {};
         }
-        return c->Kind == bkSpin ? c->SpinMin : c->Kind == bkSlider ? c->SliderMin : c->GaugeMin;
+        return c->Kind == SkinControlKind::Spin     ? c->SpinMin
+               : c->Kind == SkinControlKind::Slider ? c->SliderMin
+                                                    : c->GaugeMin;
     }
     QVariant minimumStepSize() const override { return 1; }
 
 private:
     QMenu* OpenMenu() const {
-        const TSkinButton* c = Control();
+        const SkinControl* c = Control();
         QMenu* menu = c != nullptr ? view_->OpenMenuOf(*c) : nullptr;
         return menu != nullptr && menu->isVisible() ? menu : nullptr;
     }
-    TSkinButton* Control() const {
-        if (view_ == nullptr || view_->Skin() == nullptr) {
+    SkinControl* Control() const {
+        if (view_ == nullptr || view_->ShownSkin() == nullptr) {
             return nullptr;
         }
-        for (const auto& b : view_->Skin()->Buttons) {
+        for (const auto& b : view_->ShownSkin()->Buttons) {
             if (b.get() == control_) {
                 return b.get();
             }
@@ -188,7 +193,7 @@ private:
     }
 
     QPointer<SkinView> view_;
-    const TSkinButton* control_;
+    const SkinControl* control_;
 };
 
 // The view: its skin's controls first, then any widgets laid over it.
@@ -203,14 +208,14 @@ public:
             return nullptr;
         }
         if (index < controls) {
-            TSkinButton& c = *View()->Skin()->Buttons[index];
+            SkinControl& c = *View()->ShownSkin()->Buttons[index];
             return QAccessible::accessibleInterface(View()->AccessibleId(c));
         }
         return QAccessibleWidget::child(index - controls);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (int i = 0; i < Controls(); ++i) {
-            TSkinButton& c = *View()->Skin()->Buttons[i];
+            SkinControl& c = *View()->ShownSkin()->Buttons[i];
             if (QAccessible::accessibleInterface(View()->AccessibleId(c)) == child) {
                 return i;
             }
@@ -221,7 +226,7 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = View()->mapFromGlobal(QPoint(x, y));
         for (int i = 0; i < Controls(); ++i) {
-            TSkinButton& c = *View()->Skin()->Buttons[i];
+            SkinControl& c = *View()->ShownSkin()->Buttons[i];
             const SkinRect& r = c.MainArea.Rect;
             if (c.Shown && local.x() >= r.Left && local.x() < r.Right && local.y() >= r.Top &&
                 local.y() < r.Bottom) {
@@ -231,7 +236,7 @@ public:
         return QAccessibleWidget::childAt(x, y);
     }
     QAccessibleInterface* focusChild() const override {
-        TSkinButton* focused = View()->hasFocus() ? View()->FocusedControl() : nullptr;
+        SkinControl* focused = View()->hasFocus() ? View()->FocusedControl() : nullptr;
         return focused != nullptr ? QAccessible::accessibleInterface(View()->AccessibleId(*focused))
                                   : QAccessibleWidget::focusChild();
     }
@@ -239,7 +244,9 @@ public:
 private:
     SkinView* View() const { return static_cast<SkinView*>(widget()); }
     int Controls() const {
-        return View()->Skin() != nullptr ? static_cast<int>(View()->Skin()->Buttons.size()) : 0;
+        return View()->ShownSkin() != nullptr
+                   ? static_cast<int>(View()->ShownSkin()->Buttons.size())
+                   : 0;
     }
 };
 
@@ -266,46 +273,47 @@ void InstallSkinAccessibility() {
     }
 }
 
-QAccessible::Role AccessibleRole(const TSkinButton& c) {
+QAccessible::Role AccessibleRole(const SkinControl& c) {
     if (c.Label) {
         return QAccessible::StaticText;
     }
     switch (c.Kind) {
-        case bkCheck:
+        case SkinControlKind::Check:
             return c.Group < 0 ? QAccessible::CheckBox : QAccessible::RadioButton;
-        case bkSpin:
+        case SkinControlKind::Spin:
             return QAccessible::SpinBox;
-        case bkSlider:
+        case SkinControlKind::Slider:
             return QAccessible::Slider;
-        case bkGauge:
+        case SkinControlKind::Gauge:
             return QAccessible::ProgressBar;
-        case bkPicture:
+        case SkinControlKind::Picture:
             return QAccessible::Graphic;
         default:
             return c.OpensMenu ? QAccessible::ComboBox : QAccessible::Button;
     }
 }
 
-QString AccessibleName(const TSkinButton& c) {
+QString AccessibleName(const SkinControl& c) {
     if (!c.AccessibleName.isEmpty()) {
         return c.AccessibleName;
     }
     // A spin box's or gauge's caption is its value; a control with neither name nor caption says
     // at least which it is.
-    if (!c.Caption.isEmpty() && c.Kind != bkSpin && c.Kind != bkGauge) {
+    if (!c.Caption.isEmpty() && c.Kind != SkinControlKind::Spin &&
+        c.Kind != SkinControlKind::Gauge) {
         return c.Caption;
     }
     return QString::fromStdString(c.Name);
 }
 
-QString AccessibleDescription(const TSkinButton& c) {
+QString AccessibleDescription(const SkinControl& c) {
     if (c.AccessibleName.isEmpty() || c.Caption == c.AccessibleName) {
         return {};
     }
     return c.Caption;
 }
 
-AccessibleSnapshot SnapshotOf(const SkinView& view, const TSkinButton& c) {
+AccessibleSnapshot SnapshotOf(const SkinView& view, const SkinControl& c) {
     AccessibleSnapshot s;
     s.Name = AccessibleName(c);
     s.Description = AccessibleDescription(c);
@@ -315,18 +323,18 @@ AccessibleSnapshot SnapshotOf(const SkinView& view, const TSkinButton& c) {
     st.disabled = (!c.Enabled && !c.Label) || !view.isEnabled();
     st.focusable = focusable && view.isEnabled();
     st.focused = focusable && view.hasFocus() && view.FocusedControl() == &c;
-    st.checkable = c.Kind == bkCheck;
-    st.checked = c.Kind == bkCheck && c.Checked;
+    st.checkable = c.Kind == SkinControlKind::Check;
+    st.checked = c.Kind == SkinControlKind::Check && c.Checked;
     st.expandable = c.OpensMenu;
     st.expanded = c.OpensMenu && view.OpenMenuOf(c) != nullptr;
-    st.pressed = c.Kind != bkCheck && c.MainArea.Down;
+    st.pressed = c.Kind != SkinControlKind::Check && c.MainArea.Down;
     st.invisible = !OnScreen(view, c);
-    st.readOnly = c.Label || c.Kind == bkGauge;
+    st.readOnly = c.Label || c.Kind == SkinControlKind::Gauge;
     s.Value = ValueOf(c);
     return s;
 }
 
-QAccessibleInterface* ControlInterface(SkinView& view, TSkinButton& control) {
+QAccessibleInterface* ControlInterface(SkinView& view, SkinControl& control) {
     return new SkinControlAccessible(view, control);
 }
 

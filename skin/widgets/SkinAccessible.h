@@ -25,12 +25,12 @@ struct AccessibleSnapshot {
     bool operator==(const AccessibleSnapshot& other) const;
 };
 
-QAccessible::Role AccessibleRole(const TSkinButton& control);
-QString AccessibleName(const TSkinButton& control);
-QString AccessibleDescription(const TSkinButton& control);
-AccessibleSnapshot SnapshotOf(const SkinView& view, const TSkinButton& control);
+QAccessible::Role AccessibleRole(const SkinControl& control);
+QString AccessibleName(const SkinControl& control);
+QString AccessibleDescription(const SkinControl& control);
+AccessibleSnapshot SnapshotOf(const SkinView& view, const SkinControl& control);
 
 // The registered interface of a control of the view (made on first use).
-QAccessibleInterface* ControlInterface(SkinView& view, TSkinButton& control);
+QAccessibleInterface* ControlInterface(SkinView& view, SkinControl& control);
 
 }  // namespace vantrel

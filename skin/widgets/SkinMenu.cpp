@@ -5,8 +5,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
+#include "skin/Skin.h"
 #include "skin/widgets/SkinView.h"
-#include "skin/TSkin.h"
 
 namespace vantrel {
 
@@ -90,8 +90,8 @@ bool DressPopupMenu(QMenu* menu, const std::function<void(QAction*)>& onClick) {
     return true;
 }
 
-void ShowMenuUnder(QMenu* menu, TSkin& skin, SkinView& view, const std::string& control) {
-    const TSkinButton* button = skin.FindButton(control);
+void ShowMenuUnder(QMenu* menu, Skin& skin, SkinView& view, const std::string& control) {
+    const SkinControl* button = skin.FindButton(control);
     if (menu == nullptr || button == nullptr) {
         return;
     }

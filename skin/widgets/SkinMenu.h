@@ -11,7 +11,7 @@
 
 namespace vantrel {
 
-class TSkin;
+class Skin;
 class SkinView;
 
 constexpr int kMenuItemHeight = 19;
@@ -28,6 +28,6 @@ QSize MeasureMenuItem(QSize platform, bool separator, int minWidth, int height);
 int MenuItemMinWidth(int controlWidth);
 
 // Opens the menu below the control and returns when it closes.
-void ShowMenuUnder(QMenu* menu, TSkin& skin, SkinView& view, const std::string& control);
+void ShowMenuUnder(QMenu* menu, Skin& skin, SkinView& view, const std::string& control);
 
 }  // namespace vantrel

@@ -39,7 +39,7 @@ SkinView::~SkinView() {
     ForgetAccessibleControls();
 }
 
-void SkinView::SetSkin(TSkin* skin) {
+void SkinView::SetSkin(Skin* skin) {
     if (skin == skin_) {
         return;
     }
@@ -50,12 +50,12 @@ void SkinView::SetSkin(TSkin* skin) {
     openMenu_ = nullptr;
 }
 
-void SkinView::SetOpenMenu(const TSkinButton* control, QMenu* menu) {
+void SkinView::SetOpenMenu(const SkinControl* control, QMenu* menu) {
     menuOwner_ = control;
     openMenu_ = menu;
 }
 
-QMenu* SkinView::OpenMenuOf(const TSkinButton& control) const {
+QMenu* SkinView::OpenMenuOf(const SkinControl& control) const {
     return menuOwner_ == &control ? openMenu_.data() : nullptr;
 }
 
@@ -68,10 +68,10 @@ void SkinView::ShowPicture(const QImage& work) {
     NotifyAccessibleChanges();
 }
 
-bool SkinView::TakesFocus(const TSkinButton& control) {
+bool SkinView::TakesFocus(const SkinControl& control) {
     switch (control.Kind) {
-        case bkGauge:
-        case bkPicture:
+        case SkinControlKind::Gauge:
+        case SkinControlKind::Picture:
             return false;
         default:
             return control.Shown && control.Enabled && !control.Label &&
@@ -79,7 +79,7 @@ bool SkinView::TakesFocus(const TSkinButton& control) {
     }
 }
 
-TSkinButton* SkinView::FocusedControl() const {
+SkinControl* SkinView::FocusedControl() const {
     if (skin_ == nullptr || focused_ == nullptr) {
         return nullptr;
     }
@@ -91,7 +91,7 @@ TSkinButton* SkinView::FocusedControl() const {
     return nullptr;
 }
 
-void SkinView::SetFocusedControl(TSkinButton* control) {
+void SkinView::SetFocusedControl(SkinControl* control) {
     focused_ = control;
     update();
     if (control != nullptr && hasFocus() && QAccessible::isActive()) {
@@ -145,25 +145,25 @@ void SkinView::ClickAt(QPoint point) {
     }
 }
 
-void SkinView::PressControl(TSkinButton& control) {
+void SkinView::PressControl(SkinControl& control) {
     if (!TakesFocus(control)) {
         return;
     }
-    if (control.Kind == bkSlider) {
+    if (control.Kind == SkinControlKind::Slider) {
         return;  // a slider has no press of its own; the arrows move it
     }
     const SkinRect& area =
-        control.Kind == bkSpin ? control.SpinAreas[0].Rect : control.MainArea.Rect;
+        control.Kind == SkinControlKind::Spin ? control.SpinAreas[0].Rect : control.MainArea.Rect;
     ClickAt(Middle(area));
 }
 
-void SkinView::StepControl(TSkinButton& control, int delta) {
+void SkinView::StepControl(SkinControl& control, int delta) {
     if (skin_ == nullptr || !TakesFocus(control) || delta == 0) {
         return;
     }
-    if (control.Kind == bkSpin) {
+    if (control.Kind == SkinControlKind::Spin) {
         ClickAt(Middle(control.SpinAreas[delta > 0 ? 1 : 2].Rect));
-    } else if (control.Kind == bkSlider) {
+    } else if (control.Kind == SkinControlKind::Slider) {
         const int value =
             std::clamp(control.SliderValue + delta, control.SliderMin, control.SliderMax);
         if (value == control.SliderValue) {
@@ -190,15 +190,17 @@ bool SkinView::event(QEvent* event) {
 }
 
 void SkinView::keyPressEvent(QKeyEvent* event) {
-    TSkinButton* control = FocusedControl();
+    SkinControl* control = FocusedControl();
     if (control == nullptr) {
         event->ignore();
         return;
     }
     showFocusMark_ = true;
     update();
-    const bool valued = control->Kind == bkSlider || control->Kind == bkSpin;
-    const int direction = control->Kind == bkSlider && control->SliderReversed ? -1 : 1;
+    const bool valued =
+        control->Kind == SkinControlKind::Slider || control->Kind == SkinControlKind::Spin;
+    const int direction =
+        control->Kind == SkinControlKind::Slider && control->SliderReversed ? -1 : 1;
     switch (event->key()) {
         case Qt::Key_Space:
         case Qt::Key_Return:
@@ -226,7 +228,7 @@ void SkinView::focusInEvent(QFocusEvent* event) {
     }
     // A view left by Tab forgot its control; one left otherwise (or given a control before it
     // was shown, as a message box's OK) keeps it.
-    if (TSkinButton* kept = FocusedControl()) {
+    if (SkinControl* kept = FocusedControl()) {
         SetFocusedControl(kept);
     } else {
         MoveFocus(!backwards);
@@ -265,7 +267,7 @@ void SkinView::RaiseView() {
 void SkinView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
-    const TSkinButton* focused = hasFocus() && showFocusMark_ ? FocusedControl() : nullptr;
+    const SkinControl* focused = hasFocus() && showFocusMark_ ? FocusedControl() : nullptr;
     if (focused == nullptr) {
         return;
     }
@@ -280,7 +282,7 @@ void SkinView::paintEvent(QPaintEvent*) {
     painter.drawRect(mark);
 }
 
-QAccessible::Id SkinView::AccessibleId(TSkinButton& control) {
+QAccessible::Id SkinView::AccessibleId(SkinControl& control) {
     for (const AccessibleControl& known : accessible_) {
         if (known.Control == &control) {
             return known.Id;
@@ -309,7 +311,7 @@ void SkinView::NotifyAccessibleChanges() {
         if (iface == nullptr || !iface->isValid()) {
             continue;
         }
-        const AccessibleSnapshot now = SnapshotOf(*this, *const_cast<TSkinButton*>(known.Control));
+        const AccessibleSnapshot now = SnapshotOf(*this, *const_cast<SkinControl*>(known.Control));
         if (now == known.Last) {
             continue;
         }

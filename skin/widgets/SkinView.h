@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "skin/Skin.h"
 #include "skin/widgets/SkinAccessible.h"
-#include "skin/TSkin.h"
 
 namespace vantrel {
 
@@ -22,8 +22,8 @@ public:
     ~SkinView() override;
 
     // The skin this view shows; the view does not own it.
-    void SetSkin(TSkin* skin);
-    TSkin* Skin() const { return skin_; }
+    void SetSkin(Skin* skin);
+    Skin* ShownSkin() const { return skin_; }
     const QImage& Picture() const { return picture_; }
 
     void ShowPicture(const QImage& work) override;
@@ -36,20 +36,20 @@ public:
 
     // Keyboard use: Tab and Shift+Tab move a focus mark among the controls that take the focus,
     // Space or Enter presses the marked one, arrows step sliders and spins.
-    static bool TakesFocus(const TSkinButton& control);
-    TSkinButton* FocusedControl() const;
-    void SetFocusedControl(TSkinButton* control);
+    static bool TakesFocus(const SkinControl& control);
+    SkinControl* FocusedControl() const;
+    void SetFocusedControl(SkinControl* control);
     // A click at the control's middle, through the skin's own pointer handling.
-    void PressControl(TSkinButton& control);
+    void PressControl(SkinControl& control);
     // One step of a slider or spin box, as its arrow or a drag would make it.
-    void StepControl(TSkinButton& control, int delta);
+    void StepControl(SkinControl& control, int delta);
 
     // The popup menu a control has open, read out as the control's child as a drop-down's list.
-    void SetOpenMenu(const TSkinButton* control, QMenu* menu);
-    QMenu* OpenMenuOf(const TSkinButton& control) const;
+    void SetOpenMenu(const SkinControl* control, QMenu* menu);
+    QMenu* OpenMenuOf(const SkinControl& control) const;
 
     // The registered accessible interface of a control (made on first use).
-    QAccessible::Id AccessibleId(TSkinButton& control);
+    QAccessible::Id AccessibleId(SkinControl& control);
 
 protected:
     bool event(QEvent* event) override;
@@ -71,17 +71,17 @@ private:
     void ForgetAccessibleControls();
 
     struct AccessibleControl {
-        const TSkinButton* Control;
+        const SkinControl* Control;
         QAccessible::Id Id;
         AccessibleSnapshot Last;
     };
 
-    TSkin* skin_ = nullptr;
+    Skin* skin_ = nullptr;
     QImage picture_;
-    const TSkinButton* focused_ = nullptr;
+    const SkinControl* focused_ = nullptr;
     // The mark shows once the keyboard is used, not for a window that was only clicked.
     bool showFocusMark_ = false;
-    const TSkinButton* menuOwner_ = nullptr;
+    const SkinControl* menuOwner_ = nullptr;
     QPointer<QMenu> openMenu_;
     std::vector<AccessibleControl> accessible_;
 };

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "core/common/IniFile.h"
 #include "core/buttons/ButtonFunctionTable.h"
+#include "core/common/IniFile.h"
 #include "core/macro/MacroEditor.h"
 #include "core/profile/DefaultProfiles.h"
 #include "core/profile/ProfileStore.h"

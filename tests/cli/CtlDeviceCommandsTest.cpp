@@ -15,7 +15,9 @@ using CtlDeviceTest = test::CtlFixture;
 
 TEST_F(CtlDeviceTest, SimulatedApplyTracesEveryReportAndSucceeds) {
     ASSERT_EQ(Run({"--simulate", "--trace", "apply", "1"}), kCtlOk) << err;
-    EXPECT_EQ(out.find("> 05 B2 00 09 09 00 04\n"), 0u) << out;
+    // The battery report may come first: it arrives while the receiver settles.
+    EXPECT_EQ(out.find("> "), out.find("> 05 B2 00 09 09 00 04\n")) << out;
+    EXPECT_NE(out.find("> "), std::string::npos) << out;
     EXPECT_NE(out.find("< 05 B2 00 09 09 00\n"), std::string::npos) << out;
     EXPECT_NE(out.find("< 05 75 F0 00 00 00\n"), std::string::npos) << "the battery report";
     EXPECT_NE(out.find("> 05 31 04 04 20 00 00"), std::string::npos);

@@ -4,21 +4,24 @@
 
 #include <functional>
 
-#include "core/common/IniFile.h"
 #include "core/buttons/ButtonFunctionTable.h"
+#include "core/common/IniFile.h"
 #include "core/profile/DefaultProfiles.h"
-#include "device/DeviceFixture.h"
+#include "support/DeviceFixture.h"
 
 namespace vantrel {
 namespace {
 
 using Commands = std::vector<DeviceCommand>;
 
-class DeviceLinkTest : public test::DeviceFixture {};
+class DeviceLinkTest : public test::DeviceFixture {
+protected:
+    ApplyResult SendCurrent() { return link.SendProfile(bank.Current(), settings.DpiIndicator); }
+};
 
-TEST_F(DeviceLinkTest, DefaultProfileApplyIsTheFullAcknowledgedSequence) {
+TEST_F(DeviceLinkTest, DefaultProfileIsTheFullAcknowledgedSequence) {
     Connect();
-    const ApplyResult result = link.ApplyProfileToDevice(true);
+    const ApplyResult result = SendCurrent();
     EXPECT_TRUE(result.Complete);
     const Commands expected = {
         {0xB2, 0, 9, 9, 0, 4},          {0xB2, 1, 9, 9, 0, 0},
@@ -35,21 +38,17 @@ TEST_F(DeviceLinkTest, DefaultProfileApplyIsTheFullAcknowledgedSequence) {
         EXPECT_EQ(report.size(), 7u);
         EXPECT_EQ(report[0], 5);
     }
-    EXPECT_EQ(calls.UiEnabled, (std::vector<bool>{false, true}));
-    EXPECT_FALSE(bank.Busy);
+    EXPECT_EQ(calls.Busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(backend.Mouse().State().LastCpiLevel, 2);
     EXPECT_TRUE(backend.Mouse().State().Errors.empty());
 }
 
-TEST_F(DeviceLinkTest, ApplyMakesTheCurrentProfileTheDeviceProfileAndSavesEverything) {
+TEST_F(DeviceLinkTest, TheSequenceEndsOnTheLevelInUse) {
     Connect();
     store.SelectProfile(3);
     bank.Current().SetReportRate(8);
     bank.Current().SetSelectedCpiLevel(4);
-    link.ApplyProfileToDevice(true);
-    EXPECT_EQ(bank.Index.Device, 3);
-    EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "CurrentProfile"), "3");
-    EXPECT_EQ(ParseProfileFile(store.ProfilePath(3))->ReportRate(), 8);
+    ASSERT_TRUE(SendCurrent().Complete);
     EXPECT_EQ(WrittenCommands().back(), BuildCpiLevelCommand(bank.Current(), 4, 0));
     EXPECT_EQ(backend.Mouse().State().ReportRate, 8);
 }
@@ -57,12 +56,11 @@ TEST_F(DeviceLinkTest, ApplyMakesTheCurrentProfileTheDeviceProfileAndSavesEveryt
 TEST_F(DeviceLinkTest, IndicatorOneSendsEachLevelsOwnColour) {
     settings.DpiIndicator = 1;
     Connect();
-    link.ApplyProfileToDevice(true);
+    ASSERT_TRUE(SendCurrent().Complete);
     const Commands sent = WrittenCommands();
     EXPECT_EQ(sent[0], (DeviceCommand{0xB2, 0, 9, 0, 0, 4}));
     EXPECT_EQ(sent[1], (DeviceCommand{0xB2, 1, 9, 4, 0, 0}));
     EXPECT_EQ(sent[5], (DeviceCommand{0xB2, 5, 0, 9, 9, 3}));
-    EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "DPI Indicator"), "1");
 }
 
 TEST_F(DeviceLinkTest, MacroButtonReachesTheMouseAsEvents) {
@@ -70,22 +68,33 @@ TEST_F(DeviceLinkTest, MacroButtonReachesTheMouseAsEvents) {
     ButtonSlot slot = bank.Current().Slot(2);
     slot.SetFunction(ButtonFunctionTable()[18].Function);  // copy
     bank.Current().SetSlot(2, slot);
-    ASSERT_TRUE(link.ApplyProfileToDevice(true).Complete);
+    ASSERT_TRUE(SendCurrent().Complete);
     const auto& button = backend.Mouse().State().Buttons[2];
     ASSERT_EQ(button.Type, EmulatedButton::Kind::Events);
     EXPECT_EQ(button.Events.size(), 4u);
     EXPECT_TRUE(backend.Mouse().State().Errors.empty());
 }
 
-TEST_F(DeviceLinkTest, WithoutAReceiverNothingIsSentButProfilesAreSaved) {
+TEST_F(DeviceLinkTest, WithoutAReceiverNothingIsSent) {
     backend.Unplug();
     link.HandleDeviceChange();
-    store.SelectProfile(1);
-    const ApplyResult result = link.ApplyProfileToDevice(true);
+    const ApplyResult result = SendCurrent();
     EXPECT_FALSE(result.Complete);
+    EXPECT_EQ(result.FailedAs, CommandResult::NoReceiver);
     EXPECT_TRUE(written.empty());
-    EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "CurrentProfile"), "1");
-    EXPECT_EQ(calls.UiEnabled, (std::vector<bool>{false, true}));
+    EXPECT_EQ(calls.Busy, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DeviceLinkTest, AShortWriteFailsAtOnceAndIsNotATimeOut) {
+    Connect();
+    backend.SetShortWrites(true);
+    QElapsedTimer clock;
+    clock.start();
+    const ApplyResult result = SendCurrent();
+    EXPECT_LT(clock.elapsed(), CommandChannel::kAckTimeoutMs);
+    EXPECT_FALSE(result.Complete);
+    EXPECT_EQ(result.FailedAs, CommandResult::WriteFailed);
+    EXPECT_EQ(result.CommandsAcknowledged, 0);
 }
 
 // Costs one acknowledgement time-out (3 s).
@@ -94,16 +103,16 @@ TEST_F(DeviceLinkTest, AckOnlyForCpiStopsAtTheFirstLightingCommand) {
     backend.SetAckMode(EmulatedBackend::AckMode::Only, {command::kCpiLevel});
     QElapsedTimer clock;
     clock.start();
-    const ApplyResult result = link.ApplyProfileToDevice(true);
+    const ApplyResult result = SendCurrent();
     EXPECT_GE(clock.elapsed(), CommandChannel::kAckTimeoutMs);
     EXPECT_FALSE(result.Complete);
+    EXPECT_EQ(result.FailedAs, CommandResult::TimedOut);
     EXPECT_EQ(result.CommandsAcknowledged, 6);
     ASSERT_TRUE(result.Failed.has_value());
     EXPECT_EQ((*result.Failed)[0], 0x31);
     EXPECT_EQ(written.size(), 7u) << "no button was sent";
     EXPECT_TRUE(link.Channel().AckPending());
-    EXPECT_FALSE(bank.Busy);
-    EXPECT_EQ(calls.UiEnabled.back(), true);
+    EXPECT_EQ(calls.Busy.back(), false);
 }
 
 TEST_F(DeviceLinkTest, UnplugDuringTheWaitEndsItAtOnce) {
@@ -112,20 +121,20 @@ TEST_F(DeviceLinkTest, UnplugDuringTheWaitEndsItAtOnce) {
     QTimer::singleShot(50, &backend, [this] { backend.Unplug(); });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(link.SendCpiLevel(0));
+    EXPECT_EQ(link.SendCpiLevel(0), CommandResult::NoReceiver);
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Closed, 1) << "removal handled as the device list changed";
+    EXPECT_EQ(calls.Lost, 1) << "removal handled as the device list changed";
 }
 
 TEST_F(DeviceLinkTest, SettleWaitFollowsOnlyLightingAndButtonCommands) {
     Connect();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(link.SendCpiLevel(0));
+    EXPECT_EQ(link.SendCpiLevel(0), CommandResult::Acknowledged);
     EXPECT_LT(clock.elapsed(), CommandChannel::kSettleMs);
     clock.restart();
-    EXPECT_TRUE(link.SendReportRateAndLighting());
+    EXPECT_EQ(link.SendReportRateAndLighting(), CommandResult::Acknowledged);
     EXPECT_GE(clock.elapsed(), CommandChannel::kSettleMs);
 }
 
@@ -142,25 +151,33 @@ TEST_F(DeviceLinkTest, OnlyTheEchoOfTheLastCommandEndsTheWait) {
                        [&] { link.HandleInputReport(QByteArray("\x05\xB2\x00\x00\x00\x00", 6)); });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(link.SendCpiLevel(0));
+    EXPECT_EQ(link.SendCpiLevel(0), CommandResult::Acknowledged);
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(stillPending) << "an echo of another command or a battery report is no ack";
 }
 
-TEST_F(DeviceLinkTest, FirstArrivalShowsTheWindowLaterOnesDoNot) {
+TEST_F(DeviceLinkTest, EveryArrivalAndRemovalIsSignalled) {
     Connect();
-    EXPECT_EQ(calls.Shown, 1);
-    EXPECT_EQ(calls.ShownVisible, 1);
-    EXPECT_EQ(calls.Indicators, 1);
+    EXPECT_EQ(calls.Arrived, 1);
     backend.Unplug();  // emits the device-list change
     EXPECT_FALSE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Closed, 1);
-    EXPECT_EQ(calls.Indicators, 2);
+    EXPECT_EQ(calls.Lost, 1);
     backend.Plug();
     EXPECT_TRUE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Shown, 2);
-    EXPECT_EQ(calls.ShownVisible, 1) << "a re-plug keeps the window hidden";
-    EXPECT_EQ(calls.Indicators, 3);
+    EXPECT_EQ(calls.Arrived, 2);
+}
+
+TEST_F(DeviceLinkTest, TheArrivalWaitRunsTheEventLoopAndARemovalDuringItCancelsTheArrival) {
+    bool ranDuringTheWait = false;
+    QTimer::singleShot(DeviceLink::kArrivalSettleMs / 2, &backend, [&] {
+        ranDuringTheWait = true;
+        backend.Unplug();
+    });
+    link.HandleDeviceChange();
+    EXPECT_TRUE(ranDuringTheWait);
+    EXPECT_FALSE(link.IsReceiverConnected());
+    EXPECT_EQ(calls.Arrived, 0);
+    EXPECT_EQ(calls.Lost, 0) << "what never arrived is not lost";
 }
 
 // Runs the event loop until the condition holds or the time is up.
@@ -180,8 +197,7 @@ TEST_F(DeviceLinkTest, AReadErrorIsARemovalAndTheReceiverIsFoundAgainByPolling) 
     backend.FailRead();  // the node stays listed; no notice will announce that it works again
     EXPECT_FALSE(link.IsReceiverConnected());
     EXPECT_FALSE(link.Receiver().IsHeld()) << "not held as if still connected";
-    EXPECT_EQ(calls.Closed, 1);
-    EXPECT_GE(calls.Indicators, 2) << "the indicators show the receiver gone";
+    EXPECT_EQ(calls.Lost, 1);
     EXPECT_TRUE(link.Polling());
     EXPECT_TRUE(WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
     EXPECT_FALSE(link.Polling()) << "no polling once the receiver is held again";
@@ -202,7 +218,7 @@ TEST_F(DeviceLinkTest, WithoutHotPlugNoticesTheReceiverIsFoundByPollingWhileNone
 TEST_F(DeviceLinkTest, WithHotPlugNoticesAnUnpluggedReceiverIsNotPolledFor) {
     Connect();
     backend.Unplug();
-    EXPECT_EQ(calls.Closed, 1);
+    EXPECT_EQ(calls.Lost, 1);
     EXPECT_FALSE(link.Polling());
     backend.Plug();
     EXPECT_TRUE(link.IsReceiverConnected());
@@ -216,7 +232,7 @@ TEST_F(DeviceLinkTest, NothingHappensBeforeStartUpIsComplete) {
     context.Terminating = true;
     link.HandleDeviceChange();
     EXPECT_FALSE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Shown, 0);
+    EXPECT_EQ(calls.Arrived, 0);
 }
 
 TEST_F(DeviceLinkTest, OtherIdsInTheSettingsLeaveThisReceiverAlone) {
@@ -282,18 +298,18 @@ TEST_F(ActiveCpiLevelTest, GoesIntoTheDeviceProfileAndCurrentDpi) {
     EXPECT_EQ(bank.Device().SelectedCpiLevel(), 4);
     EXPECT_EQ(settings.ActiveCpiLevel, 4);
     EXPECT_EQ(StoredLevel(), "4");
-    EXPECT_EQ(calls.Cpi, 1);
+    EXPECT_EQ(calls.Levels, std::vector<int>{4});
     EXPECT_EQ(ParseProfileFile(store.ProfilePath(0))->SelectedCpiLevel(), 2)
         << "the profile file is not rewritten";
 }
 
-TEST_F(ActiveCpiLevelTest, ChangesTheDeviceProfileButRefreshesOnlyWhenShown) {
+TEST_F(ActiveCpiLevelTest, ChangesTheDeviceProfileWhicheverProfileIsShown) {
     Connect();
     store.SelectProfile(2);
     Report(5);
     EXPECT_EQ(bank.Profiles[0].SelectedCpiLevel(), 5);
     EXPECT_EQ(bank.Profiles[2].SelectedCpiLevel(), 2);
-    EXPECT_EQ(calls.Cpi, 0);
+    EXPECT_EQ(calls.Levels, std::vector<int>{5});
 }
 
 TEST_F(ActiveCpiLevelTest, IgnoredWhileBusyOutOfRangeOrUnchanged) {
@@ -307,11 +323,11 @@ TEST_F(ActiveCpiLevelTest, IgnoredWhileBusyOutOfRangeOrUnchanged) {
     EXPECT_EQ(settings.ActiveCpiLevel, -1);
     EXPECT_EQ(StoredLevel(), "-1");
     Report(1);
-    EXPECT_EQ(calls.Cpi, 1);
+    EXPECT_EQ(calls.Levels, std::vector<int>{1});
     bank.Device().SetSelectedCpiLevel(3);  // edited on the page since
     Report(1);
     EXPECT_EQ(bank.Device().SelectedCpiLevel(), 3) << "the same level again is ignored";
-    EXPECT_EQ(calls.Cpi, 1);
+    EXPECT_EQ(calls.Levels, std::vector<int>{1});
 }
 
 TEST_F(ActiveCpiLevelTest, ReportFromTheEmulatedMouseArrivesThroughTheBackend) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/AppSettings.h"
-#include "device/emulated/EmulatedBackend.h"
 #include "device/ReceiverMatch.h"
+#include "device/emulated/EmulatedBackend.h"
 
 namespace vantrel {
 namespace {

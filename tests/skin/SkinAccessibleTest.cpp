@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "skin/SkinFixture.h"
 #include "skin/widgets/SkinAccessible.h"
 #include "skin/widgets/SkinView.h"
-#include "skin/SkinFixture.h"
 
 namespace vantrel {
 namespace {
@@ -17,13 +17,12 @@ using namespace test;
 class SkinAccessibleTest : public SkinFixture {
 protected:
     SkinView view;
-    std::unique_ptr<TSkin> shown;
+    std::unique_ptr<Skin> shown;
 
     void Show(const std::vector<std::string>& controls) {
         Build(controls);
-        shown =
-            std::make_unique<TSkin>(dir.Path(), "skin.ini", &view,
-                                    [this](TSkin&, TSkinButton& b) { events.push_back(b.Name); });
+        shown = std::make_unique<Skin>(dir.Path(), "skin.ini", &view,
+                                       [this](Skin&, SkinControl& b) { events.push_back(b.Name); });
         view.SetSkin(shown.get());
         view.show();
     }

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(SkinDrawTest, StatePictureFollowsCheckedDisabledHoverAndDown) {
     Build({"A,10,10,20,20"});
-    TSkinButton& a = Button("A");
+    SkinControl& a = Button("A");
     auto drawn = [&] {
         skin->DrawButton(a);
         return WorkAt(15, 15);
@@ -144,7 +144,7 @@ TEST_F(SkinDrawTest, ArcFillGoesQuarterByQuarter) {
     // Centre (100, 60), start direction 45 degrees (down-right).
     Build({"Arc,40,0,120,120,100,60,50,30,150,110,100,10"});
     skin->MakeSlider("Arc", 0, 100, 0, false);
-    TSkinButton& arc = Button("Arc");
+    SkinControl& arc = Button("Arc");
     arc.CapturedArea = SkinAreaId::Thumb;   // keep the thumb where the test puts it
     arc.ThumbAngle = 90;                    // end at 135 degrees
     arc.ThumbArea.Rect = {65, 85, 75, 95};  // centre (70, 90)

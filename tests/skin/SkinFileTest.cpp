@@ -12,7 +12,7 @@ class SkinFileTest : public SkinFixture {};
 TEST_F(SkinFileTest, FourNumbersMakeARectangularControl) {
     Build({"BUTTON_OK,10,20,30,40"});
     ASSERT_EQ(skin->Buttons.size(), 1u);
-    const TSkinArea& a = Button("BUTTON_OK").MainArea;
+    const SkinArea& a = Button("BUTTON_OK").MainArea;
     EXPECT_EQ(a.Rect, (SkinRect{10, 20, 40, 60}));
     EXPECT_FALSE(a.Round);
     EXPECT_EQ(a.Centre, (SkinPoint{-1, -1}));
@@ -30,7 +30,7 @@ TEST_F(SkinFileTest, BadLinesMakeNoControlAndLeaveTheOthers) {
 TEST_F(SkinFileTest, RingNeedsInnerRadiusBelowOuter) {
     Build({"Ring,0,0,100,100,50,50,40,20", "Flat,0,0,100,100,50,50,40,40",
            "Inverted,0,0,100,100,50,50,20,40"});
-    const TSkinArea& ring = Button("Ring").MainArea;
+    const SkinArea& ring = Button("Ring").MainArea;
     EXPECT_TRUE(ring.Round);
     EXPECT_FALSE(ring.Arc);
     EXPECT_EQ(ring.MidRadius, 30);
@@ -48,7 +48,7 @@ class SkinArcs : public SkinFixture, public ::testing::WithParamInterface<ArcCas
 
 TEST_P(SkinArcs, SweepClockwiseFromStartToEnd) {
     Build({GetParam().Line});
-    const TSkinArea& a = skin->Buttons.at(0)->MainArea;
+    const SkinArea& a = skin->Buttons.at(0)->MainArea;
     EXPECT_TRUE(a.Arc);
     EXPECT_DOUBLE_EQ(a.StartAngle, GetParam().Start);
     EXPECT_DOUBLE_EQ(a.Sweep, GetParam().Sweep);
@@ -88,7 +88,7 @@ TEST_F(SkinFileTest, StartPositionDefaultsToCentred) {
 }
 
 TEST_F(SkinFileTest, MissingFileIsASkinWithoutPicturesOrControls) {
-    TSkin empty(dir.Path(), "none.ini", &host, {});
+    Skin empty(dir.Path(), "none.ini", &host, {});
     EXPECT_TRUE(empty.Normal.isNull());
     EXPECT_TRUE(empty.Work.isNull());
     EXPECT_TRUE(empty.Buttons.empty());

@@ -8,8 +8,8 @@
 #include <QImage>
 #include <memory>
 
+#include "skin/Skin.h"
 #include "skin/SkinPicture.h"
-#include "skin/TSkin.h"
 #include "support/TempDir.h"
 
 namespace vantrel::test {
@@ -57,7 +57,7 @@ protected:
     TempDir dir;
     FakeHost host;
     std::vector<std::string> events;
-    std::unique_ptr<TSkin> skin;
+    std::unique_ptr<Skin> skin;
 
     // Writes the skin file with these control lines (values of BUTTONPOS) and builds the skin.
     void Build(const std::vector<std::string>& controls, const std::string& screenExtra = "",
@@ -82,13 +82,12 @@ protected:
             ini += "b" + std::to_string(i) + "=" + controls[i] + "\n";
         }
         WriteText(dir / "skin.ini", ini);
-        skin =
-            std::make_unique<TSkin>(dir.Path(), "skin.ini", &host,
-                                    [this](TSkin&, TSkinButton& b) { events.push_back(b.Name); });
+        skin = std::make_unique<Skin>(dir.Path(), "skin.ini", &host,
+                                      [this](Skin&, SkinControl& b) { events.push_back(b.Name); });
     }
 
-    TSkinButton& Button(const std::string& name) {
-        TSkinButton* b = skin->FindButton(name);
+    SkinControl& Button(const std::string& name) {
+        SkinControl* b = skin->FindButton(name);
         EXPECT_NE(b, nullptr) << name;
         return *b;
     }

@@ -2,9 +2,9 @@
 
 #include <QMenu>
 
+#include "skin/SkinFixture.h"
 #include "skin/widgets/SkinMenu.h"
 #include "skin/widgets/SkinView.h"
-#include "skin/SkinFixture.h"
 
 namespace vantrel {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(SkinRegionTest, ApplyRegionShapesTheWindowOrLeavesItRectangular) {
     EXPECT_TRUE(host.Mask->contains(QPoint(199, 119)));
 
     ASSERT_TRUE(mask.save(QString::fromStdString((dir / "mask.jpg").string()), "JPG"));
-    TSkin jpegMask(dir.Path(), "skin.ini", &host, {});
+    Skin jpegMask(dir.Path(), "skin.ini", &host, {});
     jpegMask.MaskFile = dir / "mask.jpg";
     EXPECT_FALSE(jpegMask.ApplyRegion(kSkinWhite));
     EXPECT_TRUE(host.Mask->isEmpty()) << "a JPEG mask leaves the window rectangular";
@@ -92,7 +92,7 @@ TEST(SkinView, ShowsTheSkinAndForwardsItsSize) {
     SaveBmp(Solid(80, 40, kNormalColour), dir / "n.bmp");
     test::WriteText(dir / "v.ini", "[SCREEN]\nNormal=n.bmp\n[BUTTONPOS]\na=OK,0,0,10,10\n");
     SkinView view;
-    TSkin skin(dir.Path(), "v.ini", &view, {});
+    Skin skin(dir.Path(), "v.ini", &view, {});
     view.SetSkin(&skin);
     EXPECT_EQ(view.size(), QSize(80, 40));
     EXPECT_EQ(view.Picture().size(), QSize(80, 40));

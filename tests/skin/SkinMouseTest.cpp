@@ -28,7 +28,7 @@ TEST_F(SkinMouseTest, LeavingWhilePressedAndReturningFollowsTheStateTable) {
     Build({"OK,10,10,20,20"});
     Press(15, 15);
     Press(100, 100);  // out, button held
-    const TSkinArea& a = Button("OK").MainArea;
+    const SkinArea& a = Button("OK").MainArea;
     EXPECT_TRUE(a.Pressed);
     EXPECT_FALSE(a.Down);
     EXPECT_EQ(WorkAt(15, 15), kNormalColour);
@@ -156,7 +156,7 @@ TEST_F(SkinMouseTest, RadioGroupChecksOneAndReportsOnlyTheClickedControl) {
 TEST_F(SkinMouseTest, SpinStepsWithinItsRangeAndShowsItsNumber) {
     Build({"DPI,0,0,60,20"});
     skin->MakeSpin("DPI", 0, 5, 4, true, "");
-    const TSkinButton& spin = Button("DPI");
+    const SkinControl& spin = Button("DPI");
     EXPECT_EQ(spin.SpinAreas[0].Rect.Right, 44);
     EXPECT_EQ(spin.SpinAreas[1].Rect, (SkinRect{45, 0, 60, 10}));
     EXPECT_EQ(spin.SpinAreas[2].Rect, (SkinRect{45, 11, 60, 20}));

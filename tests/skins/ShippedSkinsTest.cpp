@@ -6,8 +6,8 @@
 #include <set>
 
 #include "core/common/IniFile.h"
+#include "skin/Skin.h"
 #include "skin/SkinPicture.h"
-#include "skin/TSkin.h"
 
 namespace vantrel {
 namespace {
@@ -115,7 +115,7 @@ const std::map<std::string, std::vector<std::string>>& RequiredControls() {
 class ShippedSkin : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedSkin, DefinesEveryControlItsWindowUses) {
-    TSkin skin(kSkins, GetParam(), nullptr, {});
+    Skin skin(kSkins, GetParam(), nullptr, {});
     std::vector<std::string> missing;
     for (const std::string& name : RequiredControls().at(GetParam())) {
         if (skin.FindButton(name) == nullptr) {
@@ -151,7 +151,7 @@ TEST_P(ShippedSkin, NamesOnlyPicturesThatExistAndShareOneSize) {
 }
 
 TEST_P(ShippedSkin, ControlsLieInsideThePicture) {
-    TSkin skin(kSkins, GetParam(), nullptr, {});
+    Skin skin(kSkins, GetParam(), nullptr, {});
     for (const auto& b : skin.Buttons) {
         const SkinRect& r = b->MainArea.Rect;
         EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= skin.Normal.width() &&
@@ -161,7 +161,7 @@ TEST_P(ShippedSkin, ControlsLieInsideThePicture) {
 }
 
 TEST_P(ShippedSkin, SwatchesAreNearWhiteInsideSoTheColourShows) {
-    TSkin skin(kSkins, GetParam(), nullptr, {});
+    Skin skin(kSkins, GetParam(), nullptr, {});
     for (const auto& b : skin.Buttons) {
         if (b->Name.find("Color") == std::string::npos ||
             b->Name.find("Caption") != std::string::npos ||
@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,
                                            "skin_message.ini", "skin_message_hint.ini"));
 
 TEST(ShippedPictures, BatteryPicturesFitTheBatteryImageControl) {
-    TSkin frame(kSkins, "skin_config.ini", nullptr, {});
-    const TSkinButton* image = frame.FindButton("BatteryImage");
+    Skin frame(kSkins, "skin_config.ini", nullptr, {});
+    const SkinControl* image = frame.FindButton("BatteryImage");
     ASSERT_NE(image, nullptr);
     const QSize size(image->MainArea.Rect.Width(), image->MainArea.Rect.Height());
     std::vector<std::string> files = {"BatteryStateNone.bmp"};
@@ -198,8 +198,8 @@ TEST(ShippedPictures, BatteryPicturesFitTheBatteryImageControl) {
 }
 
 TEST(ShippedPictures, MousePicturesFitTheMouseImageControl) {
-    TSkin page(kSkins, "skin_button_control.ini", nullptr, {});
-    const TSkinButton* area = page.FindButton("MouseImage");
+    Skin page(kSkins, "skin_button_control.ini", nullptr, {});
+    const SkinControl* area = page.FindButton("MouseImage");
     ASSERT_NE(area, nullptr);
     const QSize size(area->MainArea.Rect.Width(), area->MainArea.Rect.Height());
     for (int i = 0; i <= 6; ++i) {

@@ -7,22 +7,22 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include "core/common/IniFile.h"
-#include "ui/TForm1.h"
 #include "core/buttons/ButtonFunctionTable.h"
+#include "core/common/IniFile.h"
+#include "core/i18n/LanguageTable.h"
 #include "core/macro/MacroEditor.h"
 #include "core/macro/MacroLibrary.h"
-#include "core/i18n/LanguageTable.h"
 #include "core/profile/DefaultProfiles.h"
 #include "support/TempDir.h"
+#include "ui/MainWindow.h"
 
 namespace vantrel {
 namespace {
 
 const std::filesystem::path kBuild = VANTREL_BUILD_DIR;
 
-void Click(TSkin& skin, const std::string& name) {
-    TSkinButton* b = skin.FindButton(name);
+void Click(Skin& skin, const std::string& name) {
+    SkinControl* b = skin.FindButton(name);
     ASSERT_NE(b, nullptr) << name;
     const SkinRect& r = b->MainArea.Rect;
     const int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
@@ -30,7 +30,7 @@ void Click(TSkin& skin, const std::string& name) {
     skin.HandleMouse(x, y, false, true);
 }
 
-void ClickAt(TSkin& skin, const TSkinArea& area) {
+void ClickAt(Skin& skin, const SkinArea& area) {
     const int x = (area.Rect.Left + area.Rect.Right) / 2,
               y = (area.Rect.Top + area.Rect.Bottom) / 2;
     skin.HandleMouse(x, y, true, true);
@@ -40,7 +40,7 @@ void ClickAt(TSkin& skin, const TSkinArea& area) {
 class MainWindowTest : public ::testing::Test {
 protected:
     test::TempDir home;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     void Open(bool showOnArrival = true) {
         SelectLanguageList(0, "");
@@ -48,8 +48,8 @@ protected:
         AppSettings settings;
         ProfileIndexes indexes;
         LoadSettings(paths.Settings(), settings, indexes);
-        form =
-            std::make_unique<TForm1>(paths, settings, MainWindowOptions{true, {}, showOnArrival});
+        form = std::make_unique<MainWindow>(paths, settings,
+                                            MainWindowOptions{true, {}, showOnArrival});
         ASSERT_TRUE(form->Start());
         form->EnableDeviceEvents();
     }
@@ -142,8 +142,8 @@ TEST_F(MainWindowTest, ConfirmedResetRewritesDefaultsAndApplies) {
     form->Bank().Current().SetReportRate(8);
     form->Bank().Current().SetName(u"Mine");
     QTimer::singleShot(50, [] {
-        ASSERT_NE(TFormHint::Showing(), nullptr);
-        Click(*TFormHint::Showing()->Skin(), "BUTTON_OK");
+        ASSERT_NE(SkinMessageBox::Showing(), nullptr);
+        Click(*SkinMessageBox::Showing()->ShownSkin(), "BUTTON_OK");
     });
     Click(*form->MainSkin(), "Reset");
     EXPECT_EQ(form->Bank().Current(), DefaultProfile(0));
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, ConfirmedResetRewritesDefaultsAndApplies) {
 TEST_F(MainWindowTest, CancelledResetChangesNothing) {
     Open();
     form->Bank().Current().SetReportRate(8);
-    QTimer::singleShot(50, [] { Click(*TFormHint::Showing()->Skin(), "BUTTON_CANCEL"); });
+    QTimer::singleShot(50, [] { Click(*SkinMessageBox::Showing()->ShownSkin(), "BUTTON_CANCEL"); });
     Click(*form->MainSkin(), "Reset All");
     EXPECT_EQ(form->Bank().Current().ReportRate(), 8);
     EXPECT_EQ(Commands(), 0);
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, BatteryReportsReachTheGaugeAndPicture) {
     while (clock.elapsed() < 100) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    const TSkinButton* gauge = form->MainSkin()->FindButton("Battery");
+    const SkinControl* gauge = form->MainSkin()->FindButton("Battery");
     EXPECT_EQ(gauge->GaugeValue, 240);
     EXPECT_EQ(gauge->Caption, "65%");  // (240 - 212) * 100 / 43
 }
@@ -224,14 +224,14 @@ TEST_F(MainWindowTest, ExitEndsButCloseOnlyHides) {
     Open();
     form->close();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->Tag, 0);
+    EXPECT_FALSE(form->QuitRequested());
     form->ShowMainWindow(true, false);
     EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(MainWindowTest, SteppingACpiSpinMakesThatLevelTheOneInUse) {
     Open();
-    TSkin& cpi = *form->PageSkin(kDpiPage);
+    Skin& cpi = *form->PageSkin(kDpiPage);
     EXPECT_EQ(cpi.FindButton("DPI4")->Caption, "4000");
     ClickAt(cpi, cpi.FindButton("DPI4")->SpinAreas[1]);  // up arrow
     EXPECT_EQ(form->Bank().Current().Cpi(3).Step, 4);
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, SteppingACpiSpinMakesThatLevelTheOneInUse) {
 
 TEST_F(MainWindowTest, UncheckingALevelDisablesItsSelector) {
     Open();
-    TSkin& cpi = *form->PageSkin(kDpiPage);
+    Skin& cpi = *form->PageSkin(kDpiPage);
     Click(cpi, "DPICheck2");
     EXPECT_FALSE(form->Bank().Current().Cpi(1).Enabled);
     EXPECT_FALSE(cpi.FindButton("Mode2")->Enabled);
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, UncheckingALevelDisablesItsSelector) {
 
 TEST_F(MainWindowTest, LightSliderAndItsRadiosFollowEachOther) {
     Open();
-    TSkin& cpi = *form->PageSkin(kDpiPage);
+    Skin& cpi = *form->PageSkin(kDpiPage);
     Click(cpi, "LightLv0");
     EXPECT_EQ(form->Bank().Current().LightLevel(), 0);
     EXPECT_EQ(cpi.FindButton("Light")->SliderValue, 0);
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, LightSliderAndItsRadiosFollowEachOther) {
 
 TEST_F(MainWindowTest, CpiIndicatorSwitchesColourCaptionsAndSwatches) {
     Open();
-    TSkin& cpi = *form->PageSkin(kDpiPage);
+    Skin& cpi = *form->PageSkin(kDpiPage);
     EXPECT_EQ(cpi.FindButton("DPIColorCaption")->Caption, "PROFILE COLOR");
     EXPECT_EQ(cpi.FindButton("DPIColorMode1")->Caption, "PROFILE1");
     Click(cpi, "BreathLightFunc");
@@ -296,7 +296,7 @@ TEST_F(MainWindowTest, UnknownRateCodeShowsAsFiveHundredAndIsSentAsStored) {
 
 TEST_F(MainWindowTest, AdvancedPageEditsRateAndPointerSettings) {
     Open();
-    TSkin& adv = *form->PageSkin(kAdvPage);
+    Skin& adv = *form->PageSkin(kAdvPage);
     EXPECT_TRUE(adv.IsChecked("500Hz"));
     Click(adv, "1000Hz");
     EXPECT_EQ(form->Bank().Current().ReportRate(), 8);
@@ -314,8 +314,8 @@ TEST_F(MainWindowTest, AdvancedPageEditsRateAndPointerSettings) {
 }
 
 // New in the macro manager, a name typed, Enter.
-void NameNewMacro(TFormSetup& w, const char* name) {
-    Click(*w.Skin(), "BUTTON_New");
+void NameNewMacro(MacroWindow& w, const char* name) {
+    Click(*w.ShownSkin(), "BUTTON_New");
     w.NameEdit()->setText(name);
     emit w.NameEdit()->returnPressed();
 }
@@ -336,7 +336,7 @@ protected:
     QString ExpectHint(int b) {
         QString message;
         QTimer::singleShot(50, [&] {
-            TSkin* hint = TFormHint::Showing()->Skin();
+            Skin* hint = SkinMessageBox::Showing()->ShownSkin();
             message = hint->FindButton("Caption Message")->Caption;
             Click(*hint, "BUTTON_OK1");
         });
@@ -387,21 +387,21 @@ TEST_F(ButtonPageTest, PlainRowsAreCopiedWithTheHeadKept) {
 }
 
 // Runs steps inside the macro window once it is open.
-void InMacroWindow(std::function<void(TFormSetup&)> steps) {
+void InMacroWindow(std::function<void(MacroWindow&)> steps) {
     QTimer::singleShot(50, [steps] {
-        ASSERT_NE(TFormSetup::Showing(), nullptr);
-        steps(*TFormSetup::Showing());
+        ASSERT_NE(MacroWindow::Showing(), nullptr);
+        steps(*MacroWindow::Showing());
     });
 }
 
 TEST_F(ButtonPageTest, ComboEditorRecordsModifiersAndTheCapturedKey) {
     Open();
-    InMacroWindow([](TFormSetup& w) {
-        Click(*w.Skin(), "Ctrl");
+    InMacroWindow([](MacroWindow& w) {
+        Click(*w.ShownSkin(), "Ctrl");
         w.OnHookedKey('S', false, false);
         w.OnHookedKey('S', false, true);
         EXPECT_EQ(w.KeyField()->text(), "S");
-        Click(*w.Skin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), "BUTTON_OK");
     });
     Pick(2, "HotKey");
     const ButtonSlot slot = form->Bank().Current().Slot(2);
@@ -412,17 +412,17 @@ TEST_F(ButtonPageTest, ComboEditorRecordsModifiersAndTheCapturedKey) {
 
 TEST_F(ButtonPageTest, CancelledEditorLeavesTheButton) {
     Open();
-    InMacroWindow([](TFormSetup& w) { Click(*w.Skin(), "BUTTON_CANCEL"); });
+    InMacroWindow([](MacroWindow& w) { Click(*w.ShownSkin(), "BUTTON_CANCEL"); });
     Pick(2, "KeyboardRepeat");
     EXPECT_EQ(form->Bank().Current().Slot(2), DefaultProfile(0).Slot(2));
 }
 
 TEST_F(ButtonPageTest, RepeatedClickEditorTakesButtonAndCount) {
     Open();
-    InMacroWindow([](TFormSetup& w) {
+    InMacroWindow([](MacroWindow& w) {
         w.ChoiceMenu().actions().at(1)->trigger();  // RB
         w.RepeatField()->setText("3");
-        Click(*w.Skin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), "BUTTON_OK");
     });
     Pick(1, "MouseBtnRepeat");
     const ButtonFunction f = form->Bank().Current().Slot(1).Function();
@@ -433,24 +433,24 @@ TEST_F(ButtonPageTest, RepeatedClickEditorTakesButtonAndCount) {
 
 TEST_F(ButtonPageTest, MacroManagerCreatesRecordsAndAssignsAMacro) {
     Open();
-    InMacroWindow([](TFormSetup& w) {
-        Click(*w.Skin(), "BUTTON_New");
+    InMacroWindow([](MacroWindow& w) {
+        Click(*w.ShownSkin(), "BUTTON_New");
         ASSERT_TRUE(w.NameEdit()->isVisible());
         w.NameEdit()->setText("Burst");
         emit w.NameEdit()->returnPressed();
-        Click(*w.Skin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");
         EXPECT_TRUE(w.Recording());
-        EXPECT_FALSE(w.Skin()->FindButton("BUTTON_OK")->Enabled)
+        EXPECT_FALSE(w.ShownSkin()->FindButton("BUTTON_OK")->Enabled)
             << "only recording while recording";
         EXPECT_FALSE(w.MacroList()->isEnabled());
         w.OnHookedKey('A', false, false);
         w.OnHookedKey('A', false, false);  // held: auto-repeat is ignored
         w.OnHookedKey('A', false, true);
-        Click(*w.Skin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");
         EXPECT_FALSE(w.Recording());
-        EXPECT_TRUE(w.Skin()->FindButton("BUTTON_OK")->Enabled);
+        EXPECT_TRUE(w.ShownSkin()->FindButton("BUTTON_OK")->Enabled);
         EXPECT_EQ(w.EventList()->count(), 2);
-        Click(*w.Skin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), "BUTTON_OK");
     });
     Pick(4, "MacroManagement");
     const ButtonSlot slot = form->Bank().Current().Slot(4);
@@ -465,12 +465,12 @@ TEST_F(ButtonPageTest, MacroManagerCreatesRecordsAndAssignsAMacro) {
 
 TEST_F(ButtonPageTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDeletes) {
     Open();
-    InMacroWindow([](TFormSetup& w) {
+    InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Edit");
-        Click(*w.Skin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");
         w.OnHookedKey('A', false, false);
         w.OnHookedKey('A', false, true);
-        Click(*w.Skin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");
         w.PrepareEventMenu();
         auto action = [&w](const char* name) { return w.EventMenu().findChild<QAction*>(name); };
         EXPECT_EQ(action("LeftClick")->text(), "Click");
@@ -488,13 +488,13 @@ TEST_F(ButtonPageTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDelete
         EXPECT_TRUE(w.Recording());
         w.OnHookedKey('B', false, false);
         w.OnHookedKey('B', false, true);
-        Click(*w.Skin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");
         ASSERT_EQ(w.EventList()->count(), 6);
         EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("B")) << "inserted after line 1";
         w.EventList()->setCurrentRow(5);
         action("Delete")->trigger();
         EXPECT_EQ(w.EventList()->count(), 5);
-        Click(*w.Skin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), "BUTTON_OK");
     });
     Pick(4, "MacroManagement");
     const ButtonFunction f = form->Bank().Current().Slot(4).Function();
@@ -511,7 +511,7 @@ TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
     library.SelectMacro(library.AddMacro());
     library.RenameMacro(0, u"Keep");
     library.SaveMacroLibrary();
-    InMacroWindow([](TFormSetup& w) {
+    InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Keep");
         EXPECT_FALSE(w.NameEdit()->isVisible());
         EXPECT_EQ(w.MacroList()->count(), 1) << "a name in use drops the new macro";
@@ -519,10 +519,10 @@ TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
         NameNewMacro(w, "Other");
         EXPECT_FALSE(w.NameEdit()->isVisible());
         EXPECT_EQ(w.MacroList()->count(), 2);
-        QTimer::singleShot(50, [] { Click(*TFormHint::Showing()->Skin(), "BUTTON_OK"); });
-        Click(*w.Skin(), "BUTTON_Delete");
+        QTimer::singleShot(50, [] { Click(*SkinMessageBox::Showing()->ShownSkin(), "BUTTON_OK"); });
+        Click(*w.ShownSkin(), "BUTTON_Delete");
         EXPECT_EQ(w.MacroList()->count(), 1);
-        Click(*w.Skin(), "BUTTON_CANCEL");
+        Click(*w.ShownSkin(), "BUTTON_CANCEL");
     });
     Pick(4, "MacroManagement");
     const auto saved = ParseMacroFile(home / "config/macro.zef");
@@ -533,9 +533,9 @@ TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
 
 TEST_F(ButtonPageTest, RecordingNamesKeysAndStopsAtItsLimit) {
     Open();
-    InMacroWindow([](TFormSetup& w) {
+    InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Keys");
-        Click(*w.Skin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");
         w.OnHookedKey(13, false, false);
         w.OnHookedKey(13, true, false);
         w.OnHookedKey(160, false, false);
@@ -553,7 +553,7 @@ TEST_F(ButtonPageTest, RecordingNamesKeysAndStopsAtItsLimit) {
         // Five presses were never released (both Enters, both Shifts, the last letter): the
         // latest go until the rest have room for their releases.
         EXPECT_EQ(w.EventList()->count(), 38);
-        Click(*w.Skin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), "BUTTON_OK");
     });
     Pick(4, "MacroManagement");
     const ButtonFunction recorded = form->Bank().Current().Slot(4).Function();
@@ -574,16 +574,16 @@ TEST_F(ButtonPageTest, RecordingNamesKeysAndStopsAtItsLimit) {
 
 TEST_F(ButtonPageTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
     Open();
-    InMacroWindow([](TFormSetup& w) {
+    InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Held");
-        Click(*w.Skin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");
         w.OnHookedKey(0xA0, false, false);  // left Shift down
         w.OnHookedKey('A', false, false);
         w.OnHookedKey('A', false, true);
-        Click(*w.Skin(), "BUTTON_Start_Record");  // stop, Shift still down
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");  // stop, Shift still down
         ASSERT_EQ(w.EventList()->count(), 4);
         EXPECT_TRUE(w.EventList()->item(3)->text().endsWith("L-SHIFT"));
-        Click(*w.Skin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), "BUTTON_OK");
     });
     Pick(4, "MacroManagement");
     const ButtonFunction recorded = form->Bank().Current().Slot(4).Function();
@@ -595,7 +595,7 @@ TEST_F(ButtonPageTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
 TEST_F(ButtonPageTest, OkWithoutASelectedMacroSavesTheLibraryButChangesNothing) {
     Open();
     std::filesystem::remove(home / "config/macro.zef");
-    InMacroWindow([](TFormSetup& w) { Click(*w.Skin(), "BUTTON_OK"); });
+    InMacroWindow([](MacroWindow& w) { Click(*w.ShownSkin(), "BUTTON_OK"); });
     Pick(4, "MacroManagement");
     EXPECT_EQ(form->Bank().Current().Slot(4), DefaultProfile(0).Slot(4));
     EXPECT_TRUE(ParseMacroFile(home / "config/macro.zef").has_value());
@@ -610,10 +610,10 @@ TEST_F(ButtonPageTest, AChosenMacroReachesTheMouseAsAChunkedStream) {
     MacroInputs in;
     in.EventLines = {0x17F, 0x103, 0x003, 0x07F};
     ASSERT_TRUE(library.BuildFunction(true, in, true));
-    InMacroWindow([](TFormSetup& w) {
+    InMacroWindow([](MacroWindow& w) {
         w.ChoiceMenu().actions().at(0)->trigger();
-        Click(*w.Skin(), "repeat3");
-        Click(*w.Skin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), "repeat3");
+        Click(*w.ShownSkin(), "BUTTON_OK");
     });
     ButtonSlot slot;
     slot.SetFunction(ButtonFunctionTable()[row::kMacro].Function);
@@ -632,11 +632,12 @@ TEST_F(ButtonPageTest, AChosenMacroReachesTheMouseAsAChunkedStream) {
 
 TEST_F(ButtonPageTest, RecordingNeedsASelectedMacro) {
     Open();
-    InMacroWindow([](TFormSetup& w) {
-        QTimer::singleShot(50, [] { Click(*TFormHint::Showing()->Skin(), "BUTTON_OK1"); });
-        Click(*w.Skin(), "BUTTON_Start_Record");
+    InMacroWindow([](MacroWindow& w) {
+        QTimer::singleShot(50,
+                           [] { Click(*SkinMessageBox::Showing()->ShownSkin(), "BUTTON_OK1"); });
+        Click(*w.ShownSkin(), "BUTTON_Start_Record");
         EXPECT_FALSE(w.Recording());
-        Click(*w.Skin(), "BUTTON_CANCEL");
+        Click(*w.ShownSkin(), "BUTTON_CANCEL");
     });
     Pick(4, "MacroManagement");
     EXPECT_EQ(form->Bank().Current().Slot(4), DefaultProfile(0).Slot(4));
@@ -650,7 +651,7 @@ TEST(AssignFunction, EditorsWorkOnACopyAndKeepItOnlyOnOk) {
         EXPECT_STREQ(skin, "skin_combo.ini");
         EXPECT_EQ(slot.Function().LabelString(), 19) << "starts from the template";
         slot.Bytes().fill(0xEE);
-        return 2;
+        return QDialog::Rejected;
     };
     EXPECT_FALSE(AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, cancel));
     EXPECT_EQ(p.Slot(1), DefaultProfile(0).Slot(1));
@@ -660,14 +661,14 @@ TEST(AssignFunction, EditorsWorkOnACopyAndKeepItOnlyOnOk) {
         f.SetEvent(0, 4, true);
         f.SetEvent(1, 4, false);
         slot.SetFunction(f);
-        return 1;
+        return QDialog::Accepted;
     };
     EXPECT_TRUE(AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, ok));
     EXPECT_EQ(p.Slot(1).Function().EventCount(), 2);
     // Opening the editor again on a combination starts from that combination.
     auto keep = [](SlotEditor, const char*, ButtonSlot& slot) {
         EXPECT_EQ(slot.Function().EventCount(), 2);
-        return 2;
+        return QDialog::Rejected;
     };
     AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, keep);
     EXPECT_EQ(opened, 1);

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "skin/TSkin.h"
+#include "skin/Skin.h"
 
 namespace {
 
-using vantrel::TSkin;
-using vantrel::TSkinButton;
+using vantrel::Skin;
+using vantrel::SkinControl;
 
-void SetAll(TSkin& skin, const std::function<void(TSkinButton&)>& change) {
+void SetAll(Skin& skin, const std::function<void(SkinControl&)>& change) {
     for (auto& button : skin.Buttons) {
         change(*button);
     }
@@ -29,7 +29,7 @@ bool Save(const QImage& picture, const std::filesystem::path& file) {
     return true;
 }
 
-QImage ControlMap(const TSkin& skin) {
+QImage ControlMap(const Skin& skin) {
     QImage map =
         skin.Normal.isNull() ? skin.Work.copy() : skin.Normal.convertToFormat(QImage::Format_RGB32);
     QPainter painter(&map);
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[2];
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    TSkin skin(skinFile.parent_path(), skinFile.filename().string(), nullptr, {});
+    Skin skin(skinFile.parent_path(), skinFile.filename().string(), nullptr, {});
     if (skin.Normal.isNull()) {
         std::fprintf(stderr, "skinview: %s has no Normal picture\n", skinFile.c_str());
         return 1;
@@ -84,12 +84,12 @@ int main(int argc, char** argv) {
     bool ok = true;
     skin.RedrawAll();
     ok = Save(skin.Work, out / (stem + "-normal.png")) && ok;
-    SetAll(skin, [](TSkinButton& b) { b.MainArea.Hover = true; });
+    SetAll(skin, [](SkinControl& b) { b.MainArea.Hover = true; });
     ok = Save(skin.Work, out / (stem + "-hover.png")) && ok;
-    SetAll(skin, [](TSkinButton& b) { b.MainArea.Down = true; });
+    SetAll(skin, [](SkinControl& b) { b.MainArea.Down = true; });
     ok = Save(skin.Work, out / (stem + "-pressed.png")) && ok;
     SetAll(skin,
-           [](TSkinButton& b) { b.MainArea.Hover = b.MainArea.Down = false, b.Enabled = false; });
+           [](SkinControl& b) { b.MainArea.Hover = b.MainArea.Down = false, b.Enabled = false; });
     ok = Save(skin.Work, out / (stem + "-disabled.png")) && ok;
     ok = Save(ControlMap(skin), out / (stem + "-map.png")) && ok;
     std::printf("%zu controls\n", skin.Buttons.size());

@@ -3,21 +3,21 @@
 // The Advanced page: polling rate and the desktop pointer settings of the profile.
 
 #include "core/profile/ProfileBank.h"
-#include "skin/TSkin.h"
+#include "skin/Skin.h"
 
 namespace vantrel {
 
 class AdvPage {
 public:
-    AdvPage(TSkin& page, ProfileBank& bank) : page_(page), bank_(bank) {}
+    AdvPage(Skin& page, ProfileBank& bank) : page_(page), bank_(bank) {}
 
     void SetUp();
     void ShowReportRate();
     void ShowPointerSettings();
-    void OnEvent(TSkinButton& button);
+    void OnEvent(SkinControl& button);
 
 private:
-    TSkin& page_;
+    Skin& page_;
     ProfileBank& bank_;
 };
 

@@ -2,9 +2,9 @@
 
 #include "core/buttons/ButtonFunctionTable.h"
 #include "core/common/Utf16.h"
+#include "core/i18n/LanguageTable.h"
 #include "core/macro/MacroEditor.h"
 #include "core/macro/SlotReadBack.h"
-#include "core/i18n/LanguageTable.h"
 #include "skin/widgets/SkinMenu.h"
 #include "skin/widgets/SkinView.h"
 
@@ -72,7 +72,7 @@ bool AssignFunction(MouseProfile& profile, int button, int row, SlotEditor edito
     if (slot.Function().LabelString() != function.LabelString()) {
         slot.SetFunction(function);
     }
-    if (!runEditor || runEditor(editor, EditorSkin(editor), slot) != 1) {
+    if (!runEditor || runEditor(editor, EditorSkin(editor), slot) != QDialog::Accepted) {
         return false;
     }
     profile.SetSlot(button, slot);
@@ -98,7 +98,7 @@ QString SlotCaption(const ButtonSlot& slot) {
     }
 }
 
-ButtonPage::ButtonPage(TSkin& page, SkinView& view, ProfileBank& bank)
+ButtonPage::ButtonPage(Skin& page, SkinView& view, ProfileBank& bank)
     : page_(page), view_(view), bank_(bank) {
     BuildMenu();
 }
@@ -203,7 +203,7 @@ bool ButtonPage::OpenMenu(int button) {
     return true;
 }
 
-bool ButtonPage::OnEvent(TSkinButton& button) {
+bool ButtonPage::OnEvent(SkinControl& button) {
     for (int b = 0; b < kButtonCount; ++b) {
         if (button.Name == Field(b)) {
             if (OpenMenu(b)) {

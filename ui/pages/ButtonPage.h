@@ -3,13 +3,14 @@
 // The Button page: six fields naming each button's function, the popup menu of functions, the
 // rule that one button keeps the left click, and the assignment itself.
 
+#include <QDialog>
 #include <QMenu>
 #include <functional>
 #include <string>
 
 #include "core/buttons/ButtonSlot.h"
 #include "core/profile/ProfileBank.h"
-#include "skin/TSkin.h"
+#include "skin/Skin.h"
 
 namespace vantrel {
 
@@ -31,7 +32,8 @@ const char* EditorSkin(SlotEditor editor);
 
 // Copies a catalogue row into slot b, or runs the row's editor on a copy of the slot and keeps
 // the result on OK. True when the slot changed.
-using SlotEditorRunner = std::function<int(SlotEditor editor, const char* skin, ButtonSlot& slot)>;
+using SlotEditorRunner =
+    std::function<QDialog::DialogCode(SlotEditor editor, const char* skin, ButtonSlot& slot)>;
 bool AssignFunction(MouseProfile& profile, int button, int row, SlotEditor editor,
                     const SlotEditorRunner& runEditor);
 
@@ -41,7 +43,7 @@ QString SlotCaption(const ButtonSlot& slot);
 
 class ButtonPage {
 public:
-    ButtonPage(TSkin& page, SkinView& view, ProfileBank& bank);
+    ButtonPage(Skin& page, SkinView& view, ProfileBank& bank);
 
     // Shows the left-click notice.
     std::function<void()> ShowClickHint;
@@ -53,7 +55,7 @@ public:
     void ApplyMenuCaptions();
     void RefreshButtonCaptions(int button = -1);
     // True when the control was one of the page's own.
-    bool OnEvent(TSkinButton& button);
+    bool OnEvent(SkinControl& button);
     // The menu item picked for the button whose field opened the menu.
     void OnMenuItem(QAction* item);
 
@@ -66,7 +68,7 @@ private:
     void BuildMenu();
     QAction* Item(QMenu& menu, const char* name, int row);
 
-    TSkin& page_;
+    Skin& page_;
     SkinView& view_;
     ProfileBank& bank_;
     QMenu menu_;

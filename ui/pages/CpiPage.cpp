@@ -34,7 +34,7 @@ ColourLevels FromQColor(const QColor& c) {
 
 }  // namespace
 
-CpiPage::CpiPage(TSkin& page, TSkin* buttonPage, ProfileBank& bank, AppSettings& settings)
+CpiPage::CpiPage(Skin& page, Skin* buttonPage, ProfileBank& bank, AppSettings& settings)
     : page_(page), buttonPage_(buttonPage), bank_(bank), settings_(settings) {}
 
 void CpiPage::SetUp() {
@@ -45,7 +45,7 @@ void CpiPage::SetUp() {
                               kCaptionSize, kSkinWhite, false, false, {});
         page_.SetCheckGroup(Name("DPICheck", j), kIndependent);
         page_.MakeSpin(Name("DPI", j), 0, kCpiLevelCount - 1, j - 1, false, {});
-        if (TSkinButton* spin = page_.FindButton(Name("DPI", j))) {
+        if (SkinControl* spin = page_.FindButton(Name("DPI", j))) {
             spin->TextColour = kSkinWhite;
             spin->MarkColour = static_cast<SkinColour>(kNoColour);
         }
@@ -154,7 +154,7 @@ void CpiPage::ShowLighting() {
     ShowBreathSpeed();
 }
 
-void CpiPage::OnEvent(TSkinButton& button) {
+void CpiPage::OnEvent(SkinControl& button) {
     MouseProfile& p = bank_.Current();
     const std::string& name = button.Name;
     for (int j = 0; j < kCpiLevelCount; ++j) {

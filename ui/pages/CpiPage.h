@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "core/settings/AppSettings.h"
 #include "core/profile/ProfileBank.h"
-#include "skin/TSkin.h"
+#include "core/settings/AppSettings.h"
+#include "skin/Skin.h"
 
 namespace vantrel {
 
@@ -19,7 +19,7 @@ constexpr int kLightSteps = 4;
 class CpiPage {
 public:
     // buttonPage: the Button page, whose "BreathLightColor" shows the same colour; may be null.
-    CpiPage(TSkin& page, TSkin* buttonPage, ProfileBank& bank, AppSettings& settings);
+    CpiPage(Skin& page, Skin* buttonPage, ProfileBank& bank, AppSettings& settings);
 
     // Runs the colour dialog; nothing when cancelled.
     std::function<std::optional<QColor>(QColor initial)> ChooseColour;
@@ -33,7 +33,7 @@ public:
     void ShowCpiLevels();
     void ShowColours();
     void ShowLighting();
-    void OnEvent(TSkinButton& button);
+    void OnEvent(SkinControl& button);
     bool EditColour(int index);
 
 private:
@@ -41,8 +41,8 @@ private:
     void ShowLightLevel();
     void ShowBreathSpeed();
 
-    TSkin& page_;
-    TSkin* buttonPage_;
+    Skin& page_;
+    Skin* buttonPage_;
     ProfileBank& bank_;
     AppSettings& settings_;
 };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/buttons/ButtonFunctionTable.h"
-#include "core/macro/MacroEditor.h"
 #include "core/i18n/LanguageTable.h"
+#include "core/macro/MacroEditor.h"
 
 namespace vantrel {
 namespace {

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "core/profile/ProfileStore.h"
 #include "device/DeviceLink.h"
 #include "device/emulated/EmulatedBackend.h"
 #include "support/TempDir.h"
@@ -22,12 +23,13 @@ protected:
     ProfileBank bank;
     ProfileStore store{bank, settings, files, home / "config"};
     EmulatedBackend backend{0x1209, 0x0001};
-    DeviceContext context{settings, files, bank, store};
+    DeviceContext context{settings, files, bank};
     DeviceLink link{backend, context};
     std::vector<std::vector<uint8_t>> written;  // output reports, report id first
-    struct Calls {
-        int Indicators = 0, Shown = 0, ShownVisible = 0, Closed = 0, Battery = 0, Cpi = 0;
-        std::vector<bool> UiEnabled;
+    struct Signals {
+        int Arrived = 0, Lost = 0, Battery = 0;
+        std::vector<int> Levels;
+        std::vector<bool> Busy;
     } calls;
 
     void SetUp() override {
@@ -39,15 +41,13 @@ protected:
                 written.emplace_back(data, data + size);
             }
         };
-        link.Hooks.UpdateConnectionIndicators = [this] { ++calls.Indicators; };
-        link.Hooks.ShowMainWindow = [this](bool show, bool) {
-            ++calls.Shown;
-            calls.ShownVisible += show ? 1 : 0;
-        };
-        link.Hooks.CloseMainWindow = [this] { ++calls.Closed; };
-        link.Hooks.RefreshBatteryDisplay = [this] { ++calls.Battery; };
-        link.Hooks.ShowCpiLevels = [this] { ++calls.Cpi; };
-        link.Hooks.SetUiEnabled = [this](bool on) { calls.UiEnabled.push_back(on); };
+        QObject::connect(&link, &DeviceLink::ReceiverArrived, [this] { ++calls.Arrived; });
+        QObject::connect(&link, &DeviceLink::ReceiverLost, [this] { ++calls.Lost; });
+        QObject::connect(&link, &DeviceLink::BatteryChanged, [this] { ++calls.Battery; });
+        QObject::connect(&link, &DeviceLink::ActiveCpiLevelChanged,
+                         [this](int level) { calls.Levels.push_back(level); });
+        QObject::connect(&link, &DeviceLink::BusyChanged,
+                         [this](bool busy) { calls.Busy.push_back(busy); });
     }
 
     void Connect() {

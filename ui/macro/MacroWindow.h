@@ -19,18 +19,19 @@
 
 namespace vantrel {
 
-class TFormHint;
+class SkinMessageBox;
 
-class TFormSetup : public QDialog {
+class MacroWindow : public QDialog {
     Q_OBJECT
 
 public:
-    TFormSetup(QWidget* mainWindow, std::filesystem::path skinDir,
-               std::filesystem::path libraryFile, TFormHint* hint);
-    ~TFormSetup() override;
+    MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
+                std::filesystem::path libraryFile, SkinMessageBox* hint);
+    ~MacroWindow() override;
 
     // Edits slot in the given mode; 1 after OK with a successful encoding (slot replaced), else 2.
-    int EditButtonSlot(const std::string& skinFile, MacroWindowMode mode, ButtonSlot& slot);
+    QDialog::DialogCode EditButtonSlot(const std::string& skinFile, MacroWindowMode mode,
+                                       ButtonSlot& slot);
 
     // A key from the keyboard capture: a Windows virtual key with its extended flag. True when
     // the key is swallowed.
@@ -39,7 +40,7 @@ public:
     bool Recording() const { return recording_; }
 
     // For tests and the event filter.
-    TSkin* Skin() const { return skin_.get(); }
+    Skin* ShownSkin() const { return skin_.get(); }
     MacroEditor& Editor() { return editor_; }
     QLineEdit* KeyField() const { return keyField_; }
     QLineEdit* RepeatField() const { return repeatField_; }
@@ -50,13 +51,13 @@ public:
     QMenu& EventMenu() { return eventMenu_; }
     // The event list's context menu, opened on a line (as a right click does).
     void PrepareEventMenu();
-    static TFormSetup* Showing() { return showing_; }
+    static MacroWindow* Showing() { return showing_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnClick(TSkinButton& button);
+    void OnClick(SkinControl& button);
     void Place(QWidget* widget, const std::string& control);
     void ShowSlot(bool full);
     void FillChoiceMenu();
@@ -84,12 +85,12 @@ private:
     void InsertEventLine(int position, KeyIndex key, bool press, bool follow = true);
 
     std::filesystem::path skinDir_;
-    TFormHint* hint_;
+    SkinMessageBox* hint_;
     QWidget* mainWindow_;
     MacroEditor editor_;
     MacroWindowMode mode_ = MacroWindowMode::KeyCombination;
     SkinView* view_;
-    std::unique_ptr<TSkin> skin_;
+    std::unique_ptr<Skin> skin_;
     QLineEdit* keyField_;
     QLineEdit* repeatField_;
     QLineEdit* nameEdit_;
@@ -111,7 +112,7 @@ private:
     bool capturing_ = false;
     int lastVirtualKey_ = -1;
     int lastFlags_ = -1;
-    static TFormSetup* showing_;
+    static MacroWindow* showing_;
 };
 
 }  // namespace vantrel

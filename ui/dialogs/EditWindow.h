@@ -8,14 +8,14 @@
 
 namespace vantrel {
 
-class TFormEdit : public QDialog {
+class EditWindow : public QDialog {
     Q_OBJECT
 
 public:
     static constexpr int kNameLength = 20;  // as a profile's name
     static constexpr int kPathLength = 520;
 
-    explicit TFormEdit(QWidget* parent);
+    explicit EditWindow(QWidget* parent);
 
     QLineEdit* NameEdit() const { return name_; }
     QLineEdit* ExeNameEdit() const { return exeName_; }

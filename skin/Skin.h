@@ -17,7 +17,7 @@
 
 namespace vantrel {
 
-class TSkin;
+class Skin;
 
 // What a skin needs of the window that shows it. SkinView is the real one; tests use fakes.
 class SkinHost {
@@ -36,18 +36,18 @@ public:
     virtual void RaiseView() = 0;
 };
 
-using TSkinEvent = std::function<void(TSkin& skin, TSkinButton& button)>;
+using SkinEventHandler = std::function<void(Skin& skin, SkinControl& button)>;
 
-class TSkin {
+class Skin {
 public:
     static constexpr int kHoverIntervalMs = 100;
 
     // directory: the skin directory; file: the skin file's name in it.
-    TSkin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
-          TSkinEvent handler);
-    ~TSkin();
-    TSkin(const TSkin&) = delete;
-    TSkin& operator=(const TSkin&) = delete;
+    Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
+         SkinEventHandler handler);
+    ~Skin();
+    Skin(const Skin&) = delete;
+    Skin& operator=(const Skin&) = delete;
 
     // Pictures and state, read by owners, views and tests.
     QImage Normal, Over, Down, Disable, Thumb;
@@ -55,15 +55,15 @@ public:
     std::filesystem::path MaskFile;
     QImage Work;
     SkinPoint StartPosition{-1, -1};
-    std::vector<std::unique_ptr<TSkinButton>> Buttons;
-    TSkinButton* Captured = nullptr;
+    std::vector<std::unique_ptr<SkinControl>> Buttons;
+    SkinControl* Captured = nullptr;
     QPoint DragOrigin;
     bool Dragging = false;
     bool Dirty = false;
-    TSkinEvent OnButtonEvent;
+    SkinEventHandler OnButtonEvent;
 
     // Drawing and showing.
-    void DrawButton(TSkinButton& button);
+    void DrawButton(SkinControl& button);
     void Present(bool force);
     void RedrawAll();
     void BringToFront();
@@ -79,7 +79,7 @@ public:
     void OnHoverTimer();
 
     // The skin API; every name that is not a control is ignored.
-    TSkinButton* FindButton(const std::string& name) const;
+    SkinControl* FindButton(const std::string& name) const;
     void SetCaption(const std::string& name, const QString& text);
     void SetCaptionStyle(const std::string& name, const QString& text, int alignment, int fontSize,
                          int64_t textColour, bool isLabel, bool wordWrap, SkinRect rect);
@@ -115,31 +115,31 @@ public:
     void LinkImageArea(const std::string& name, const std::string& areaName);
 
     // Gauge caption of a value: "" without text, "?" when negative, else the percentage.
-    static QString GaugeCaption(const TSkinButton& button, int value);
+    static QString GaugeCaption(const SkinControl& button, int value);
 
 private:
     void Load(const std::filesystem::path& directory, const std::string& file);
-    void Redraw(TSkinButton& button);
-    const QImage* StatePicture(const TSkinButton& button, const TSkinArea& area) const;
-    void CopyArea(const TSkinButton& button, const TSkinArea& area);
-    void DrawSliderFill(TSkinButton& button);
-    void DrawThumb(TSkinButton& button);
-    void DrawPointer(TSkinButton& button);
-    void DrawGauge(TSkinButton& button);
-    void DrawCaption(TSkinButton& button);
-    void PaintSwatch(TSkinButton& button);
-    void DrawLinkedRect(TSkinButton& button);
+    void Redraw(SkinControl& button);
+    const QImage* StatePicture(const SkinControl& button, const SkinArea& area) const;
+    void CopyArea(const SkinControl& button, const SkinArea& area);
+    void DrawSliderFill(SkinControl& button);
+    void DrawThumb(SkinControl& button);
+    void DrawPointer(SkinControl& button);
+    void DrawGauge(SkinControl& button);
+    void DrawCaption(SkinControl& button);
+    void PaintSwatch(SkinControl& button);
+    void DrawLinkedRect(SkinControl& button);
 
-    bool UpdateArea(TSkinButton& button, SkinAreaId id, int x, int y, bool buttonDown, bool active);
-    void UpdateButton(TSkinButton& button, int x, int y, bool buttonDown, bool active);
-    bool HitTest(const TSkinButton& button, const TSkinArea& area, int x, int y) const;
+    bool UpdateArea(SkinControl& button, SkinAreaId id, int x, int y, bool buttonDown, bool active);
+    void UpdateButton(SkinControl& button, int x, int y, bool buttonDown, bool active);
+    bool HitTest(const SkinControl& button, const SkinArea& area, int x, int y) const;
     bool EventStep(bool buttonDown, bool active);
-    void SetSpinValueNoRedraw(TSkinButton& button, int value, const QString& caption);
-    void SetSliderValueNoRedraw(TSkinButton& button, int value);
-    void PlaceThumb(TSkinButton& button);
-    void KeepThumbInTrack(TSkinButton& button);
-    bool ValueFromPoint(TSkinButton& button, int x, int y);
-    void SetCheckedOn(TSkinButton& button, bool checked);
+    void SetSpinValueNoRedraw(SkinControl& button, int value, const QString& caption);
+    void SetSliderValueNoRedraw(SkinControl& button, int value);
+    void PlaceThumb(SkinControl& button);
+    void KeepThumbInTrack(SkinControl& button);
+    bool ValueFromPoint(SkinControl& button, int x, int y);
+    void SetCheckedOn(SkinControl& button, bool checked);
 
     SkinHost* host_;
     QTimer hoverTimer_;

@@ -11,19 +11,20 @@
 #include <functional>
 #include <memory>
 
+#include "core/profile/ProfileStore.h"
 #include "core/settings/AppPaths.h"
-#include "ui/pages/ButtonPage.h"
+#include "desktop/PointerSettings.h"
 #include "device/DeviceLink.h"
 #include "device/emulated/EmulatedBackend.h"
 #include "device/emulated/SimulatorControl.h"
-#include "ui/dialogs/TFormEdit.h"
-#include "ui/dialogs/TFormHint.h"
-#include "ui/macro/TFormSetup.h"
-#include "ui/pages/AdvPage.h"
-#include "ui/pages/CpiPage.h"
-#include "desktop/PointerSettings.h"
-#include "core/profile/ProfileStore.h"
 #include "skin/widgets/SkinView.h"
+#include "ui/ProfileApplier.h"
+#include "ui/dialogs/EditWindow.h"
+#include "ui/dialogs/SkinMessageBox.h"
+#include "ui/macro/MacroWindow.h"
+#include "ui/pages/AdvPage.h"
+#include "ui/pages/ButtonPage.h"
+#include "ui/pages/CpiPage.h"
 
 namespace vantrel {
 
@@ -35,14 +36,14 @@ struct MainWindowOptions {
 
 enum PageIndex { kHomePage = 0, kButtonPage = 1, kAdvPage = 2, kDpiPage = 3, kPageCount = 4 };
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     // indexes: the profile on the mouse as the settings name it; the window opens on it.
-    TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options,
-           ProfileIndexes indexes = {});
-    ~TForm1() override;
+    MainWindow(AppPaths paths, AppSettings settings, MainWindowOptions options,
+               ProfileIndexes indexes = {});
+    ~MainWindow() override;
 
     // Loads the profiles, builds the skins and captions. False when the skins are missing.
     bool Start();
@@ -55,19 +56,19 @@ public:
     void ShowPage(int index);
     void RefreshPages();
     void SetLanguage(int language);
-    bool DispatchCommand(TSkin& skin, TSkinButton& button);
+    bool DispatchCommand(Skin& skin, SkinControl& button);
     // Closes for good (tray Exit, a second start with Destroy).
     void ExitProgram();
 
     // What tests and the control socket reach.
-    TSkin* MainSkin() const { return mainSkin_.get(); }
-    TSkin* PageSkin(int index) const { return pageSkins_.at(index).get(); }
+    Skin* MainSkin() const { return mainSkin_.get(); }
+    Skin* PageSkin(int index) const { return pageSkins_.at(index).get(); }
     int CurrentPage() const { return currentPage_; }
     ProfileBank& Bank() { return bank_; }
     AppSettings& Settings() { return settings_; }
     DeviceLink& Link() { return *link_; }
     EmulatedBackend* Emulated() const { return emulated_; }
-    TFormHint& Hint() { return *hint_; }
+    SkinMessageBox& Hint() { return *hint_; }
     QSystemTrayIcon* Tray() const { return tray_; }
     QAction* ConfigAction() const { return configAction_; }
     QMenu& LanguageMenu() { return languageMenu_; }
@@ -75,7 +76,8 @@ public:
     CpiPage* Cpi() const { return cpiPage_.get(); }
     ButtonPage* Buttons() const { return buttonPage_.get(); }
     AdvPage* Adv() const { return advPage_.get(); }
-    int Tag = 0;
+    // Set by ExitProgram: closing ends the program instead of hiding the window.
+    bool QuitRequested() const { return quitRequested_; }
     // Chooses a colour; nothing when cancelled.
     std::function<std::optional<QColor>(QColor initial)> ChooseColour;
     // Chooses a profile file to load (save false) or save to; empty when cancelled.
@@ -87,17 +89,17 @@ protected:
 
 private:
     bool BuildPages();
-    std::unique_ptr<TSkin> BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
-                                     TSkinEvent handler);
-    void CommonSetUp(TSkin& skin);
+    std::unique_ptr<Skin> BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
+                                    SkinEventHandler handler);
+    void CommonSetUp(Skin& skin);
     void FrameSetUp();
     void ApplyCaptions();
-    void ApplyCommonCaptions(TSkin& skin);
+    void ApplyCommonCaptions(Skin& skin);
     void ApplyAccessibleNames();
     void ApplyCpiColourCaptions();
     void RefreshBatteryDisplay();
     void RefreshButtonCaptions();
-    void OnMainSkinEvent(TSkin& skin, TSkinButton& button);
+    void OnMainSkinEvent(Skin& skin, SkinControl& button);
     void Apply();
     void LoadProfileFile();
     void SaveProfileFile();
@@ -111,6 +113,7 @@ private:
     void BuildLanguageMenu();
     std::filesystem::path SkinDir() const { return paths_.DataDir / "skins"; }
 
+    bool quitRequested_ = false;
     AppPaths paths_;
     SettingsFiles files_;
     AppSettings settings_;
@@ -124,8 +127,8 @@ private:
     std::unique_ptr<DeviceLink> link_;
     SkinView* frameView_ = nullptr;
     std::array<SkinView*, kPageCount> pageViews_{};
-    std::unique_ptr<TSkin> mainSkin_;
-    std::array<std::unique_ptr<TSkin>, kPageCount> pageSkins_;
+    std::unique_ptr<Skin> mainSkin_;
+    std::array<std::unique_ptr<Skin>, kPageCount> pageSkins_;
     int currentPage_ = kButtonPage;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu trayMenu_;
@@ -134,13 +137,15 @@ private:
     QMenu languageMenu_;
     QIcon iconNormal_;
     QIcon iconUnplug_;
-    TFormHint* hint_ = nullptr;
-    TFormSetup* setup_ = nullptr;
-    TFormEdit* edit_ = nullptr;
+    SkinMessageBox* hint_ = nullptr;
+    MacroWindow* setup_ = nullptr;
+    EditWindow* edit_ = nullptr;
     std::unique_ptr<CpiPage> cpiPage_;
     std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<AdvPage> advPage_;
     std::unique_ptr<PointerSettingsBackend> pointerSettings_;
+    std::unique_ptr<ProfileApplier> applier_;
+    bool showOnNextArrival_ = true;
 };
 
 }  // namespace vantrel

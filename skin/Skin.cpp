@@ -1,4 +1,4 @@
-#include "skin/TSkin.h"
+#include "skin/Skin.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,9 +42,9 @@ std::optional<ControlLine> ParseControlLine(const std::string& value) {
     return line;
 }
 
-TSkinArea AreaFromLine(const ControlLine& line) {
+SkinArea AreaFromLine(const ControlLine& line) {
     const auto& n = line.Numbers;
-    TSkinArea area;
+    SkinArea area;
     area.Rect = {n[0], n[1], n[0] + n[2], n[1] + n[3]};
     area.Round = n[4] >= 0 && n[5] >= 0 && n[6] > 0 && n[7] > 0 && n[7] < n[6];
     if (!area.Round) {
@@ -85,7 +85,7 @@ double SweepBetween(double fromAngle, double toAngle) {
     return sweep;
 }
 
-TSkinArea& TSkinButton::Area(SkinAreaId id) {
+SkinArea& SkinControl::Area(SkinAreaId id) {
     switch (id) {
         case SkinAreaId::SpinField:
             return SpinAreas[0];
@@ -102,8 +102,8 @@ TSkinArea& TSkinButton::Area(SkinAreaId id) {
     }
 }
 
-TSkin::TSkin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
-             TSkinEvent handler)
+Skin::Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
+           SkinEventHandler handler)
     : OnButtonEvent(std::move(handler)), host_(host) {
     hoverTimer_.setInterval(kHoverIntervalMs);
     QObject::connect(&hoverTimer_, &QTimer::timeout, [this] { OnHoverTimer(); });
@@ -116,11 +116,11 @@ TSkin::TSkin(const std::filesystem::path& directory, const std::string& file, Sk
     }
 }
 
-TSkin::~TSkin() {
+Skin::~Skin() {
     hoverTimer_.stop();
 }
 
-void TSkin::Load(const std::filesystem::path& directory, const std::string& file) {
+void Skin::Load(const std::filesystem::path& directory, const std::string& file) {
     const std::filesystem::path ini = directory / file;
     auto picture = [&](const char* key) {
         const std::string name = ReadIniString(ini, kScreenSection, key);
@@ -147,7 +147,7 @@ void TSkin::Load(const std::filesystem::path& directory, const std::string& file
         if (!line) {
             continue;
         }
-        auto button = std::make_unique<TSkinButton>();
+        auto button = std::make_unique<SkinControl>();
         button->Name = line->Name;
         button->MainArea = AreaFromLine(*line);
         button->CaptionRect = button->MainArea.Rect;
@@ -164,7 +164,7 @@ void TSkin::Load(const std::filesystem::path& directory, const std::string& file
     }
 }
 
-void TSkin::Present(bool force) {
+void Skin::Present(bool force) {
     if (!force && !Dirty) {
         return;
     }
@@ -174,14 +174,14 @@ void TSkin::Present(bool force) {
     Dirty = false;
 }
 
-void TSkin::RedrawAll() {
+void Skin::RedrawAll() {
     for (auto& button : Buttons) {
         DrawButton(*button);
     }
     Present(true);
 }
 
-void TSkin::BringToFront() {
+void Skin::BringToFront() {
     if (host_ != nullptr) {
         host_->RaiseView();
     }
@@ -218,7 +218,7 @@ std::vector<QRect> MaskRuns(const QImage& mask, SkinColour key, int displayDepth
     return runs;
 }
 
-bool TSkin::ApplyRegion(SkinColour key) {
+bool Skin::ApplyRegion(SkinColour key) {
     if (host_ == nullptr) {
         return false;
     }

@@ -1,4 +1,4 @@
-#include "ui/macro/TFormSetup.h"
+#include "ui/macro/MacroWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,12 +10,12 @@
 
 #include "core/buttons/ButtonFunctionTable.h"
 #include "core/common/Utf16.h"
-#include "ui/dialogs/AccessibleCaption.h"
-#include "ui/dialogs/TFormHint.h"
+#include "core/i18n/LanguageTable.h"
 #include "core/macro/KeyNameTable.h"
 #include "core/macro/NativeKeyMap.h"
-#include "core/i18n/LanguageTable.h"
 #include "skin/widgets/SkinMenu.h"
+#include "ui/dialogs/AccessibleCaption.h"
+#include "ui/dialogs/SkinMessageBox.h"
 
 namespace vantrel {
 
@@ -79,10 +79,10 @@ QLineEdit* NumberField(QWidget* parent) {
 
 }  // namespace
 
-TFormSetup* TFormSetup::showing_ = nullptr;
+MacroWindow* MacroWindow::showing_ = nullptr;
 
-TFormSetup::TFormSetup(QWidget* mainWindow, std::filesystem::path skinDir,
-                       std::filesystem::path libraryFile, TFormHint* hint)
+MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
+                         std::filesystem::path libraryFile, SkinMessageBox* hint)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
       skinDir_(std::move(skinDir)),
       hint_(hint),
@@ -148,7 +148,7 @@ TFormSetup::TFormSetup(QWidget* mainWindow, std::filesystem::path skinDir,
             });
 }
 
-void TFormSetup::BuildEventMenu() {
+void MacroWindow::BuildEventMenu() {
     auto item = [this](QMenu& menu, const char* name) {
         QAction* action = menu.addAction(QString());
         action->setObjectName(name);
@@ -171,7 +171,7 @@ void TFormSetup::BuildEventMenu() {
     item(eventMenu_, "Delete");
 }
 
-void TFormSetup::PrepareEventMenu() {
+void MacroWindow::PrepareEventMenu() {
     const std::map<std::string, int> captions = {{"StartRecordBefore", 123},
                                                  {"StartRecordAfter", 124},
                                                  {"InsertDelay", 125},
@@ -198,7 +198,7 @@ void TFormSetup::PrepareEventMenu() {
     }
 }
 
-void TFormSetup::InsertEventLine(int position, KeyIndex key, bool press, bool follow) {
+void MacroWindow::InsertEventLine(int position, KeyIndex key, bool press, bool follow) {
     const std::string_view mouse = MouseButtonName(key);
     const std::string_view name = mouse.empty() ? KeyIndexName(key) : mouse;
     constexpr int kKeyPress = 0, kKeyRelease = 1, kMousePress = 3, kMouseRelease = 4;
@@ -218,10 +218,10 @@ void TFormSetup::InsertEventLine(int position, KeyIndex key, bool press, bool fo
     }
 }
 
-void TFormSetup::OnEventMenu(QAction* item) {
+void MacroWindow::OnEventMenu(QAction* item) {
     // After a menu the skin forgets its pointer state, as after every popup.
     struct Release {
-        TSkin* skin;
+        Skin* skin;
         ~Release() {
             if (skin != nullptr) {
                 skin->ReleaseMouse();
@@ -266,13 +266,13 @@ void TFormSetup::OnEventMenu(QAction* item) {
     }
 }
 
-TFormSetup::~TFormSetup() {
+MacroWindow::~MacroWindow() {
     SetCapture(false);
     skin_.reset();
 }
 
-void TFormSetup::Place(QWidget* widget, const std::string& control) {
-    TSkinButton* b = skin_->FindButton(control);
+void MacroWindow::Place(QWidget* widget, const std::string& control) {
+    SkinControl* b = skin_->FindButton(control);
     if (b == nullptr) {
         return;
     }
@@ -283,8 +283,8 @@ void TFormSetup::Place(QWidget* widget, const std::string& control) {
     widget->raise();
 }
 
-int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode,
-                               ButtonSlot& slot) {
+QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode,
+                                                ButtonSlot& slot) {
     mode_ = mode;
     editor_.WorkingSlot = slot;
     capturedKey_ = 0;
@@ -295,11 +295,11 @@ int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode
     }
     skin_.reset();
     skin_ = BuildWindowSkin(
-        *this, *view_, skinDir_, skinFile, [this](TSkin&, TSkinButton& b) { OnClick(b); },
+        *this, *view_, skinDir_, skinFile, [this](Skin&, SkinControl& b) { OnClick(b); },
         mainWindow_, true);
     if (!skin_) {
         view_->SetSkin(nullptr);
-        return kMessageCancel;
+        return QDialog::Rejected;
     }
     SetUpMode();
     FillChoiceMenu();
@@ -328,14 +328,14 @@ int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode
     }
     skin_->RedrawAll();
     showing_ = this;
-    const int result = exec() == 1 ? 1 : kMessageCancel;
+    const auto result = exec() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected;
     showing_ = nullptr;
     SetRecording(false, false);
     SetCapture(false);
     // Whatever the window was doing when it closed, the next opening starts usable.
     nameEdit_->hide();
     SetControlsEnabled(true, false);
-    if (result == 1) {
+    if (result == QDialog::Accepted) {
         slot = editor_.WorkingSlot;
     }
     view_->SetSkin(nullptr);
@@ -343,7 +343,7 @@ int TFormSetup::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode
     return result;
 }
 
-void TFormSetup::SetUpMode() {
+void MacroWindow::SetUpMode() {
     switch (mode_) {
         case MacroWindowMode::KeyCombination:
             skin_->SetCheckGroupList({"None", "Ctrl", "Shift", "Alt", "Win+"}, -1);
@@ -374,7 +374,7 @@ void TFormSetup::SetUpMode() {
     }
 }
 
-void TFormSetup::ApplyCaptions() {
+void MacroWindow::ApplyCaptions() {
     const QString title = Ui(kTitleStrings[static_cast<int>(mode_)]);
     skin_->SetCaptionStyle("Caption Title", title, kCentred, kTitleSize, kTitleColour, true, false,
                            {});
@@ -414,7 +414,7 @@ void TFormSetup::ApplyCaptions() {
     ApplyAccessibleNames();
 }
 
-void TFormSetup::ApplyAccessibleNames() {
+void MacroWindow::ApplyAccessibleNames() {
     skin_->SetAccessibleName("BUTTON_EXIT", AccessibleCaption(AccessibleText::Close));
     skin_->SetAccessibleName("BUTTON_Delay_ON_OFF", Ui(71));
     skin_->SetAccessibleName("Macro", Ui(7));
@@ -430,7 +430,7 @@ void TFormSetup::ApplyAccessibleNames() {
     eventList_->setAccessibleName(Ui(109));
 }
 
-void TFormSetup::ShowSlot(bool full) {
+void MacroWindow::ShowSlot(bool full) {
     const ButtonSlot& slot = editor_.WorkingSlot;
     switch (slot.Function().Kind()) {
         case FunctionCategory::KeyCombination: {
@@ -490,7 +490,7 @@ void TFormSetup::ShowSlot(bool full) {
     skin_->Present(false);
 }
 
-void TFormSetup::FillChoiceMenu() {
+void MacroWindow::FillChoiceMenu() {
     choice_.clear();
     if (mode_ == MacroWindowMode::RepeatedClick) {
         for (int i = 0; i < 3; ++i) {
@@ -505,7 +505,7 @@ void TFormSetup::FillChoiceMenu() {
     DressPopupMenu(&choice_, [this](QAction* item) { OnChoice(item); });
 }
 
-void TFormSetup::OnChoice(QAction* item) {
+void MacroWindow::OnChoice(QAction* item) {
     const int index = item->data().toInt();
     if (mode_ == MacroWindowMode::RepeatedClick) {
         chosenButton_ = static_cast<KeyIndex>(key::kMouseLeft + index);
@@ -517,7 +517,7 @@ void TFormSetup::OnChoice(QAction* item) {
     }
 }
 
-MacroInputs TFormSetup::Inputs() const {
+MacroInputs MacroWindow::Inputs() const {
     MacroInputs in;
     in.CapturedKey = capturedKey_;
     in.NoneChecked = skin_->IsChecked("None");
@@ -534,9 +534,9 @@ MacroInputs TFormSetup::Inputs() const {
     return in;
 }
 
-void TFormSetup::Finish(bool ok) {
+void MacroWindow::Finish(bool ok) {
     if (!ok) {
-        done(kMessageCancel);
+        reject();
         return;
     }
     if (mode_ == MacroWindowMode::MacroSelect) {
@@ -548,10 +548,10 @@ void TFormSetup::Finish(bool ok) {
     }
     const bool built =
         editor_.BuildFunction(true, Inputs(), mode_ == MacroWindowMode::MacroManager);
-    done(built ? 1 : kMessageCancel);
+    done(built ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void TFormSetup::SetModifiersFromNone() {
+void MacroWindow::SetModifiersFromNone() {
     const bool none = skin_->IsChecked("None");
     editor_.WorkingSlot.SetNoModifier(none);
     for (int m = 0; m < kModifierCount; ++m) {
@@ -562,7 +562,7 @@ void TFormSetup::SetModifiersFromNone() {
     }
 }
 
-void TFormSetup::StartNaming() {
+void MacroWindow::StartNaming() {
     const int index = editor_.AddMacro();
     if (index < 0) {
         return;
@@ -582,7 +582,7 @@ void TFormSetup::StartNaming() {
     nameEdit_->setFocus();
 }
 
-void TFormSetup::FinishNaming(bool keep) {
+void MacroWindow::FinishNaming(bool keep) {
     if (!nameEdit_->isVisible()) {
         return;
     }
@@ -609,12 +609,12 @@ void TFormSetup::FinishNaming(bool keep) {
     macroList_->setFocus();
 }
 
-void TFormSetup::DeleteSelected() {
+void MacroWindow::DeleteSelected() {
     const int index = macroList_->currentRow();
     if (index < 0 || hint_ == nullptr) {
         return;
     }
-    if (hint_->SkinMessageBox(skinDir_, "skin_message.ini", Ui(106), {}, {}) != kMessageOk) {
+    if (hint_->Ask(skinDir_, "skin_message.ini", Ui(106), {}, {}) != QDialog::Accepted) {
         return;
     }
     editor_.Selection = index;
@@ -624,7 +624,7 @@ void TFormSetup::DeleteSelected() {
     ShowSlot(true);
 }
 
-void TFormSetup::OnClick(TSkinButton& button) {
+void MacroWindow::OnClick(SkinControl& button) {
     const std::string& name = button.Name;
     if (name == "OK" || name == "BUTTON_OK") {
         Finish(true);
@@ -648,7 +648,7 @@ void TFormSetup::OnClick(TSkinButton& button) {
         if (!recording_ && (!editor_.HasSelection() || nameEdit_->isVisible())) {
             skin_->SetChecked("BUTTON_Start_Record", false);
             if (hint_ != nullptr) {
-                hint_->SkinMessageBox(skinDir_, "skin_message_hint.ini", Ui(105), {}, {});
+                hint_->Ask(skinDir_, "skin_message_hint.ini", Ui(105), {}, {});
             }
             return;
         }
@@ -657,7 +657,7 @@ void TFormSetup::OnClick(TSkinButton& button) {
     }
 }
 
-void TFormSetup::SetRecording(bool on, bool apply) {
+void MacroWindow::SetRecording(bool on, bool apply) {
     recording_ = on;
     if (on) {
         held_.clear();
@@ -690,7 +690,7 @@ void TFormSetup::SetRecording(bool on, bool apply) {
     }
 }
 
-void TFormSetup::SetControlsEnabled(bool enabled, bool naming) {
+void MacroWindow::SetControlsEnabled(bool enabled, bool naming) {
     macroList_->setEnabled(enabled);
     if (naming || enabled) {
         eventList_->setEnabled(enabled);
@@ -701,7 +701,7 @@ void TFormSetup::SetControlsEnabled(bool enabled, bool naming) {
         enabled);
 }
 
-void TFormSetup::SetCapture(bool on) {
+void MacroWindow::SetCapture(bool on) {
     if (on == capturing_) {
         return;
     }
@@ -711,11 +711,11 @@ void TFormSetup::SetCapture(bool on) {
     on ? qApp->installEventFilter(this) : qApp->removeEventFilter(this);
 }
 
-int TFormSetup::RecordingLimit() const {
+int MacroWindow::RecordingLimit() const {
     return editor_.WorkingSlot.DelayOn() ? kRecordingLimitWithDelay : kRecordingLimit;
 }
 
-void TFormSetup::AddEventLine(KeyIndex key, bool press) {
+void MacroWindow::AddEventLine(KeyIndex key, bool press) {
     const int position = insertPosition_ < 0 ? eventList_->count() : insertPosition_;
     InsertEventLine(insertPosition_, key, press);
     if (insertPosition_ >= 0) {
@@ -731,7 +731,7 @@ void TFormSetup::AddEventLine(KeyIndex key, bool press) {
     }
 }
 
-void TFormSetup::ReleaseHeldKeys() {
+void MacroWindow::ReleaseHeldKeys() {
     // The mouse would replay a press without its release as a key stuck down. Where the list
     // has no room for every release, the latest presses go; the others get their releases,
     // the last one pressed first.
@@ -753,7 +753,7 @@ void TFormSetup::ReleaseHeldKeys() {
     held_.clear();
 }
 
-bool TFormSetup::OnHookedKey(int virtualKey, bool extended, bool up) {
+bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up) {
     const int flags = (extended ? kExtendedFlag : 0) | (up ? kUpFlag : 0);
     const bool keyField = keyField_->isVisible();
     if (virtualKey == lastVirtualKey_ && flags == lastFlags_) {
@@ -775,7 +775,7 @@ bool TFormSetup::OnHookedKey(int virtualKey, bool extended, bool up) {
     return keyField || recording_;
 }
 
-bool TFormSetup::eventFilter(QObject* watched, QEvent* event) {
+bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
         return false;
     }

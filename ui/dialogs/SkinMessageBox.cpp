@@ -1,7 +1,7 @@
-#include "ui/dialogs/TFormHint.h"
+#include "ui/dialogs/SkinMessageBox.h"
 
-#include "ui/dialogs/AccessibleCaption.h"
 #include "core/i18n/LanguageTable.h"
+#include "ui/dialogs/AccessibleCaption.h"
 
 namespace vantrel {
 
@@ -31,11 +31,11 @@ void PlaceOverMainWindow(QWidget& window, const QWidget* mainWindow, SkinPoint s
                 main.top() + (start.Y >= 0 ? start.Y : (main.height() - size.height()) / 2));
 }
 
-std::unique_ptr<TSkin> BuildWindowSkin(QWidget& window, SkinView& view,
-                                       const std::filesystem::path& directory,
-                                       const std::string& file, TSkinEvent handler,
-                                       const QWidget* mainWindow, bool useStartPosition) {
-    auto skin = std::make_unique<TSkin>(directory, file, &view, std::move(handler));
+std::unique_ptr<Skin> BuildWindowSkin(QWidget& window, SkinView& view,
+                                      const std::filesystem::path& directory,
+                                      const std::string& file, SkinEventHandler handler,
+                                      const QWidget* mainWindow, bool useStartPosition) {
+    auto skin = std::make_unique<Skin>(directory, file, &view, std::move(handler));
     if (skin->Work.isNull()) {
         return nullptr;
     }
@@ -47,29 +47,29 @@ std::unique_ptr<TSkin> BuildWindowSkin(QWidget& window, SkinView& view,
     return skin;
 }
 
-TFormHint* TFormHint::showing_ = nullptr;
+SkinMessageBox* SkinMessageBox::showing_ = nullptr;
 
-TFormHint::TFormHint(QWidget* mainWindow)
+SkinMessageBox::SkinMessageBox(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
       mainWindow_(mainWindow),
       view_(new SkinView(this)) {
     setModal(true);
 }
 
-TFormHint::~TFormHint() {
+SkinMessageBox::~SkinMessageBox() {
     skin_.reset();
 }
 
-int TFormHint::SkinMessageBox(const std::filesystem::path& skinDirectory,
-                              const std::string& skinFile, const QString& message,
-                              const QString& title, const QString& detail) {
+QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirectory,
+                                        const std::string& skinFile, const QString& message,
+                                        const QString& title, const QString& detail) {
     skin_.reset();
     skin_ = BuildWindowSkin(
-        *this, *view_, skinDirectory, skinFile, [this](TSkin&, TSkinButton& b) { OnClick(b); },
+        *this, *view_, skinDirectory, skinFile, [this](Skin&, SkinControl& b) { OnClick(b); },
         mainWindow_, false);
     if (!skin_) {
         view_->SetSkin(nullptr);
-        return kMessageCancel;
+        return QDialog::Rejected;
     }
     const QString shownTitle = title.isEmpty() ? Ui(kTitleString) : title;
     skin_->SetCaptionStyle("Caption Title", shownTitle, kCentred, kTitleSize, kTitleColour, true,
@@ -90,23 +90,23 @@ int TFormHint::SkinMessageBox(const std::filesystem::path& skinDirectory,
     // OK is where the keyboard starts: Enter confirms, Esc cancels.
     view_->setFocus(Qt::OtherFocusReason);
     for (const char* ok : {"BUTTON_OK", "BUTTON_OK1"}) {
-        if (TSkinButton* button = skin_->FindButton(ok); button && SkinView::TakesFocus(*button)) {
+        if (SkinControl* button = skin_->FindButton(ok); button && SkinView::TakesFocus(*button)) {
             view_->SetFocusedControl(button);
         }
     }
     showing_ = this;
-    const int result = exec() == kMessageOk ? kMessageOk : kMessageCancel;
+    const auto result = exec() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected;
     showing_ = nullptr;
     view_->SetSkin(nullptr);
     skin_.reset();
     return result;
 }
 
-void TFormHint::OnClick(TSkinButton& button) {
+void SkinMessageBox::OnClick(SkinControl& button) {
     if (button.Name == "BUTTON_OK1" || button.Name == "BUTTON_OK") {
-        done(kMessageOk);
+        accept();
     } else if (button.Name == "BUTTON_CANCEL" || button.Name == "BUTTON_EXIT") {
-        done(kMessageCancel);
+        reject();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/TForm1.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,12 +15,12 @@
 
 #include "core/buttons/ButtonFunctionTable.h"
 #include "core/common/Utf16.h"
-#include "device/hidraw/HidrawBackend.h"
-#include "ui/dialogs/AccessibleCaption.h"
-#include "core/macro/SlotReadBack.h"
 #include "core/i18n/LanguageTable.h"
+#include "core/macro/SlotReadBack.h"
 #include "core/profile/DefaultProfiles.h"
+#include "device/hidraw/HidrawBackend.h"
 #include "skin/widgets/SkinMenu.h"
+#include "ui/dialogs/AccessibleCaption.h"
 
 #ifndef VANTREL_VERSION
 #define VANTREL_VERSION ""
@@ -94,15 +94,15 @@ std::vector<std::string> ProfileRadios() {
 
 }  // namespace
 
-TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options,
-               ProfileIndexes indexes)
+MainWindow::MainWindow(AppPaths paths, AppSettings settings, MainWindowOptions options,
+                       ProfileIndexes indexes)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       paths_(std::move(paths)),
       files_(paths_.Settings()),
       settings_(std::move(settings)),
       options_(std::move(options)),
       store_(bank_, settings_, files_, paths_.ConfigDir()),
-      context_{settings_, files_, bank_, store_} {
+      context_{settings_, files_, bank_} {
     setWindowTitle(kTitle);
     bank_.Index = indexes;
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -121,17 +121,25 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options,
         backend_ = std::make_unique<HidrawBackend>();
     }
     link_ = std::make_unique<DeviceLink>(*backend_, context_);
-    link_->ShowOnFirstArrival = options_.ShowOnFirstArrival;
-    link_->Hooks.UpdateConnectionIndicators = [this] { UpdateConnectionIndicators(); };
-    link_->Hooks.ShowMainWindow = [this](bool show, bool force) { ShowMainWindow(show, force); };
-    link_->Hooks.CloseMainWindow = [this] { close(); };
-    link_->Hooks.RefreshBatteryDisplay = [this] { RefreshBatteryDisplay(); };
-    link_->Hooks.SetUiEnabled = [this](bool on) { SetUiEnabled(on); };
-    link_->Hooks.ShowCpiLevels = [this] {
-        if (cpiPage_) {
+    showOnNextArrival_ = options_.ShowOnFirstArrival;
+    connect(link_.get(), &DeviceLink::ReceiverArrived, this, [this] {
+        UpdateConnectionIndicators();
+        // The first arrival shows the window; later ones only refresh it.
+        ShowMainWindow(showOnNextArrival_, true);
+        showOnNextArrival_ = false;
+    });
+    connect(link_.get(), &DeviceLink::ReceiverLost, this, [this] {
+        UpdateConnectionIndicators();
+        close();
+    });
+    connect(link_.get(), &DeviceLink::BatteryChanged, this, &MainWindow::RefreshBatteryDisplay);
+    connect(link_.get(), &DeviceLink::BusyChanged, this,
+            [this](bool busy) { SetUiEnabled(!busy); });
+    connect(link_.get(), &DeviceLink::ActiveCpiLevelChanged, this, [this] {
+        if (cpiPage_ && bank_.Index.Current == bank_.Index.Device) {
             cpiPage_->ShowCpiLevels();
         }
-    };
+    });
     store_.OnProfileSelected = [this](int index) {
         const std::string radio = Numbered("Profile", index + 1);
         mainSkin_->SetChecked(radio, true);
@@ -141,16 +149,15 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options,
         RefreshPages();
     };
     pointerSettings_ = MakeDesktopPointerSettings();
-    link_->Hooks.ApplyPointerSettings = [this](const MouseProfile& profile) {
-        vantrel::ApplyPointerSettings(profile, *pointerSettings_);
-    };
+    applier_ =
+        std::make_unique<ProfileApplier>(store_, bank_, settings_, *link_, *pointerSettings_);
     ChooseColour = [this](QColor initial) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(initial, this);
         ReturnFromDialog();
         return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
     };
-    hint_ = new TFormHint(this);
-    edit_ = new TFormEdit(this);
+    hint_ = new SkinMessageBox(this);
+    edit_ = new EditWindow(this);
     ChooseProfileFile = [this](bool save) {
         const QString folder = QString::fromStdString(paths_.ConfigDir().string());
         const QString file =
@@ -162,7 +169,7 @@ TForm1::TForm1(AppPaths paths, AppSettings settings, MainWindowOptions options,
     };
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     context_.Terminating = true;
     mainSkin_.reset();
     for (auto& page : pageSkins_) {
@@ -170,7 +177,7 @@ TForm1::~TForm1() {
     }
 }
 
-bool TForm1::Start() {
+bool MainWindow::Start() {
     store_.LoadProfiles(-1);
     if (!BuildPages()) {
         return false;
@@ -185,37 +192,37 @@ bool TForm1::Start() {
     return true;
 }
 
-void TForm1::EnableDeviceEvents() {
+void MainWindow::EnableDeviceEvents() {
     context_.DeviceEventsEnabled = true;
     link_->HandleDeviceChange();
 }
 
-std::unique_ptr<TSkin> TForm1::BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
-                                         TSkinEvent handler) {
+std::unique_ptr<Skin> MainWindow::BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
+                                            SkinEventHandler handler) {
     view = new SkinView(this);
     view->move(origin);
-    auto skin = std::make_unique<TSkin>(SkinDir(), file, view, std::move(handler));
+    auto skin = std::make_unique<Skin>(SkinDir(), file, view, std::move(handler));
     view->SetSkin(skin.get());
     view->show();
     return skin;
 }
 
-bool TForm1::BuildPages() {
+bool MainWindow::BuildPages() {
     mainSkin_ = BuildSkin(frameView_, kFrameSkin, QPoint(0, 0),
-                          [this](TSkin& s, TSkinButton& b) { OnMainSkinEvent(s, b); });
+                          [this](Skin& s, SkinControl& b) { OnMainSkinEvent(s, b); });
     if (mainSkin_->Work.isNull()) {
         return false;
     }
     setFixedSize(mainSkin_->Work.size());
     mainSkin_->ApplyRegion(kSkinWhite);
-    TSkinButton* position = mainSkin_->FindButton("Page position");
+    SkinControl* position = mainSkin_->FindButton("Page position");
     if (position == nullptr) {
         return false;
     }
     const QPoint origin(position->MainArea.Rect.Left, position->MainArea.Rect.Top);
     for (int page = 0; page < kPageCount; ++page) {
         pageSkins_[page] = BuildSkin(
-            pageViews_[page], kPageSkins[page], origin, [this, page](TSkin& s, TSkinButton& b) {
+            pageViews_[page], kPageSkins[page], origin, [this, page](Skin& s, SkinControl& b) {
                 if (DispatchCommand(s, b)) {
                     return;
                 }
@@ -235,9 +242,9 @@ bool TForm1::BuildPages() {
     }
     position->Shown = false;
     CommonSetUp(*pageSkins_[kButtonPage]);
-    TSkin& buttons = *pageSkins_[kButtonPage];
+    Skin& buttons = *pageSkins_[kButtonPage];
     for (int j = 1; j <= kButtonCount; ++j) {
-        if (TSkinButton* field = buttons.FindButton(Numbered("Btn", j))) {
+        if (SkinControl* field = buttons.FindButton(Numbered("Btn", j))) {
             SkinRect caption = field->MainArea.Rect;
             caption.Left += 2;
             buttons.SetCaptionStyle(field->Name, {}, kLeft, kCaptionSize, kSkinWhite, false, false,
@@ -247,7 +254,7 @@ bool TForm1::BuildPages() {
         }
     }
     buttons.SetCaptionStyle("Macro Edit", {}, kCentred, kCaptionSize, kSkinWhite, false, false, {});
-    if (TSkinButton* image = buttons.FindButton("MouseImage")) {
+    if (SkinControl* image = buttons.FindButton("MouseImage")) {
         image->Shown = false;
         for (int j = 1; j <= kButtonCount; ++j) {
             const std::string lit = "MouseImage" + std::to_string(j) + ".jpg";
@@ -257,13 +264,14 @@ bool TForm1::BuildPages() {
     }
     buttonPage_ = std::make_unique<ButtonPage>(buttons, *pageViews_[kButtonPage], bank_);
     buttonPage_->ShowClickHint = [this] {
-        hint_->SkinMessageBox(SkinDir(), "skin_message_hint.ini", Ui(kClickRuleString), {}, {});
+        hint_->Ask(SkinDir(), "skin_message_hint.ini", Ui(kClickRuleString), {}, {});
         ReleaseAllSkins();
     };
     buttonPage_->ReleaseSkins = [this] { ReleaseAllSkins(); };
-    setup_ = new TFormSetup(this, SkinDir(), paths_.ConfigDir() / "macro.zef", hint_);
+    setup_ = new MacroWindow(this, SkinDir(), paths_.ConfigDir() / "macro.zef", hint_);
     buttonPage_->RunEditor = [this](SlotEditor editor, const char* skin, ButtonSlot& slot) {
-        const int result = setup_->EditButtonSlot(skin, static_cast<MacroWindowMode>(editor), slot);
+        const auto result =
+            setup_->EditButtonSlot(skin, static_cast<MacroWindowMode>(editor), slot);
         ReleaseAllSkins();
         return result;
     };
@@ -285,7 +293,7 @@ bool TForm1::BuildPages() {
     return true;
 }
 
-void TForm1::CommonSetUp(TSkin& skin) {
+void MainWindow::CommonSetUp(Skin& skin) {
     std::vector<std::string> names;
     for (int i = 1; i <= kProfileCount; ++i) {
         names.push_back("Profile " + std::to_string(i) + " name");
@@ -302,8 +310,8 @@ void TForm1::CommonSetUp(TSkin& skin) {
     }
 }
 
-void TForm1::FrameSetUp() {
-    TSkin& frame = *mainSkin_;
+void MainWindow::FrameSetUp() {
+    Skin& frame = *mainSkin_;
     CommonSetUp(frame);
     std::vector<std::string> tabs(kPageTabs.begin(), kPageTabs.end());
     frame.SetCheckGroupList(tabs, kTabGroup);
@@ -318,7 +326,7 @@ void TForm1::FrameSetUp() {
     }
 }
 
-void TForm1::ApplyCommonCaptions(TSkin& skin) {
+void MainWindow::ApplyCommonCaptions(Skin& skin) {
     skin.SetCaption("BUTTON_OK", Ui(kOkString));
     skin.SetCaption("BUTTON_CANCEL", Ui(kCancelString));
     skin.SetCaption("BUTTON_APPLY", Ui(kApplyString));
@@ -331,8 +339,8 @@ void TForm1::ApplyCommonCaptions(TSkin& skin) {
     }
 }
 
-void TForm1::ApplyCpiColourCaptions() {
-    TSkin& cpi = *pageSkins_[kDpiPage];
+void MainWindow::ApplyCpiColourCaptions() {
+    Skin& cpi = *pageSkins_[kDpiPage];
     const bool perLevel = settings_.DpiIndicator >= 1;
     cpi.SetCaption("DPIColorCaption", Ui(perLevel ? kCpiColourString : kProfileColourString));
     for (int i = 1; i <= kCpiColourModes; ++i) {
@@ -341,14 +349,14 @@ void TForm1::ApplyCpiColourCaptions() {
     }
 }
 
-void TForm1::ApplyCaptions() {
+void MainWindow::ApplyCaptions() {
     configAction_->setText(Ui(kConfigString));
     exitAction_->setText(Ui(kExitString));
     for (QAction* item : languageMenu_.actions()) {
         const std::string_view name = LanguageTable(item->data().toInt())[ui::kLanguageName];
         item->setText(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
     }
-    TSkin& frame = *mainSkin_;
+    Skin& frame = *mainSkin_;
     ApplyCommonCaptions(frame);
     frame.SetCaption("Language", Ui(ui::kLanguageName));
     for (int page = 0; page < kPageCount; ++page) {
@@ -377,7 +385,7 @@ void TForm1::ApplyCaptions() {
         pageSkins_[kAdvPage]->SetCaption(name, Ui(number));
     }
     pageSkins_[kAdvPage]->RedrawAll();
-    TSkin& cpi = *pageSkins_[kDpiPage];
+    Skin& cpi = *pageSkins_[kDpiPage];
     const std::pair<const char*, int> cpiCaptions[] = {{"DPIModeCaption", 93},
                                                        {"BrightnessCaption", 96},
                                                        {"BreathingCaption", 97},
@@ -392,8 +400,8 @@ void TForm1::ApplyCaptions() {
     ApplyAccessibleNames();
 }
 
-void TForm1::ApplyAccessibleNames() {
-    TSkin& frame = *mainSkin_;
+void MainWindow::ApplyAccessibleNames() {
+    Skin& frame = *mainSkin_;
     const std::pair<const char*, AccessibleText> frameNames[] = {
         {"BUTTON_MIN", AccessibleText::Minimise},
         {"BUTTON_EXIT", AccessibleText::Close},
@@ -405,14 +413,14 @@ void TForm1::ApplyAccessibleNames() {
     for (const auto& [name, text] : frameNames) {
         frame.SetAccessibleName(name, AccessibleCaption(text));
     }
-    TSkin& buttons = *pageSkins_[kButtonPage];
+    Skin& buttons = *pageSkins_[kButtonPage];
     for (int j = 1; j <= kButtonCount; ++j) {
         buttons.SetAccessibleName(Numbered("Btn", j), AccessibleCaption(AccessibleText::Button) +
                                                           " " + QString::number(j));
     }
     buttons.SetAccessibleName("BreathLightColor", AccessibleCaption(AccessibleText::LightColour));
     buttons.SetAccessibleName("MouseImage", AccessibleCaption(AccessibleText::MousePicture));
-    TSkin& cpi = *pageSkins_[kDpiPage];
+    Skin& cpi = *pageSkins_[kDpiPage];
     for (int j = 1; j <= kCpiLevelCount; ++j) {
         const QString n = " " + QString::number(j);
         cpi.SetAccessibleName(Numbered("Mode", j), AccessibleCaption(AccessibleText::CpiLevel) + n);
@@ -434,7 +442,7 @@ void TForm1::ApplyAccessibleNames() {
         cpi.SetAccessibleName(Numbered("BreathSpeed", level), Ui(kBreathingString) + n);
     }
     // The Advanced page's controls are named by the captions beside them.
-    TSkin& adv = *pageSkins_[kAdvPage];
+    Skin& adv = *pageSkins_[kAdvPage];
     const std::pair<const char*, int> advNames[] = {{"Slider Pointer Speed", 89},
                                                     {"Spin Pointer Speed", 89},
                                                     {"Enhance pointer precision", 91},
@@ -451,7 +459,7 @@ void TForm1::ApplyAccessibleNames() {
     }
 }
 
-void TForm1::SetLanguage(int language) {
+void MainWindow::SetLanguage(int language) {
     if (language == settings_.Language) {
         return;
     }
@@ -461,7 +469,7 @@ void TForm1::SetLanguage(int language) {
     SaveLanguage(files_, settings_);
 }
 
-void TForm1::BuildLanguageMenu() {
+void MainWindow::BuildLanguageMenu() {
     for (int language = 0; language < kLanguageCount; ++language) {
         QAction* item = languageMenu_.addAction(QString());
         item->setData(language);
@@ -469,7 +477,7 @@ void TForm1::BuildLanguageMenu() {
     DressPopupMenu(&languageMenu_, [this](QAction* item) { SetLanguage(item->data().toInt()); });
 }
 
-void TForm1::BuildTray() {
+void MainWindow::BuildTray() {
     const auto icon = [this](const char* file) {
         const auto path = paths_.DataDir / file;
         return std::filesystem::exists(path) ? QIcon(QString::fromStdString(path.string()))
@@ -493,7 +501,7 @@ void TForm1::BuildTray() {
     QTimer::singleShot(0, this, [this] { CreateTrayIcon(); });
 }
 
-void TForm1::CreateTrayIcon() {
+void MainWindow::CreateTrayIcon() {
     tray_ = new QSystemTrayIcon(this);
     tray_->setContextMenu(&trayMenu_);
     tray_->setToolTip(kTitle);
@@ -510,14 +518,14 @@ void TForm1::CreateTrayIcon() {
     tray_->show();
 }
 
-void TForm1::SetTrayIcon(bool connected) {
+void MainWindow::SetTrayIcon(bool connected) {
     if (iconNormal_.isNull() || tray_ == nullptr) {
         return;
     }
     tray_->setIcon(!connected && !iconUnplug_.isNull() ? iconUnplug_ : iconNormal_);
 }
 
-void TForm1::UpdateConnectionIndicators() {
+void MainWindow::UpdateConnectionIndicators() {
     const bool connected = link_->IsReceiverConnected();
     SetTrayIcon(connected);
     if (configAction_ != nullptr) {
@@ -528,7 +536,7 @@ void TForm1::UpdateConnectionIndicators() {
     }
 }
 
-void TForm1::ReturnFromDialog() {
+void MainWindow::ReturnFromDialog() {
     activateWindow();
     // The window system may give the focus back before the dialog has gone from Qt's view and
     // then say nothing more: without this, no window of the program counts as active and the
@@ -538,7 +546,7 @@ void TForm1::ReturnFromDialog() {
     }
 }
 
-void TForm1::ReleaseAllSkins() {
+void MainWindow::ReleaseAllSkins() {
     if (mainSkin_) {
         mainSkin_->ReleaseMouse();
     }
@@ -549,7 +557,7 @@ void TForm1::ReleaseAllSkins() {
     }
 }
 
-void TForm1::ShowMainWindow(bool show, bool force) {
+void MainWindow::ShowMainWindow(bool show, bool force) {
     ReleaseAllSkins();
     if (link_->IsReceiverConnected()) {
         if (force || !isVisible()) {
@@ -574,7 +582,7 @@ void TForm1::ShowMainWindow(bool show, bool force) {
     ReleaseAllSkins();
 }
 
-void TForm1::ShowPage(int index) {
+void MainWindow::ShowPage(int index) {
     if (!mainSkin_ || index < 0 || index >= kPageCount || !pageSkins_[index]) {
         return;
     }
@@ -589,7 +597,7 @@ void TForm1::ShowPage(int index) {
     }
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
@@ -597,7 +605,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TForm1::RefreshBatteryDisplay() {
+void MainWindow::RefreshBatteryDisplay() {
     if (!mainSkin_) {
         return;
     }
@@ -608,11 +616,11 @@ void TForm1::RefreshBatteryDisplay() {
     mainSkin_->LoadPicture("BatteryImage", SkinDir(), BatteryPictureFile(battery.PictureIndex()));
 }
 
-void TForm1::RefreshButtonCaptions() {
+void MainWindow::RefreshButtonCaptions() {
     buttonPage_->RefreshButtonCaptions();
 }
 
-void TForm1::RefreshPages() {
+void MainWindow::RefreshPages() {
     cpiPage_->ShowCpiSteps();
     advPage_->ShowReportRate();
     cpiPage_->ShowCpiLevels();
@@ -622,7 +630,7 @@ void TForm1::RefreshPages() {
     RefreshButtonCaptions();
 }
 
-bool TForm1::DispatchCommand(TSkin&, TSkinButton& button) {
+bool MainWindow::DispatchCommand(Skin&, SkinControl& button) {
     const std::string& name = button.Name;
     for (int i = 1; i <= kProfileCount; ++i) {
         if (name == Numbered("Profile", i)) {
@@ -649,7 +657,7 @@ bool TForm1::DispatchCommand(TSkin&, TSkinButton& button) {
     return true;
 }
 
-void TForm1::OnMainSkinEvent(TSkin& skin, TSkinButton& button) {
+void MainWindow::OnMainSkinEvent(Skin& skin, SkinControl& button) {
     if (DispatchCommand(skin, button)) {
         return;
     }
@@ -675,18 +683,19 @@ void TForm1::OnMainSkinEvent(TSkin& skin, TSkinButton& button) {
     }
 }
 
-void TForm1::Apply() {
-    link_->ApplyProfileToDevice(true);
+void MainWindow::Apply() {
+    // A failed apply stays silent in the window: the mouse keeps what it took, the link logs it.
+    static_cast<void>(applier_->ApplyProfileToDevice(true));
 }
 
-void TForm1::LoadProfileFile() {
+void MainWindow::LoadProfileFile() {
     const QString file = ChooseProfileFile(false);
     if (!file.isEmpty() && store_.ImportProfile(file.toStdString())) {
         RefreshPages();
     }
 }
 
-void TForm1::SaveProfileFile() {
+void MainWindow::SaveProfileFile() {
     QString file = ChooseProfileFile(true);
     if (file.isEmpty()) {
         return;
@@ -698,12 +707,12 @@ void TForm1::SaveProfileFile() {
     store_.ExportProfile(file.toStdString());
 }
 
-void TForm1::ConfirmReset(bool all) {
+void MainWindow::ConfirmReset(bool all) {
     const int result =
-        hint_->SkinMessageBox(SkinDir(), kMessageSkin, Ui(all ? kResetAllMessage : kResetMessage),
-                              Ui(all ? kResetAllTitle : kResetTitle), Ui(kResetAdvice));
+        hint_->Ask(SkinDir(), kMessageSkin, Ui(all ? kResetAllMessage : kResetMessage),
+                   Ui(all ? kResetAllTitle : kResetTitle), Ui(kResetAdvice));
     ReleaseAllSkins();
-    if (result != kMessageOk) {
+    if (result != QDialog::Accepted) {
         return;
     }
     BuildDefaultProfiles(bank_, all ? -1 : bank_.Index.Current);
@@ -711,7 +720,7 @@ void TForm1::ConfirmReset(bool all) {
     Apply();
 }
 
-void TForm1::SetUiEnabled(bool enabled) {
+void MainWindow::SetUiEnabled(bool enabled) {
     setEnabled(enabled);
     trayMenu_.setEnabled(enabled);
     if (enabled) {
@@ -721,16 +730,16 @@ void TForm1::SetUiEnabled(bool enabled) {
     }
 }
 
-void TForm1::ExitProgram() {
-    Tag = 1;
+void MainWindow::ExitProgram() {
+    quitRequested_ = true;
     close();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     setup_->close();
     hint_->close();
     edit_->close();
-    if (Tag == 0) {
+    if (!quitRequested_) {
         hide();
         event->ignore();
         return;

@@ -1,4 +1,4 @@
-#include "ui/dialogs/TFormEdit.h"
+#include "ui/dialogs/EditWindow.h"
 
 namespace vantrel {
 
@@ -7,7 +7,7 @@ constexpr int kWidth = 190, kHeight = 191;
 constexpr int kFieldLeft = 8, kNameTop = 120, kPathTop = 152, kFieldWidth = 121, kFieldHeight = 21;
 }  // namespace
 
-TFormEdit::TFormEdit(QWidget* parent)
+EditWindow::EditWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       name_(new QLineEdit(this)),
       exeName_(new QLineEdit(this)) {
@@ -22,7 +22,7 @@ TFormEdit::TFormEdit(QWidget* parent)
     exeName_->setMaxLength(kPathLength);
 }
 
-void TFormEdit::showEvent(QShowEvent* event) {
+void EditWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (name_->isVisible() && name_->isEnabled()) {
         name_->setFocus();
