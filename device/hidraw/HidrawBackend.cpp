@@ -2,10 +2,11 @@
 
 #include <fcntl.h>
 #include <libudev.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "core/common/FileIo.h"
 #include "device/DeviceLogging.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kSubsystem = "hidraw";
 constexpr std::size_t kMaxDescriptorSize = 4096;  // HID_MAX_DESCRIPTOR_SIZE
 constexpr std::size_t kMaxReportSize = 256;
+// Non-blocking: reads run on the GUI thread and must end with EAGAIN, never wait.
+constexpr int kOpenFlags = O_RDWR | O_NONBLOCK | O_CLOEXEC;
 
 // HID_ID is "bus:vendor:product" in hexadecimal, e.g. "0003:00001209:00000001".
 bool ParseHidId(const char* text, uint16_t& vendor, uint16_t& product) {
@@ -53,7 +56,10 @@ std::optional<HidDeviceInfo> DescribeNode(udev_device* raw) {
 
 }  // namespace
 
-HidrawBackend::HidrawBackend(QObject* parent) : HidBackend(parent), udev_(udev_new()) {
+HidrawBackend::HidrawBackend(QObject* parent) : HidrawBackend(PosixSystemCalls::Shared(), parent) {}
+
+HidrawBackend::HidrawBackend(SystemCalls& calls, QObject* parent)
+    : HidBackend(parent), calls_(calls), udev_(udev_new()) {
     if (udev_ == nullptr) {
         return;
     }
@@ -111,11 +117,12 @@ std::vector<HidDeviceInfo> HidrawBackend::Enumerate() {
 
 bool HidrawBackend::Open(const std::string& path) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) {
-        qCDebug(lcDevice) << "cannot open" << path.c_str() << ":" << strerror(errno);
+    const CallResult opened = calls_.Open(path.c_str(), kOpenFlags);
+    if (opened.Failed()) {
+        qCDebug(lcDevice) << "cannot open" << path.c_str() << ":" << strerror(opened.Error);
         return false;
     }
+    fd_ = static_cast<int>(opened.Value);
     deviceNotifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(deviceNotifier_.get(), &QSocketNotifier::activated, this,
             &HidrawBackend::OnDeviceReadable);
@@ -123,10 +130,15 @@ bool HidrawBackend::Open(const std::string& path) {
 }
 
 void HidrawBackend::Close() {
+    // The notifier goes first: it must not watch a number the kernel may hand out again.
     deviceNotifier_.reset();
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
+    if (fd_ < 0) {
+        return;
+    }
+    // Not retried on EINTR: Linux releases the descriptor even then.
+    const CallResult closed = calls_.Close(std::exchange(fd_, -1));
+    if (closed.Failed()) {
+        qCDebug(lcDevice) << "close failed:" << strerror(closed.Error);
     }
 }
 
@@ -134,29 +146,34 @@ int HidrawBackend::Write(const uint8_t* data, std::size_t size) {
     if (fd_ < 0) {
         return -1;
     }
-    ssize_t written = 0;
+    CallResult written;
     do {
-        written = ::write(fd_, data, size);
-    } while (written < 0 && errno == EINTR);
-    return static_cast<int>(written);
+        written = calls_.Write(fd_, data, size);
+    } while (written.Failed() && written.Error == EINTR);
+    if (written.Failed()) {
+        // EAGAIN included: a full output queue does not drain while the GUI thread waits here,
+        // so the command fails at once and the caller decides whether to send it again.
+        qCDebug(lcDevice) << "write failed:" << strerror(written.Error);
+        return -1;
+    }
+    return static_cast<int>(written.Value);
 }
 
 void HidrawBackend::OnDeviceReadable() {
     uint8_t buffer[kMaxReportSize];
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-        if (n > 0) {
+    while (fd_ >= 0) {  // a report handler may have closed the device
+        const CallResult read = calls_.Read(fd_, buffer, sizeof buffer);
+        if (read.Value > 0) {
             emit InputReport(
-                QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(n)));
-            if (fd_ < 0) {
-                return;  // a handler closed the device
-            }
+                QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(read.Value)));
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        if (read.Failed() && (read.Error == EAGAIN || read.Error == EINTR)) {
             return;
         }
         // End of file or an error such as ENODEV: the receiver has gone.
+        qCDebug(lcDevice) << "device lost:"
+                          << (read.Failed() ? strerror(read.Error) : "end of file");
         Close();
         emit OpenDeviceLost();
         return;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "device/HidBackend.h"
+#include "device/hidraw/SystemCalls.h"
 
 struct udev;
 struct udev_monitor;
@@ -18,6 +19,8 @@ class HidrawBackend : public HidBackend {
 
 public:
     explicit HidrawBackend(QObject* parent = nullptr);
+    // Node access goes through calls, which must outlive the backend; tests pass a fake.
+    explicit HidrawBackend(SystemCalls& calls, QObject* parent = nullptr);
     ~HidrawBackend() override;
 
     std::vector<HidDeviceInfo> Enumerate() override;
@@ -33,6 +36,7 @@ private:
     void OnMonitorReadable();
     void OnDeviceReadable();
 
+    SystemCalls& calls_;
     udev* udev_ = nullptr;
     udev_monitor* monitor_ = nullptr;
     std::unique_ptr<QSocketNotifier> monitorNotifier_;
