@@ -168,8 +168,11 @@ void HidrawBackend::OnDeviceReadable() {
                 QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(read.Value)));
             continue;
         }
-        if (read.Failed() && (read.Error == EAGAIN || read.Error == EINTR)) {
-            return;
+        if (read.Failed() && read.Error == EINTR) {
+            continue;
+        }
+        if (read.Failed() && read.Error == EAGAIN) {
+            return;  // nothing more for now
         }
         // End of file or an error such as ENODEV: the receiver has gone.
         qCDebug(lcDevice) << "device lost:"
