@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/DeviceBackend.h"
 #include "core/i18n/LanguageTable.h"
 #include "core/settings/AppPaths.h"
 #include "desktop/SingleInstance.h"
@@ -67,9 +68,9 @@ int main(int argc, char** argv) {
     }
     instance.Listen();
 
-    MainWindowOptions options{line.Simulate, QString::fromStdString(line.SimulatorSocket),
-                              !line.Hide};
-    MainWindow form(paths, settings, options, indexes);
+    const DeviceBackend device =
+        ChooseDeviceBackend(line.Simulate, QString::fromStdString(line.SimulatorSocket), settings);
+    MainWindow form(paths, settings, *device.Backend, MainWindowOptions{!line.Hide}, indexes);
     try {
         if (!form.Start()) {
             QMessageBox::warning(nullptr, "Vantrel", "No Skin Files!!");

@@ -81,8 +81,7 @@ public:
     // The skin API; every name that is not a control is ignored.
     SkinControl* FindButton(const std::string& name) const;
     void SetCaption(const std::string& name, const QString& text);
-    void SetCaptionStyle(const std::string& name, const QString& text, int alignment, int fontSize,
-                         int64_t textColour, bool isLabel, bool wordWrap, SkinRect rect);
+    void SetCaptionStyle(const std::string& name, const QString& text, const CaptionStyle& style);
     void SetEnabled(const std::string& name, bool enabled);
     void SetEnabledList(const std::vector<std::string>& names, bool enabled);
     void SetCheckGroup(const std::string& name, int group);

@@ -36,24 +36,23 @@ void Skin::SetCaption(const std::string& name, const QString& text) {
     }
 }
 
-void Skin::SetCaptionStyle(const std::string& name, const QString& text, int alignment,
-                           int fontSize, int64_t textColour, bool isLabel, bool wordWrap,
-                           SkinRect rect) {
+void Skin::SetCaptionStyle(const std::string& name, const QString& text,
+                           const CaptionStyle& style) {
     SkinControl* b = FindButton(name);
     if (b == nullptr) {
         return;
     }
     b->Caption = text;
-    if (rect.Width() > 0 && rect.Height() > 0) {
-        b->CaptionRect = rect;
+    if (style.Rect.Width() > 0 && style.Rect.Height() > 0) {
+        b->CaptionRect = style.Rect;
     }
-    b->WordWrap = wordWrap;
-    b->Alignment = alignment;
-    b->FontSize = fontSize;
-    if (textColour >= 0) {
-        b->TextColour = static_cast<SkinColour>(textColour);
+    b->WordWrap = style.WordWrap;
+    b->Alignment = style.Align;
+    b->FontSize = style.FontSize;
+    if (style.TextColour) {
+        b->TextColour = *style.TextColour;
     }
-    if (isLabel) {
+    if (style.IsLabel) {
         b->Enabled = false;
         b->Label = true;
     }

@@ -238,10 +238,10 @@ void Skin::DrawCaption(SkinControl& button) {
                                                            : button.CaptionRect);
     int align = Qt::AlignHCenter;
     if (button.Kind != SkinControlKind::Spin && button.Kind != SkinControlKind::Slider) {
-        if (button.Alignment < 0) {
+        if (button.Alignment == CaptionAlign::Left) {
             align = Qt::AlignLeft;
             r.setLeft(r.left() + kCaptionInset);
-        } else if (button.Alignment > 0) {
+        } else if (button.Alignment == CaptionAlign::Right) {
             align = Qt::AlignRight;
             r.setRight(r.right() - kCaptionInset);
         }

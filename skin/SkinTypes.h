@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantrel {
@@ -28,6 +29,9 @@ enum class SkinControlKind : uint8_t {
     Picture = 6,
 };
 
+// Where a caption sits across its control.
+enum class CaptionAlign : int8_t { Left = -1, Centre = 0, Right = 1 };
+
 // Rectangles are left, top, right, bottom with right and bottom exclusive, as in the files.
 struct SkinRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -35,6 +39,16 @@ struct SkinRect {
     int Height() const { return Bottom - Top; }
     bool Empty() const { return Right <= Left || Bottom <= Top; }
     friend bool operator==(const SkinRect&, const SkinRect&) = default;
+};
+
+// How a control's caption is drawn.
+struct CaptionStyle {
+    CaptionAlign Align = CaptionAlign::Left;
+    int FontSize = 8;
+    std::optional<SkinColour> TextColour;  // empty: the control keeps its colour
+    bool IsLabel = false;                  // a caption only: never pressed, read out as text
+    bool WordWrap = false;
+    SkinRect Rect;  // empty: the control's own area
 };
 
 struct SkinPoint {
@@ -74,7 +88,7 @@ struct SkinControl {
     std::string Name;
     SkinColour MarkColour = kSkinWhite;
     SkinColour TextColour = kSkinBlack;
-    int Alignment = -1;
+    CaptionAlign Alignment = CaptionAlign::Left;
     int FontSize = 8;
     bool WordWrap = false;
     SkinArea MainArea;

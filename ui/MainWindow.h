@@ -1,24 +1,25 @@
 #pragma once
 
-// The main window: a borderless skinned frame with four pages, living in the tray. It owns the
-// settings, the profiles, the link to the mouse and every skin of the run.
+// The main window: a borderless skinned frame hosting four pages, living in the tray. It owns
+// the settings, the profiles, the link to the mouse and the skins of the run.
 
-#include <QIcon>
-#include <QMenu>
-#include <QSystemTrayIcon>
+#include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/profile/ProfileStore.h"
 #include "core/settings/AppPaths.h"
 #include "desktop/PointerSettings.h"
 #include "device/DeviceLink.h"
-#include "device/emulated/EmulatedBackend.h"
-#include "device/emulated/SimulatorControl.h"
 #include "skin/widgets/SkinView.h"
+#include "ui/LanguageMenu.h"
 #include "ui/ProfileApplier.h"
+#include "ui/ProfileCommands.h"
+#include "ui/TrayIcon.h"
+#include "ui/WindowFrame.h"
 #include "ui/dialogs/EditWindow.h"
 #include "ui/dialogs/SkinMessageBox.h"
 #include "ui/macro/MacroWindow.h"
@@ -29,20 +30,16 @@
 namespace vantrel {
 
 struct MainWindowOptions {
-    bool Simulate = false;
-    QString SimulatorSocket;  // empty: no control socket
     bool ShowOnFirstArrival = true;
 };
-
-enum PageIndex { kHomePage = 0, kButtonPage = 1, kAdvPage = 2, kDpiPage = 3, kPageCount = 4 };
 
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
     // indexes: the profile on the mouse as the settings name it; the window opens on it.
-    MainWindow(AppPaths paths, AppSettings settings, MainWindowOptions options,
-               ProfileIndexes indexes = {});
+    MainWindow(AppPaths paths, AppSettings settings, HidBackend& backend,
+               MainWindowOptions options = {}, ProfileIndexes indexes = {});
     ~MainWindow() override;
 
     // Loads the profiles, builds the skins and captions. False when the skins are missing.
@@ -52,26 +49,24 @@ public:
 
     void ShowMainWindow(bool show, bool force);
     void UpdateConnectionIndicators();
-    void SetTrayIcon(bool connected);
     void ShowPage(int index);
     void RefreshPages();
     void SetLanguage(int language);
-    bool DispatchCommand(Skin& skin, SkinControl& button);
+    bool DispatchCommand(SkinControl& button);
     // Closes for good (tray Exit, a second start with Destroy).
     void ExitProgram();
 
-    // What tests and the control socket reach.
+    // What tests reach.
     Skin* MainSkin() const { return mainSkin_.get(); }
     Skin* PageSkin(int index) const { return pageSkins_.at(index).get(); }
     int CurrentPage() const { return currentPage_; }
     ProfileBank& Bank() { return bank_; }
     AppSettings& Settings() { return settings_; }
     DeviceLink& Link() { return *link_; }
-    EmulatedBackend* Emulated() const { return emulated_; }
     SkinMessageBox& Hint() { return *hint_; }
-    QSystemTrayIcon* Tray() const { return tray_; }
-    QAction* ConfigAction() const { return configAction_; }
-    QMenu& LanguageMenu() { return languageMenu_; }
+    QSystemTrayIcon* Tray() const { return tray_->Icon(); }
+    QAction* ConfigAction() const { return tray_->ConfigAction(); }
+    LanguageMenu& Languages() { return languageMenu_; }
     const AppPaths& Paths() const { return paths_; }
     CpiPage* Cpi() const { return cpiPage_.get(); }
     ButtonPage* Buttons() const { return buttonPage_.get(); }
@@ -88,64 +83,45 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void ConnectLink();
     bool BuildPages();
     std::unique_ptr<Skin> BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
                                     SkinEventHandler handler);
-    void CommonSetUp(Skin& skin);
-    void FrameSetUp();
+    void BuildButtonPage();
+    void OnPageEvent(int page, SkinControl& button);
     void ApplyCaptions();
-    void ApplyCommonCaptions(Skin& skin);
-    void ApplyAccessibleNames();
-    void ApplyCpiColourCaptions();
     void RefreshBatteryDisplay();
-    void RefreshButtonCaptions();
-    void OnMainSkinEvent(Skin& skin, SkinControl& button);
-    void Apply();
-    void LoadProfileFile();
-    void SaveProfileFile();
-    void ConfirmReset(bool all);
+    void OnFrameEvent(SkinControl& button);
     void ReleaseAllSkins();
-    // After a platform dialog (file, colour) closes: the main window is the active one again.
-    void ReturnFromDialog();
     void SetUiEnabled(bool enabled);
-    void BuildTray();
-    void CreateTrayIcon();
-    void BuildLanguageMenu();
     std::filesystem::path SkinDir() const { return paths_.DataDir / "skins"; }
 
     bool quitRequested_ = false;
+    bool showOnNextArrival_ = true;
     AppPaths paths_;
     SettingsFiles files_;
     AppSettings settings_;
-    MainWindowOptions options_;
     ProfileBank bank_;
     ProfileStore store_;
-    std::unique_ptr<HidBackend> backend_;
-    EmulatedBackend* emulated_ = nullptr;
-    std::unique_ptr<SimulatorControl> control_;
     DeviceContext context_;
     std::unique_ptr<DeviceLink> link_;
+    std::unique_ptr<PointerSettingsBackend> pointerSettings_;
+    std::unique_ptr<ProfileApplier> applier_;
+    std::unique_ptr<ProfileCommands> commands_;
+    std::unique_ptr<WindowFrame> frame_;
     SkinView* frameView_ = nullptr;
     std::array<SkinView*, kPageCount> pageViews_{};
     std::unique_ptr<Skin> mainSkin_;
     std::array<std::unique_ptr<Skin>, kPageCount> pageSkins_;
     int currentPage_ = kButtonPage;
-    QSystemTrayIcon* tray_ = nullptr;
-    QMenu trayMenu_;
-    QAction* configAction_ = nullptr;
-    QAction* exitAction_ = nullptr;
-    QMenu languageMenu_;
-    QIcon iconNormal_;
-    QIcon iconUnplug_;
+    TrayIcon* tray_ = nullptr;
+    LanguageMenu languageMenu_;
     SkinMessageBox* hint_ = nullptr;
     MacroWindow* setup_ = nullptr;
     EditWindow* edit_ = nullptr;
     std::unique_ptr<CpiPage> cpiPage_;
     std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<AdvPage> advPage_;
-    std::unique_ptr<PointerSettingsBackend> pointerSettings_;
-    std::unique_ptr<ProfileApplier> applier_;
-    bool showOnNextArrival_ = true;
 };
 
 }  // namespace vantrel

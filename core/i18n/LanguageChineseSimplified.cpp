@@ -2,7 +2,9 @@
 
 namespace vantrel {
 
-const LanguageStrings kChineseSimplifiedStrings = {
+namespace {
+
+constexpr std::string_view kTable[] = {
     "左键",                                 // 0
     "右键",                                 // 1
     "中键",                                 // 2
@@ -144,5 +146,10 @@ const LanguageStrings kChineseSimplifiedStrings = {
     "重复",                                 // 138
     "次数（范围 0~20，0 表示单次按键）",    // 139
 };
+static_assert(std::size(kTable) == kUiStringCount, "one text for every UiString");
+
+}  // namespace
+
+const LanguageStrings kChineseSimplifiedStrings = std::to_array(kTable);
 
 }  // namespace vantrel

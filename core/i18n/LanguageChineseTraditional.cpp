@@ -3,7 +3,9 @@
 namespace vantrel {
 
 // Traditional Chinese (Taiwan): the same strings as the English list, under the same numbers.
-const LanguageStrings kChineseTraditionalStrings = {
+namespace {
+
+constexpr std::string_view kTable[] = {
     "左鍵",                                    // 0
     "右鍵",                                    // 1
     "中鍵",                                    // 2
@@ -145,5 +147,10 @@ const LanguageStrings kChineseTraditionalStrings = {
     "重複",                                    // 138
     "次數（範圍 0 到 20，0 表示單次按鍵）",    // 139
 };
+static_assert(std::size(kTable) == kUiStringCount, "one text for every UiString");
+
+}  // namespace
+
+const LanguageStrings kChineseTraditionalStrings = std::to_array(kTable);
 
 }  // namespace vantrel

@@ -3,7 +3,9 @@
 namespace vantrel {
 
 // The reference list: every other language holds the same strings under the same numbers.
-const LanguageStrings kEnglishStrings = {
+namespace {
+
+constexpr std::string_view kTable[] = {
     "LB",                                                                           // 0
     "RB",                                                                           // 1
     "MB",                                                                           // 2
@@ -145,5 +147,10 @@ const LanguageStrings kEnglishStrings = {
     "Repeat",                                                                       // 138
     "Number of times (range 0 to 20, 0 represents a simple keypress)",              // 139
 };
+static_assert(std::size(kTable) == kUiStringCount, "one text for every UiString");
+
+}  // namespace
+
+const LanguageStrings kEnglishStrings = std::to_array(kTable);
 
 }  // namespace vantrel

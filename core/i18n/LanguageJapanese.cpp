@@ -3,7 +3,9 @@
 namespace vantrel {
 
 // Japanese: the same strings as the English list, under the same numbers.
-const LanguageStrings kJapaneseStrings = {
+namespace {
+
+constexpr std::string_view kTable[] = {
     "左",                                                                 // 0
     "右",                                                                 // 1
     "中",                                                                 // 2
@@ -145,5 +147,10 @@ const LanguageStrings kJapaneseStrings = {
     "繰り返し",                                                           // 138
     "回数（0～20、0は単純なキー押下）",                                   // 139
 };
+static_assert(std::size(kTable) == kUiStringCount, "one text for every UiString");
+
+}  // namespace
+
+const LanguageStrings kJapaneseStrings = std::to_array(kTable);
 
 }  // namespace vantrel

@@ -3,7 +3,9 @@
 namespace vantrel {
 
 // Russian: the same strings as the English list, under the same numbers.
-const LanguageStrings kRussianStrings = {
+namespace {
+
+constexpr std::string_view kTable[] = {
     "ЛКМ",                                                                      // 0
     "ПКМ",                                                                      // 1
     "СКМ",                                                                      // 2
@@ -145,5 +147,10 @@ const LanguageStrings kRussianStrings = {
     "Повтор",                                                                   // 138
     "Число повторов (от 0 до 20; 0 — простое нажатие)",                         // 139
 };
+static_assert(std::size(kTable) == kUiStringCount, "one text for every UiString");
+
+}  // namespace
+
+const LanguageStrings kRussianStrings = std::to_array(kTable);
 
 }  // namespace vantrel

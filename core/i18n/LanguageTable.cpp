@@ -61,6 +61,10 @@ UiLanguage SelectedLanguage() {
     return gSelected;
 }
 
+std::string_view GetUiString(UiString id) {
+    return GetUiString(static_cast<int>(id));
+}
+
 std::string_view GetUiString(int number) {
     if (number < 0 || number >= kLanguageStringCount) {
         return {};

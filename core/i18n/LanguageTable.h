@@ -6,9 +6,11 @@
 #include <array>
 #include <string_view>
 
+#include "core/i18n/UiString.h"
+
 namespace vantrel {
 
-constexpr int kLanguageStringCount = 140;
+constexpr int kLanguageStringCount = kUiStringCount;
 constexpr int kLanguageCount = 5;
 
 using LanguageStrings = std::array<std::string_view, kLanguageStringCount>;
@@ -21,11 +23,6 @@ enum class UiLanguage {
     Japanese = 3,
     Russian = 4
 };
-
-// String numbers the program refers to by name.
-namespace ui {
-constexpr int kLanguageName = 77;  // each language's own name
-}  // namespace ui
 
 extern const LanguageStrings kEnglishStrings;
 extern const LanguageStrings kChineseSimplifiedStrings;
@@ -45,7 +42,10 @@ UiLanguage LanguageForLocale(std::string_view locale);
 UiLanguage SelectLanguageList(int languageSetting, std::string_view locale);
 UiLanguage SelectedLanguage();
 
-// String number of the selected list; empty for a number outside 0..139.
+// A string of the selected list.
+std::string_view GetUiString(UiString id);
+// A string of the selected list by its number, as a profile record stores it; empty for a number
+// outside the table.
 std::string_view GetUiString(int number);
 
 }  // namespace vantrel

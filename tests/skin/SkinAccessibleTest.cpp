@@ -58,7 +58,9 @@ TEST_F(SkinAccessibleTest, EachKindHasItsRoleAndTheCaptionOrGivenNameAsItsName) 
           "Spin,80,0,40,10", "Slide,0,20,100,10", "Gauge,0,40,100,10", "Pic,0,60,20,10",
           "Field,40,60,60,10"});
     shown->SetCaption("OK", "Apply");
-    shown->SetCaptionStyle("Label", "Polling rate", 0, 8, 0, true, false, {});
+    shown->SetCaptionStyle(
+        "Label", "Polling rate",
+        {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true});
     shown->SetCheckGroup("Box", -1);
     shown->SetCheckGroup("Radio", 2);
     shown->MakeSpin("Spin", 1, 10, 3, true, {});
@@ -113,7 +115,9 @@ TEST_F(SkinAccessibleTest, StatesFollowTheControl) {
     shown->SetChecked("Box", true);
     shown->SetEnabled("Off", false);
     shown->FindButton("Hidden")->Shown = false;
-    shown->SetCaptionStyle("Label", "Text", 0, 8, 0, true, false, {});
+    shown->SetCaptionStyle(
+        "Label", "Text",
+        {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true});
 
     const QAccessible::State box = Child("Box")->state();
     EXPECT_TRUE(box.checkable && box.checked && box.focusable);
@@ -150,7 +154,9 @@ TEST_F(SkinAccessibleTest, PressTakesTheClickPathAndSkipsDisabledControls) {
 TEST_F(SkinAccessibleTest, TabMovesAmongEnabledControlsAndSpaceEnterAndArrowsAct) {
     Show({"A,0,0,20,10", "Label,20,0,20,10", "Off,40,0,20,10", "Spin,60,0,40,10",
           "Slide,0,20,100,10", "Pic,0,40,20,10", "B,20,40,20,10"});
-    shown->SetCaptionStyle("Label", "Text", 0, 8, 0, true, false, {});
+    shown->SetCaptionStyle(
+        "Label", "Text",
+        {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true});
     shown->SetEnabled("Off", false);
     shown->MakeSpin("Spin", 0, 5, 2, true, {});
     shown->MakeSlider("Slide", 0, 3, 1, false);

@@ -90,7 +90,8 @@ TEST_F(SkinDrawTest, SwatchPaintsNearWhitePixelsOnly) {
 TEST_F(SkinDrawTest, SwatchCaptionInWhiteTakesTheSwatchColour) {
     Build({"S,0,0,60,20"});
     skin->MakeSwatch("S");
-    skin->SetCaptionStyle("S", "WWWW", 0, 10, 0xFFFFFF, false, false, {});
+    skin->SetCaptionStyle("S", "WWWW",
+                          {.Align = CaptionAlign::Centre, .FontSize = 10, .TextColour = 0xFFFFFF});
     skin->SetSwatchColour("S", 0x0000FF);
     // Every pixel above 224 in all channels became the swatch colour, text included.
     EXPECT_EQ(BrightPixels(Button("S").MainArea.Rect, 224), 0);
@@ -102,8 +103,10 @@ TEST_F(SkinDrawTest, SwatchCaptionInWhiteTakesTheSwatchColour) {
 
 TEST_F(SkinDrawTest, CaptionsAlignInTheirRectangle) {
     Build({"L,0,0,200,30", "R,0,40,200,30"});
-    skin->SetCaptionStyle("L", "Left", -1, 10, 0xFFFFFF, false, false, {});
-    skin->SetCaptionStyle("R", "Right", 1, 10, 0xFFFFFF, false, false, {});
+    skin->SetCaptionStyle("L", "Left",
+                          {.Align = CaptionAlign::Left, .FontSize = 10, .TextColour = 0xFFFFFF});
+    skin->SetCaptionStyle("R", "Right",
+                          {.Align = CaptionAlign::Right, .FontSize = 10, .TextColour = 0xFFFFFF});
     skin->RedrawAll();
     EXPECT_GT(BrightPixels({0, 0, 100, 30}), 0);
     EXPECT_EQ(BrightPixels({100, 0, 200, 30}), 0);

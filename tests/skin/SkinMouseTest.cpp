@@ -62,7 +62,8 @@ TEST_F(SkinMouseTest, BackgroundPressDragsTheWindowByTheCursorMovement) {
 
 TEST_F(SkinMouseTest, LabelsDoNotDragButPicturesAndLinkedAreasDo) {
     Build({"Label,0,0,50,20", "Picture,0,30,50,20", "Btn1,100,0,20,20", "BtnExt1,0,60,50,20"});
-    skin->SetCaptionStyle("Label", "text", 0, 8, -1, true, false, {});
+    skin->SetCaptionStyle("Label", "text",
+                          {.Align = CaptionAlign::Centre, .FontSize = 8, .IsLabel = true});
     skin->MakePicture("Picture");
     skin->LinkImageArea("Btn1", "BtnExt1");
     Press(10, 10);

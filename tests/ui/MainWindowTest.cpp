@@ -13,6 +13,7 @@
 #include "core/macro/MacroEditor.h"
 #include "core/macro/MacroLibrary.h"
 #include "core/profile/DefaultProfiles.h"
+#include "device/emulated/EmulatedBackend.h"
 #include "support/TempDir.h"
 #include "ui/MainWindow.h"
 
@@ -20,6 +21,7 @@ namespace vantrel {
 namespace {
 
 const std::filesystem::path kBuild = VANTREL_BUILD_DIR;
+constexpr uint8_t kBatteryReading = 240;
 
 void Click(Skin& skin, const std::string& name) {
     SkinControl* b = skin.FindButton(name);
@@ -40,6 +42,7 @@ void ClickAt(Skin& skin, const SkinArea& area) {
 class MainWindowTest : public ::testing::Test {
 protected:
     test::TempDir home;
+    std::unique_ptr<EmulatedBackend> emulated;
     std::unique_ptr<MainWindow> form;
 
     void Open(bool showOnArrival = true) {
@@ -48,15 +51,18 @@ protected:
         AppSettings settings;
         ProfileIndexes indexes;
         LoadSettings(paths.Settings(), settings, indexes);
-        form = std::make_unique<MainWindow>(paths, settings,
-                                            MainWindowOptions{true, {}, showOnArrival});
+        emulated = std::make_unique<EmulatedBackend>(static_cast<uint16_t>(settings.VendorId),
+                                                     static_cast<uint16_t>(settings.ProductId));
+        emulated->SetBatteryOnOpen(kBatteryReading);
+        form = std::make_unique<MainWindow>(paths, settings, *emulated,
+                                            MainWindowOptions{showOnArrival});
         ASSERT_TRUE(form->Start());
         form->EnableDeviceEvents();
     }
     std::string Setting(const std::string& key) {
         return ReadIniString(home / "config.ini", "Setting", key);
     }
-    int Commands() { return form->Emulated()->Mouse().State().CommandsReceived; }
+    int Commands() { return emulated->Mouse().State().CommandsReceived; }
 };
 
 TEST_F(MainWindowTest, FirstArrivalShowsTheWindowOnTheButtonPage) {
@@ -105,7 +111,7 @@ TEST_F(MainWindowTest, ApplyWritesSettingsFilesAndTheMouse) {
     }
     EXPECT_EQ(ParseProfileFile(home / "config/Default2.pro")->ReportRate(), 8);
     EXPECT_EQ(Commands(), 14);
-    EXPECT_EQ(form->Emulated()->Mouse().State().ReportRate, 8);
+    EXPECT_EQ(emulated->Mouse().State().ReportRate, 8);
     EXPECT_TRUE(form->isEnabled()) << "enabled again after the apply";
 }
 
@@ -115,7 +121,7 @@ TEST_F(MainWindowTest, TheTrayIgnoresActivationWhileAnApplyRuns) {
     ASSERT_NE(form->Tray(), nullptr);
     form->close();
     ASSERT_FALSE(form->isVisible());
-    form->Emulated()->SetLatencyMs(20);
+    emulated->SetLatencyMs(20);
     bool busyWhenActivated = false;
     QTimer::singleShot(5, form.get(), [this, &busyWhenActivated] {
         busyWhenActivated = !form->isEnabled();
@@ -162,19 +168,19 @@ TEST_F(MainWindowTest, CancelledResetChangesNothing) {
 
 TEST_F(MainWindowTest, RemovalHidesTheWindowAndDisablesConfig) {
     Open();
-    form->Emulated()->Unplug();
+    emulated->Unplug();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->ConfigAction()->isEnabled());
     form->ShowMainWindow(true, false);
     EXPECT_FALSE(form->isVisible()) << "no window without the receiver";
-    form->Emulated()->Plug();
+    emulated->Plug();
     EXPECT_FALSE(form->isVisible()) << "only the first arrival shows it";
     EXPECT_TRUE(form->ConfigAction()->isEnabled());
 }
 
 TEST_F(MainWindowTest, LanguageChoiceRecaptionsAndPersists) {
     Open();
-    QAction* japanese = form->LanguageMenu().actions().at(3);
+    QAction* japanese = form->Languages().actions().at(3);
     EXPECT_EQ(japanese->text(), "日本語");
     japanese->trigger();
     EXPECT_EQ(Setting("Language"), "3");
@@ -209,7 +215,7 @@ TEST_F(MainWindowTest, PageTabsBringTheirPageToTheFront) {
 
 TEST_F(MainWindowTest, BatteryReportsReachTheGaugeAndPicture) {
     Open();
-    form->Emulated()->SendBattery(240);
+    emulated->SendBattery(240);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 100) {
@@ -291,7 +297,7 @@ TEST_F(MainWindowTest, UnknownRateCodeShowsAsFiveHundredAndIsSentAsStored) {
     form->RefreshPages();
     EXPECT_TRUE(form->PageSkin(kAdvPage)->IsChecked("500Hz"));
     Click(*form->MainSkin(), "BUTTON_APPLY");
-    EXPECT_EQ(form->Emulated()->Mouse().State().ReportRate, 3);
+    EXPECT_EQ(emulated->Mouse().State().ReportRate, 3);
 }
 
 TEST_F(MainWindowTest, AdvancedPageEditsRateAndPointerSettings) {
@@ -310,7 +316,7 @@ TEST_F(MainWindowTest, AdvancedPageEditsRateAndPointerSettings) {
     Click(adv, "Display Pointer Trails");
     EXPECT_EQ(form->Bank().Current().PointerTrailsOn(), 1);
     Click(*form->MainSkin(), "BUTTON_APPLY");
-    EXPECT_EQ(form->Emulated()->Mouse().State().ReportRate, 8);
+    EXPECT_EQ(emulated->Mouse().State().ReportRate, 8);
 }
 
 // New in the macro manager, a name typed, Enter.
@@ -623,11 +629,11 @@ TEST_F(ButtonPageTest, AChosenMacroReachesTheMouseAsAChunkedStream) {
     EXPECT_TRUE(slot.RepeatUntilReleased());
     form->Bank().Current().SetSlot(2, slot);
     Click(*form->MainSkin(), "BUTTON_APPLY");
-    const auto& button = form->Emulated()->Mouse().State().Buttons[2];
+    const auto& button = emulated->Mouse().State().Buttons[2];
     ASSERT_EQ(button.Type, EmulatedButton::Kind::Events);
     EXPECT_EQ(button.Events.size(), 4u);
     EXPECT_EQ(button.Events[0].first, 0x3A) << "left Ctrl's key position";
-    EXPECT_TRUE(form->Emulated()->Mouse().State().Errors.empty());
+    EXPECT_TRUE(emulated->Mouse().State().Errors.empty());
 }
 
 TEST_F(ButtonPageTest, RecordingNeedsASelectedMacro) {

@@ -1,23 +1,14 @@
 #include "ui/dialogs/SkinMessageBox.h"
 
 #include "core/i18n/LanguageTable.h"
-#include "ui/dialogs/AccessibleCaption.h"
+#include "ui/UiText.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kTitleString = 61;  // "Warning!"
-constexpr int kOkString = 85;
-constexpr int kCancelString = 86;
 constexpr int kTitleSize = 14, kMessageSize = 12, kDetailSize = 10, kButtonSize = 10;
 constexpr SkinColour kTitleColour = 0xFF6400;
-constexpr int kCentred = 0;
-
-QString Ui(int number) {
-    return QString::fromUtf8(GetUiString(number).data(),
-                             static_cast<int>(GetUiString(number).size()));
-}
 
 }  // namespace
 
@@ -71,19 +62,32 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
         view_->SetSkin(nullptr);
         return QDialog::Rejected;
     }
-    const QString shownTitle = title.isEmpty() ? Ui(kTitleString) : title;
-    skin_->SetCaptionStyle("Caption Title", shownTitle, kCentred, kTitleSize, kTitleColour, true,
-                           false, {});
-    skin_->SetCaptionStyle("Caption Message", message, kCentred, kMessageSize, kSkinWhite, true,
-                           true, {});
-    skin_->SetCaptionStyle("Caption Message1", detail, kCentred, kDetailSize, kSkinWhite, true,
-                           false, {});
-    skin_->SetCaptionStyle("BUTTON_OK1", Ui(kOkString), kCentred, kButtonSize, kSkinWhite, false,
-                           false, {});
-    skin_->SetCaptionStyle("BUTTON_OK", Ui(kOkString), kCentred, kButtonSize, kSkinWhite, false,
-                           false, {});
-    skin_->SetCaptionStyle("BUTTON_CANCEL", Ui(kCancelString), kCentred, kButtonSize, kSkinWhite,
-                           false, false, {});
+    const QString shownTitle = title.isEmpty() ? Ui(UiString::WarningTitle) : title;
+    skin_->SetCaptionStyle("Caption Title", shownTitle,
+                           {.Align = CaptionAlign::Centre,
+                            .FontSize = kTitleSize,
+                            .TextColour = kTitleColour,
+                            .IsLabel = true});
+    skin_->SetCaptionStyle("Caption Message", message,
+                           {.Align = CaptionAlign::Centre,
+                            .FontSize = kMessageSize,
+                            .TextColour = kSkinWhite,
+                            .IsLabel = true,
+                            .WordWrap = true});
+    skin_->SetCaptionStyle("Caption Message1", detail,
+                           {.Align = CaptionAlign::Centre,
+                            .FontSize = kDetailSize,
+                            .TextColour = kSkinWhite,
+                            .IsLabel = true});
+    skin_->SetCaptionStyle(
+        "BUTTON_OK1", Ui(UiString::Ok),
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
+    skin_->SetCaptionStyle(
+        "BUTTON_OK", Ui(UiString::Ok),
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
+    skin_->SetCaptionStyle(
+        "BUTTON_CANCEL", Ui(UiString::Cancel),
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
     skin_->SetAccessibleName("BUTTON_EXIT", AccessibleCaption(AccessibleText::Close));
     skin_->RedrawAll();
     setWindowTitle(shownTitle);

@@ -14,20 +14,23 @@
 #include "core/macro/KeyNameTable.h"
 #include "core/macro/NativeKeyMap.h"
 #include "skin/widgets/SkinMenu.h"
-#include "ui/dialogs/AccessibleCaption.h"
+#include "ui/UiText.h"
 #include "ui/dialogs/SkinMessageBox.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kCentred = 0, kLeft = -1, kRight = 1;
 constexpr int kTitleSize = 14, kCaptionSize = 8, kButtonSize = 10;
 constexpr SkinColour kTitleColour = 0xFF6400;
 constexpr SkinColour kRecordingColour = 0x0000B4;
-constexpr int64_t kKeepColour = -1;
-constexpr int kTitleStrings[] = {19, 18, 17, 54, 55};
-constexpr int kRecordingLimit = 40, kRecordingLimitWithDelay = 39;
+constexpr UiString kTitleStrings[] = {UiString::ComboKey, UiString::RepeatedClick,
+                                      UiString::RepeatedKey, UiString::MacroManager,
+                                      UiString::MacroSelect};
+constexpr UiString kRepeatModes[] = {UiString::RepeatModeTimes, UiString::RepeatModeUntilPressed,
+                                     UiString::RepeatModeUntilReleased};
+constexpr UiString kClickChoices[] = {UiString::ClickChoiceLeft, UiString::ClickChoiceRight,
+                                      UiString::ClickChoiceMiddle};
 constexpr int kMaxRepeatDigits = 3;
 constexpr int kRepeatMax = 20, kMacroRepeatMax = 255;
 constexpr uint8_t kExtendedFlag = 0x01, kUpFlag = 0x80;
@@ -42,30 +45,8 @@ int ModifierOfBox(const std::string& name) {
     return -1;
 }
 
-QString Ui(int number) {
-    const std::string_view text = GetUiString(number);
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-// State images of event lines: key press, key release, (2 unused), mouse press, mouse release.
-QIcon StateIcon(int image) {
-    constexpr int kSize = 12;
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool press = image % 2 == (image >= 3 ? 1 : 0);
-    const bool mouse = image >= 3;
-    p.setPen(Qt::NoPen);
-    p.setBrush(mouse ? QColor(0x3D, 0xD6, 0x8C) : QColor(0x1E, 0x8C, 0xFF));
-    const QPolygonF down({QPointF(2, 4), QPointF(10, 4), QPointF(6, 10)});
-    const QPolygonF up({QPointF(2, 8), QPointF(10, 8), QPointF(6, 2)});
-    p.drawPolygon(press ? down : up);
-    return QIcon(pixmap);
 }
 
 QLineEdit* NumberField(QWidget* parent) {
@@ -93,7 +74,9 @@ MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
       repeatField_(NumberField(this)),
       nameEdit_(new QLineEdit(this)),
       macroList_(new QListWidget(this)),
-      eventList_(new QListWidget(this)) {
+      events_(new EventListPanel(this)),
+      eventList_(events_->List()),
+      capture_(new KeyCapture(this)) {
     setModal(true);
     keyField_->setReadOnly(true);
     keyField_->setAlignment(Qt::AlignCenter);
@@ -125,145 +108,33 @@ MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
     });
     connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { FinishNaming(true); });
     nameEdit_->installEventFilter(this);  // Esc ends the naming, not the window
-    eventList_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(eventList_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        // Only on a chosen line, and never while recording: inserts would move the recording's
-        // place under it.
-        if (recording_ || eventList_->currentRow() < 0) {
-            return;
+    events_->Recording = [this] { return recording_; };
+    events_->HasMacro = [this] { return editor_.HasSelection(); };
+    events_->RecordAt = [this](int line) {
+        events_->SetInsertPosition(line);
+        SetRecording(true, true);
+    };
+    events_->MenuClosed = [this] {
+        if (skin_) {
+            skin_->ReleaseMouse();
         }
-        PrepareEventMenu();
-        eventMenu_.exec(eventList_->viewport()->mapToGlobal(at));
-    });
-    BuildEventMenu();
+    };
+    capture_->Wants = [this](QObject* watched) { return CapturesKeysFor(watched); };
+    capture_->OnKey = [this](std::optional<VirtualKey> key, bool up) {
+        if (!key) {
+            return recording_ || keyField_->isVisible();
+        }
+        return OnHookedKey(key->Code, key->Extended, up);
+    };
     // The capture exists only while the program is the active one.
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (showing_ != this) {
                     return;
                 }
-                const bool wanted = hookWanted_;
-                SetCapture(state == Qt::ApplicationActive && wanted);
-                hookWanted_ = wanted;
+                capture_->SetApplicationActive(state == Qt::ApplicationActive);
+                lastVirtualKey_ = lastFlags_ = -1;
             });
-}
-
-void MacroWindow::BuildEventMenu() {
-    auto item = [this](QMenu& menu, const char* name) {
-        QAction* action = menu.addAction(QString());
-        action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, action] { OnEventMenu(action); });
-        return action;
-    };
-    item(eventMenu_, "StartRecordBefore");
-    item(eventMenu_, "StartRecordAfter");
-    item(eventMenu_, "InsertDelay")->setVisible(false);  // recording keeps no timing
-    QMenu* mouse = eventMenu_.addMenu(QString());
-    mouse->menuAction()->setObjectName("InsertMouseEvent");
-    for (const char* button : {"Left", "Right", "Middle", "Forward", "Backward"}) {
-        QMenu* sub = mouse->addMenu(QString());
-        sub->menuAction()->setObjectName(button);
-        for (const char* what : {"Down", "Up", "Click"}) {
-            item(*sub, (std::string(button) + what).c_str());
-        }
-    }
-    item(eventMenu_, "EditDelay")->setVisible(false);
-    item(eventMenu_, "Delete");
-}
-
-void MacroWindow::PrepareEventMenu() {
-    const std::map<std::string, int> captions = {{"StartRecordBefore", 123},
-                                                 {"StartRecordAfter", 124},
-                                                 {"InsertDelay", 125},
-                                                 {"InsertMouseEvent", 126},
-                                                 {"Left", 129},
-                                                 {"Right", 130},
-                                                 {"Middle", 131},
-                                                 {"Forward", 132},
-                                                 {"Backward", 133},
-                                                 {"EditDelay", 127},
-                                                 {"Delete", 128}};
-    const bool room = eventList_->count() < kRecordingLimitWithDelay;
-    for (QAction* action : eventMenu_.findChildren<QAction*>()) {
-        const std::string name = action->objectName().toStdString();
-        if (const auto it = captions.find(name); it != captions.end()) {
-            action->setText(Ui(it->second));
-        } else if (name.ends_with("Down") || name.ends_with("Up") || name.ends_with("Click")) {
-            action->setText(Ui(name.ends_with("Down") ? 134 : name.ends_with("Up") ? 135 : 136));
-        }
-        if (name == "StartRecordBefore" || name == "StartRecordAfter" ||
-            name == "InsertMouseEvent") {
-            action->setVisible(room);
-        }
-    }
-}
-
-void MacroWindow::InsertEventLine(int position, KeyIndex key, bool press, bool follow) {
-    const std::string_view mouse = MouseButtonName(key);
-    const std::string_view name = mouse.empty() ? KeyIndexName(key) : mouse;
-    constexpr int kKeyPress = 0, kKeyRelease = 1, kMousePress = 3, kMouseRelease = 4;
-    const int image =
-        mouse.empty() ? (press ? kKeyPress : kKeyRelease) : (press ? kMousePress : kMouseRelease);
-    auto* item = new QListWidgetItem(StateIcon(image), Text(name));
-    item->setData(Qt::UserRole, static_cast<uint>(key | (press ? kEventPressFlag : 0)));
-    if (position < 0 || position > eventList_->count()) {
-        eventList_->addItem(item);
-        eventList_->scrollToBottom();
-    } else {
-        eventList_->insertItem(position, item);
-        if (follow) {
-            eventList_->setCurrentRow(position);
-            eventList_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-        }
-    }
-}
-
-void MacroWindow::OnEventMenu(QAction* item) {
-    // After a menu the skin forgets its pointer state, as after every popup.
-    struct Release {
-        Skin* skin;
-        ~Release() {
-            if (skin != nullptr) {
-                skin->ReleaseMouse();
-            }
-        }
-    } release{skin_.get()};
-    const std::string name = item->objectName().toStdString();
-    const int line = eventList_->currentRow();
-    if (name == "StartRecordBefore" || name == "StartRecordAfter") {
-        if (!editor_.HasSelection()) {
-            return;
-        }
-        insertPosition_ = line < 0 ? -1 : line + (name == "StartRecordAfter" ? 1 : 0);
-        SetRecording(true, true);
-    } else if (name == "Delete") {
-        if (line >= 0) {
-            delete eventList_->takeItem(line);
-        }
-    } else {
-        const std::pair<const char*, KeyIndex> buttons[] = {{"Left", key::kMouseLeft},
-                                                            {"Right", key::kMouseRight},
-                                                            {"Middle", key::kMouseMiddle},
-                                                            {"Forward", key::kMouseForward},
-                                                            {"Backward", key::kMouseBackward}};
-        for (const auto& [prefix, key] : buttons) {
-            if (!name.starts_with(prefix)) {
-                continue;
-            }
-            // Before the chosen line, which keeps the selection; the list does not scroll.
-            const std::string what = name.substr(std::string(prefix).size());
-            int at = line;
-            if (line < 0) {
-                return;
-            }
-            if (what != "Up") {
-                InsertEventLine(at++, key, true, false);
-            }
-            if (what != "Down") {
-                InsertEventLine(at, key, false, false);
-            }
-        }
-    }
 }
 
 MacroWindow::~MacroWindow() {
@@ -376,39 +247,63 @@ void MacroWindow::SetUpMode() {
 
 void MacroWindow::ApplyCaptions() {
     const QString title = Ui(kTitleStrings[static_cast<int>(mode_)]);
-    skin_->SetCaptionStyle("Caption Title", title, kCentred, kTitleSize, kTitleColour, true, false,
-                           {});
+    skin_->SetCaptionStyle("Caption Title", title,
+                           {.Align = CaptionAlign::Centre,
+                            .FontSize = kTitleSize,
+                            .TextColour = kTitleColour,
+                            .IsLabel = true});
     setWindowTitle(title);
-    skin_->SetCaptionStyle("Caption Single Key", Ui(107), kLeft, kCaptionSize, kKeepColour, true,
-                           false, {});
-    skin_->SetCaptionStyle("Caption Macro Select", Ui(108), kCentred, kCaptionSize, kKeepColour,
-                           true, false, {});
-    skin_->SetCaptionStyle("Caption Key Sequence", Ui(109), kCentred, kCaptionSize, kKeepColour,
-                           true, false, {});
-    skin_->SetCaptionStyle("Btn Caption", Ui(137), kRight, kCaptionSize, kSkinWhite, true, false,
-                           {});
-    skin_->SetCaptionStyle("Repeat Caption", Ui(138), kRight, kCaptionSize, kSkinWhite, true, false,
-                           {});
-    skin_->SetCaptionStyle("Repeat Hint Caption", Ui(139), kCentred, kCaptionSize, kSkinWhite, true,
-                           true, {});
+    skin_->SetCaptionStyle(
+        "Caption Single Key", Ui(UiString::SingleKeyCaption),
+        {.Align = CaptionAlign::Left, .FontSize = kCaptionSize, .IsLabel = true});
+    skin_->SetCaptionStyle(
+        "Caption Macro Select", Ui(UiString::MacroListCaption),
+        {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .IsLabel = true});
+    skin_->SetCaptionStyle(
+        "Caption Key Sequence", Ui(UiString::KeySequenceCaption),
+        {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .IsLabel = true});
+    skin_->SetCaptionStyle("Btn Caption", Ui(UiString::ButtonCaption),
+                           {.Align = CaptionAlign::Right,
+                            .FontSize = kCaptionSize,
+                            .TextColour = kSkinWhite,
+                            .IsLabel = true});
+    skin_->SetCaptionStyle("Repeat Caption", Ui(UiString::RepeatCaption),
+                           {.Align = CaptionAlign::Right,
+                            .FontSize = kCaptionSize,
+                            .TextColour = kSkinWhite,
+                            .IsLabel = true});
+    skin_->SetCaptionStyle("Repeat Hint Caption", Ui(UiString::RepeatHint),
+                           {.Align = CaptionAlign::Centre,
+                            .FontSize = kCaptionSize,
+                            .TextColour = kSkinWhite,
+                            .IsLabel = true,
+                            .WordWrap = true});
     for (const char* ok : {"OK", "BUTTON_OK"}) {
-        skin_->SetCaptionStyle(ok, Ui(85), kCentred, kButtonSize, kSkinWhite, false, false, {});
+        skin_->SetCaptionStyle(
+            ok, Ui(UiString::Ok),
+            {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
     }
     for (const char* cancel : {"Cancel", "BUTTON_CANCEL"}) {
-        skin_->SetCaptionStyle(cancel, Ui(86), kCentred, kButtonSize, kSkinWhite, false, false, {});
+        skin_->SetCaptionStyle(
+            cancel, Ui(UiString::Cancel),
+            {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
     }
-    skin_->SetCaptionStyle("BUTTON_New", Ui(72), kCentred, kButtonSize, kSkinWhite, false, false,
-                           {});
-    skin_->SetCaptionStyle("BUTTON_Delete", Ui(73), kCentred, kButtonSize, kSkinWhite, false, false,
-                           {});
+    skin_->SetCaptionStyle(
+        "BUTTON_New", Ui(UiString::NewMacro),
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
+    skin_->SetCaptionStyle(
+        "BUTTON_Delete", Ui(UiString::DeleteMacro),
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
     // The repeat modes carry their meaning in words the window would not give them otherwise.
-    for (int i = 1; i <= 3; ++i) {
-        skin_->SetCaptionStyle("repeat" + std::to_string(i), Ui(65 + i), kCentred, kCaptionSize,
-                               kSkinWhite, false, false, {});
+    for (int i = 1; i <= static_cast<int>(std::size(kRepeatModes)); ++i) {
+        skin_->SetCaptionStyle(
+            "repeat" + std::to_string(i), Ui(kRepeatModes[i - 1]),
+            {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
     }
     if (mode_ == MacroWindowMode::RepeatedClick) {
-        skin_->SetCaptionStyle("btn", Ui(ClickChoice(chosenButton_)), kCentred, kButtonSize,
-                               kSkinWhite, false, false, {});
+        skin_->SetCaptionStyle(
+            "btn", Ui(kClickChoices[ClickChoice(chosenButton_)]),
+            {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
     }
     SetRecording(recording_, false);
     ApplyAccessibleNames();
@@ -416,18 +311,18 @@ void MacroWindow::ApplyCaptions() {
 
 void MacroWindow::ApplyAccessibleNames() {
     skin_->SetAccessibleName("BUTTON_EXIT", AccessibleCaption(AccessibleText::Close));
-    skin_->SetAccessibleName("BUTTON_Delay_ON_OFF", Ui(71));
-    skin_->SetAccessibleName("Macro", Ui(7));
+    skin_->SetAccessibleName("BUTTON_Delay_ON_OFF", Ui(UiString::RecordDelayToggle));
+    skin_->SetAccessibleName("Macro", Ui(UiString::Macro));
     skin_->MarkOpensMenu("Macro");
     if (mode_ == MacroWindowMode::RepeatedClick) {
-        skin_->SetAccessibleName("btn", Ui(137));
+        skin_->SetAccessibleName("btn", Ui(UiString::ButtonCaption));
         skin_->MarkOpensMenu("btn");
     }
     keyField_->setAccessibleName(AccessibleCaption(AccessibleText::Key));
-    repeatField_->setAccessibleName(Ui(138));
-    nameEdit_->setAccessibleName(Ui(76));
-    macroList_->setAccessibleName(Ui(108));
-    eventList_->setAccessibleName(Ui(109));
+    repeatField_->setAccessibleName(Ui(UiString::RepeatCaption));
+    nameEdit_->setAccessibleName(Ui(UiString::RenameMacro));
+    macroList_->setAccessibleName(Ui(UiString::MacroListCaption));
+    eventList_->setAccessibleName(Ui(UiString::KeySequenceCaption));
 }
 
 void MacroWindow::ShowSlot(bool full) {
@@ -457,16 +352,14 @@ void MacroWindow::ShowSlot(bool full) {
             const int choice = ClickChoice(back.Key);
             chosenButton_ = static_cast<KeyIndex>(key::kMouseLeft + choice);
             repeatField_->setText(QString::number(back.Repeat));
-            skin_->SetCaption("btn", Ui(choice));
+            skin_->SetCaption("btn", Ui(kClickChoices[choice]));
             break;
         }
         case FunctionCategory::Macro: {
             eventList_->clear();
             for (const MacroEventLine& line : MacroEventLines(slot)) {
                 // As a recorded line shows: the state picture and the key's name.
-                auto* item = new QListWidgetItem(StateIcon(line.StateImage), Text(line.Caption));
-                item->setData(Qt::UserRole, line.Data);
-                eventList_->addItem(item);
+                events_->AddStoredLine(line.StateImage, Text(line.Caption), line.Data);
             }
             eventList_->scrollToBottom();
             if (full) {
@@ -493,8 +386,8 @@ void MacroWindow::ShowSlot(bool full) {
 void MacroWindow::FillChoiceMenu() {
     choice_.clear();
     if (mode_ == MacroWindowMode::RepeatedClick) {
-        for (int i = 0; i < 3; ++i) {
-            choice_.addAction(Ui(i))->setData(i);
+        for (int i = 0; i < static_cast<int>(std::size(kClickChoices)); ++i) {
+            choice_.addAction(Ui(kClickChoices[i]))->setData(i);
         }
     } else if (mode_ == MacroWindowMode::MacroSelect) {
         for (std::size_t i = 0; i < editor_.Names.size(); ++i) {
@@ -509,7 +402,7 @@ void MacroWindow::OnChoice(QAction* item) {
     const int index = item->data().toInt();
     if (mode_ == MacroWindowMode::RepeatedClick) {
         chosenButton_ = static_cast<KeyIndex>(key::kMouseLeft + index);
-        skin_->SetCaption("btn", Ui(index));
+        skin_->SetCaption("btn", Ui(kClickChoices[index]));
     } else if (mode_ == MacroWindowMode::MacroSelect) {
         skin_->SetCaption("Macro", item->text());
         editor_.SelectMacro(index);
@@ -614,7 +507,8 @@ void MacroWindow::DeleteSelected() {
     if (index < 0 || hint_ == nullptr) {
         return;
     }
-    if (hint_->Ask(skinDir_, "skin_message.ini", Ui(106), {}, {}) != QDialog::Accepted) {
+    if (hint_->Ask(skinDir_, "skin_message.ini", Ui(UiString::ConfirmDeleteMacro), {}, {}) !=
+        QDialog::Accepted) {
         return;
     }
     editor_.Selection = index;
@@ -648,11 +542,12 @@ void MacroWindow::OnClick(SkinControl& button) {
         if (!recording_ && (!editor_.HasSelection() || nameEdit_->isVisible())) {
             skin_->SetChecked("BUTTON_Start_Record", false);
             if (hint_ != nullptr) {
-                hint_->Ask(skinDir_, "skin_message_hint.ini", Ui(105), {}, {});
+                hint_->Ask(skinDir_, "skin_message_hint.ini", Ui(UiString::SelectMacroFirst), {},
+                           {});
             }
             return;
         }
-        insertPosition_ = -1;
+        events_->SetInsertPosition(-1);
         SetRecording(!recording_, true);
     }
 }
@@ -660,20 +555,24 @@ void MacroWindow::OnClick(SkinControl& button) {
 void MacroWindow::SetRecording(bool on, bool apply) {
     recording_ = on;
     if (on) {
-        held_.clear();
+        events_->ForgetHeldKeys();
     }
     if (skin_) {
-        skin_->SetCaptionStyle("BUTTON_Start_Record", Ui(on ? 70 : 69), kCentred, kButtonSize,
-                               on ? kRecordingColour : kSkinWhite, false, false, {});
+        skin_->SetCaptionStyle("BUTTON_Start_Record",
+                               Ui(on ? UiString::StopRecording : UiString::StartRecording),
+                               {.Align = CaptionAlign::Centre,
+                                .FontSize = kButtonSize,
+                                .TextColour = on ? kRecordingColour : kSkinWhite});
         skin_->SetChecked("BUTTON_Start_Record", on);
-        skin_->SetCaption("BUTTON_Start_Record", Ui(on ? 70 : 69));
+        skin_->SetCaption("BUTTON_Start_Record",
+                          Ui(on ? UiString::StopRecording : UiString::StartRecording));
     }
     if (!apply) {
         return;
     }
     SetControlsEnabled(!on, false);
     if (on) {
-        if (insertPosition_ < 0) {
+        if (events_->InsertPosition() < 0) {
             ButtonFunction blank = ButtonFunctionTable()[row::kMacro].Function;
             editor_.WorkingSlot.SetFunction(blank);
             ShowSlot(false);
@@ -681,7 +580,7 @@ void MacroWindow::SetRecording(bool on, bool apply) {
         SetCapture(true);
     } else {
         SetCapture(false);
-        ReleaseHeldKeys();
+        events_->ReleaseHeldKeys(RecordingLimit());
         if (eventList_->count() > 0) {
             editor_.BuildFunction(false, Inputs(), false);
         }
@@ -702,55 +601,22 @@ void MacroWindow::SetControlsEnabled(bool enabled, bool naming) {
 }
 
 void MacroWindow::SetCapture(bool on) {
-    if (on == capturing_) {
-        return;
+    if (on != capture_->Wanted()) {
+        capture_->SetWanted(on);
+        lastVirtualKey_ = lastFlags_ = -1;
     }
-    capturing_ = on;
-    hookWanted_ = on;
-    lastVirtualKey_ = lastFlags_ = -1;
-    on ? qApp->installEventFilter(this) : qApp->removeEventFilter(this);
 }
 
 int MacroWindow::RecordingLimit() const {
-    return editor_.WorkingSlot.DelayOn() ? kRecordingLimitWithDelay : kRecordingLimit;
+    return editor_.WorkingSlot.DelayOn() ? EventListPanel::kRecordingLimitWithDelay
+                                         : EventListPanel::kRecordingLimit;
 }
 
 void MacroWindow::AddEventLine(KeyIndex key, bool press) {
-    const int position = insertPosition_ < 0 ? eventList_->count() : insertPosition_;
-    InsertEventLine(insertPosition_, key, press);
-    if (insertPosition_ >= 0) {
-        ++insertPosition_;
-    }
-    if (press) {
-        held_.push_back({key, position});
-    } else {
-        std::erase_if(held_, [key](const HeldKey& held) { return held.Key == key; });
-    }
+    events_->AddRecorded(key, press);
     if (eventList_->count() >= RecordingLimit()) {
         SetRecording(false, true);
     }
-}
-
-void MacroWindow::ReleaseHeldKeys() {
-    // The mouse would replay a press without its release as a key stuck down. Where the list
-    // has no room for every release, the latest presses go; the others get their releases,
-    // the last one pressed first.
-    while (!held_.empty() &&
-           eventList_->count() + static_cast<int>(held_.size()) > RecordingLimit()) {
-        const int line = held_.back().Line;
-        held_.pop_back();
-        delete eventList_->takeItem(line);
-        for (HeldKey& other : held_) {
-            other.Line -= other.Line > line ? 1 : 0;
-        }
-    }
-    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
-        InsertEventLine(insertPosition_, it->Key, false);
-        if (insertPosition_ >= 0) {
-            ++insertPosition_;
-        }
-    }
-    held_.clear();
 }
 
 bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up) {
@@ -776,36 +642,21 @@ bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up) {
 }
 
 bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
-        return false;
-    }
     if (watched == nameEdit_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         FinishNaming(false);
         return true;
     }
+    return false;
+}
+
+bool MacroWindow::CapturesKeysFor(QObject*) const {
     if (nameEdit_->isVisible() && nameEdit_->hasFocus()) {
         return false;  // typing a macro's name
     }
     // Keys are taken from the key field only while it has the focus; other fields (the repeat
     // count) get theirs. A recording takes every key.
-    if (!recording_ && !keyField_->hasFocus()) {
-        return false;
-    }
-    auto* key = static_cast<QKeyEvent*>(event);
-    // The key's place on the keyboard, whatever the layout; its symbol only where X gives no
-    // key code of ours.
-    std::optional<VirtualKey> vk = MapX11KeyCode(key->nativeScanCode());
-    if (!vk) {
-        vk = MapX11Keysym(key->nativeVirtualKey());
-    }
-    if (!vk && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
-        vk = VirtualKey{key->key(), false};  // no native key (offscreen): letters still work
-    }
-    if (!vk) {
-        return recording_ || keyField_->isVisible();
-    }
-    return OnHookedKey(vk->Code, vk->Extended, event->type() == QEvent::KeyRelease);
+    return recording_ || keyField_->hasFocus();
 }
 
 }  // namespace vantrel

@@ -16,6 +16,8 @@
 #include "core/macro/MacroEditor.h"
 #include "core/macro/SlotReadBack.h"
 #include "skin/widgets/SkinView.h"
+#include "ui/macro/EventListPanel.h"
+#include "ui/macro/KeyCapture.h"
 
 namespace vantrel {
 
@@ -48,9 +50,9 @@ public:
     QListWidget* MacroList() const { return macroList_; }
     QListWidget* EventList() const { return eventList_; }
     QMenu& ChoiceMenu() { return choice_; }
-    QMenu& EventMenu() { return eventMenu_; }
+    QMenu& EventMenu() { return events_->Menu(); }
     // The event list's context menu, opened on a line (as a right click does).
-    void PrepareEventMenu();
+    void PrepareEventMenu() { events_->PrepareMenu(); }
     static MacroWindow* Showing() { return showing_; }
 
 protected:
@@ -73,16 +75,12 @@ private:
     void FinishNaming(bool keep);
     void DeleteSelected();
     void SetCapture(bool on);
+    bool CapturesKeysFor(QObject* watched) const;
     void AddEventLine(KeyIndex key, bool press);
-    void ReleaseHeldKeys();
     int RecordingLimit() const;
     void SetModifiersFromNone();
     // Off while recording (the event list stays usable) and while naming (it does not).
     void SetControlsEnabled(bool enabled, bool naming);
-    void BuildEventMenu();
-    void OnEventMenu(QAction* item);
-    // follow: select the new line and bring it to the middle of the list, as recording does.
-    void InsertEventLine(int position, KeyIndex key, bool press, bool follow = true);
 
     std::filesystem::path skinDir_;
     SkinMessageBox* hint_;
@@ -95,21 +93,14 @@ private:
     QLineEdit* repeatField_;
     QLineEdit* nameEdit_;
     QListWidget* macroList_;
+    EventListPanel* events_;
     QListWidget* eventList_;
+    KeyCapture* capture_;
     QMenu choice_;
-    QMenu eventMenu_;
     std::pair<int, int> repeatRange_;  // the repeat field's limits, set with the mode
-    int insertPosition_ = -1;          // where recorded keys go, -1: appended
-    struct HeldKey {
-        KeyIndex Key;
-        int Line;  // the line of its press
-    };
-    std::vector<HeldKey> held_;  // pressed while recording, not yet released
-    bool hookWanted_ = false;
     KeyIndex capturedKey_ = 0;
     KeyIndex chosenButton_ = key::kMouseLeft;
     bool recording_ = false;
-    bool capturing_ = false;
     int lastVirtualKey_ = -1;
     int lastFlags_ = -1;
     static MacroWindow* showing_;

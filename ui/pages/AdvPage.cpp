@@ -3,12 +3,14 @@
 #include <array>
 
 #include "desktop/PointerSettings.h"
+#include "ui/UiText.h"
+#include "ui/pages/CommonControls.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kLeft = -1, kRight = 1, kCaptionSize = 8;
+constexpr int kCaptionSize = 8;
 constexpr int kRateGroup = 1, kWheelGroup = 2, kIndependent = -1;
 
 struct Rate {
@@ -18,9 +20,52 @@ struct Rate {
 constexpr std::array<Rate, 4> kRates = {{{"125Hz", 1}, {"250Hz", 2}, {"500Hz", 4}, {"1000Hz", 8}}};
 constexpr const char* kDefaultRate = "500Hz";
 
+struct NamedText {
+    const char* Control;
+    UiString Text;
+};
+constexpr NamedText kCaptions[] = {{"ReportRateCaption", UiString::ReportRateCaption},
+                                   {"ScrollSpeedCaption", UiString::ScrollSpeed},
+                                   {"RadioOnePageCaption", UiString::ScrollOnePage},
+                                   {"DoubleClickSpeedCaption", UiString::DoubleClickSpeed},
+                                   {"EnhancePointCaption", UiString::EnhancePointerPrecision},
+                                   {"PointSpeedCaption", UiString::PointerSpeed},
+                                   {"Lower Power", UiString::PowerLow},
+                                   {"Moderate Power", UiString::PowerModerate},
+                                   {"High Power", UiString::PowerHigh},
+                                   {"ResetCaption", UiString::DriverReset},
+                                   {"ResetCaption1", UiString::ResetToFactory},
+                                   {"PointVisibilityCaption", UiString::PointerVisibility},
+                                   {"DisplayPointTrailsCaption", UiString::PointerTrails}};
+// The controls are named by the captions beside them.
+constexpr NamedText kAccessibleNames[] = {
+    {"Slider Pointer Speed", UiString::PointerSpeed},
+    {"Spin Pointer Speed", UiString::PointerSpeed},
+    {"Enhance pointer precision", UiString::EnhancePointerPrecision},
+    {"Slider Double Click Speed", UiString::DoubleClickSpeed},
+    {"Spin Double Click Speed", UiString::DoubleClickSpeed},
+    {"Radio scrollspeed_ON_OFF", UiString::ScrollSpeed},
+    {"Scroll speed", UiString::ScrollSpeed},
+    {"Spin scroll speed", UiString::ScrollSpeed},
+    {"Radio one page", UiString::ScrollOnePage},
+    {"Display Pointer Trails", UiString::PointerTrails},
+    {"Slider Pointer Visibility", UiString::PointerVisibility}};
+
 }  // namespace
 
+void AdvPage::ApplyCaptions() {
+    ApplyCommonCaptions(page_);
+    for (const auto& [control, text] : kCaptions) {
+        page_.SetCaption(control, Ui(text));
+    }
+    for (const auto& [control, text] : kAccessibleNames) {
+        page_.SetAccessibleName(control, Ui(text));
+    }
+    page_.RedrawAll();
+}
+
 void AdvPage::SetUp() {
+    SetUpCommonControls(page_);
     std::vector<std::string> rates;
     for (const Rate& rate : kRates) {
         rates.push_back(rate.Control);
@@ -41,9 +86,17 @@ void AdvPage::SetUp() {
           "PointSpeedCaption", "DoubleClickSpeedCaption", "ScrollSpeedCaption",
           "RadioOnePageCaption", "PointVisibilityCaption", "DisplayPointTrailsCaption",
           "ResetCaption"}) {
-        page_.SetCaptionStyle(caption, {}, kLeft, kCaptionSize, kSkinWhite, true, false, {});
+        page_.SetCaptionStyle(caption, {},
+                              {.Align = CaptionAlign::Left,
+                               .FontSize = kCaptionSize,
+                               .TextColour = kSkinWhite,
+                               .IsLabel = true});
     }
-    page_.SetCaptionStyle("ResetCaption1", {}, kRight, kCaptionSize, kSkinWhite, true, false, {});
+    page_.SetCaptionStyle("ResetCaption1", {},
+                          {.Align = CaptionAlign::Right,
+                           .FontSize = kCaptionSize,
+                           .TextColour = kSkinWhite,
+                           .IsLabel = true});
 }
 
 void AdvPage::ShowReportRate() {

@@ -12,6 +12,8 @@ public:
     AdvPage(Skin& page, ProfileBank& bank) : page_(page), bank_(bank) {}
 
     void SetUp();
+    // Captions and accessible names in the selected language.
+    void ApplyCaptions();
     void ShowReportRate();
     void ShowPointerSettings();
     void OnEvent(SkinControl& button);

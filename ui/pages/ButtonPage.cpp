@@ -7,20 +7,18 @@
 #include "core/macro/SlotReadBack.h"
 #include "skin/widgets/SkinMenu.h"
 #include "skin/widgets/SkinView.h"
+#include "ui/UiText.h"
+#include "ui/pages/CommonControls.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kMacroManagerString = 54, kSelectString = 55, kEditString = 11, kMultimediaString = 8;
-constexpr int kWindowsString = 12, kMacroString = 7;
 constexpr int kCpiCycleButton = 5;
 constexpr const char* kRowProperty = "vantrelRow";
-
-QString Ui(int number) {
-    const std::string_view text = GetUiString(number);
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
+constexpr int kCaptionSize = 8;
+constexpr const char* kHintSkin = "skin_message_hint.ini";
+constexpr int kCaptionIndent = 2;
 
 std::string Field(int button) {
     return "Btn" + std::to_string(button + 1);
@@ -94,13 +92,70 @@ QString SlotCaption(const ButtonSlot& slot) {
         case FunctionCategory::RepeatedClick:
             return describe(MacroWindowMode::RepeatedClick);
         default:
-            return Ui(f.LabelString());
+            return UiLabel(f.LabelString());
     }
 }
 
 ButtonPage::ButtonPage(Skin& page, SkinView& view, ProfileBank& bank)
     : page_(page), view_(view), bank_(bank) {
     BuildMenu();
+}
+
+void ButtonPage::SetUp(const std::filesystem::path& mouseImages) {
+    SetUpCommonControls(page_);
+    for (int j = 1; j <= kButtonCount; ++j) {
+        if (SkinControl* field = page_.FindButton(Numbered("Btn", j))) {
+            SkinRect caption = field->MainArea.Rect;
+            caption.Left += kCaptionIndent;
+            page_.SetCaptionStyle(field->Name, {},
+                                  {.Align = CaptionAlign::Left,
+                                   .FontSize = kCaptionSize,
+                                   .TextColour = kSkinWhite,
+                                   .Rect = caption});
+            page_.LinkImageArea(field->Name, Numbered("BtnExt", j));
+            page_.MarkOpensMenu(field->Name);
+        }
+    }
+    page_.SetCaptionStyle(
+        "Macro Edit", {},
+        {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
+    if (SkinControl* image = page_.FindButton("MouseImage")) {
+        image->Shown = false;
+        for (int j = 1; j <= kButtonCount; ++j) {
+            const std::string lit = "MouseImage" + std::to_string(j) + ".jpg";
+            page_.LoadButtonImages(Numbered("Btn", j), mouseImages, "MouseImage0.jpg", lit, lit,
+                                   image->MainArea.Rect, "");
+        }
+    }
+}
+
+void ButtonPage::UseWindows(MacroWindow& macroWindow, SkinMessageBox& messages,
+                            const std::filesystem::path& skinDir) {
+    ShowClickHint = [this, &messages, skinDir] {
+        static_cast<void>(
+            messages.Ask(skinDir, kHintSkin, Ui(UiString::ClickRule), QString(), QString()));
+        ReleaseSkins();
+    };
+    RunEditor = [this, &macroWindow](SlotEditor editor, const char* skin, ButtonSlot& slot) {
+        const auto result =
+            macroWindow.EditButtonSlot(skin, static_cast<MacroWindowMode>(editor), slot);
+        ReleaseSkins();
+        return result;
+    };
+}
+
+void ButtonPage::ApplyCaptions() {
+    ApplyCommonCaptions(page_);
+    page_.SetCaption("Macro Edit", Ui(UiString::MacroSetting));
+    page_.RedrawAll();
+    ApplyMenuCaptions();
+    RefreshButtonCaptions();
+    for (int j = 1; j <= kButtonCount; ++j) {
+        page_.SetAccessibleName(Numbered("Btn", j), AccessibleCaption(AccessibleText::Button) +
+                                                        " " + QString::number(j));
+    }
+    page_.SetAccessibleName("BreathLightColor", AccessibleCaption(AccessibleText::LightColour));
+    page_.SetAccessibleName("MouseImage", AccessibleCaption(AccessibleText::MousePicture));
 }
 
 QAction* ButtonPage::Item(QMenu& menu, const char* name, int row) {
@@ -154,19 +209,19 @@ void ButtonPage::ApplyMenuCaptions() {
         for (QAction* action : menu.actions()) {
             const std::string name = action->objectName().toStdString();
             if (QMenu* sub = action->menu()) {
-                const int label = name == "Editor"       ? kEditString
-                                  : name == "MultiMedia" ? kMultimediaString
-                                  : name == "Window"     ? kWindowsString
-                                                         : kMacroString;
+                const UiString label = name == "Editor"       ? UiString::EditMenu
+                                       : name == "MultiMedia" ? UiString::MultimediaMenu
+                                       : name == "Window"     ? UiString::WindowsMenu
+                                                              : UiString::Macro;
                 action->setText(Ui(label));
                 caption(*sub);
             } else if (name == "MacroManagement") {
-                action->setText(Ui(kMacroManagerString));
+                action->setText(Ui(UiString::MacroManager));
             } else if (name == "MacroSelect") {
-                action->setText(Ui(kSelectString));
+                action->setText(Ui(UiString::MacroSelect));
             } else if (action->property(kRowProperty).isValid()) {
                 const int row = action->property(kRowProperty).toInt();
-                action->setText(Ui(ButtonFunctionTable()[row].Function.LabelString()));
+                action->setText(UiLabel(ButtonFunctionTable()[row].Function.LabelString()));
             }
         }
     };

@@ -5,12 +5,15 @@
 
 #include <QDialog>
 #include <QMenu>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "core/buttons/ButtonSlot.h"
 #include "core/profile/ProfileBank.h"
 #include "skin/Skin.h"
+#include "ui/dialogs/SkinMessageBox.h"
+#include "ui/macro/MacroWindow.h"
 
 namespace vantrel {
 
@@ -52,7 +55,14 @@ public:
     // Called after a menu or window closed, so every skin forgets its pressed state.
     std::function<void()> ReleaseSkins;
 
+    // The button fields, their mouse pictures from mouseImages, the common controls.
+    void SetUp(const std::filesystem::path& mouseImages);
+    // Captions, menu captions and accessible names in the selected language.
+    void ApplyCaptions();
     void ApplyMenuCaptions();
+    // The editors open in macroWindow, the left-click notice in messages.
+    void UseWindows(MacroWindow& macroWindow, SkinMessageBox& messages,
+                    const std::filesystem::path& skinDir);
     void RefreshButtonCaptions(int button = -1);
     // True when the control was one of the page's own.
     bool OnEvent(SkinControl& button);

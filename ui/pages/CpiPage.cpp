@@ -1,12 +1,13 @@
 #include "ui/pages/CpiPage.h"
 
 #include "core/profile/CpiStepTable.h"
+#include "ui/UiText.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kCentred = 0, kLeft = -1, kRight = 1, kCaptionSize = 8;
+constexpr int kCaptionSize = 8;
 constexpr int kModeGroup = 0, kLightingGroup = 1, kLightGroup = 2, kSpeedGroup = 3,
               kIndependent = -1;
 constexpr int kColourModes = 5;
@@ -37,12 +38,53 @@ ColourLevels FromQColor(const QColor& c) {
 CpiPage::CpiPage(Skin& page, Skin* buttonPage, ProfileBank& bank, AppSettings& settings)
     : page_(page), buttonPage_(buttonPage), bank_(bank), settings_(settings) {}
 
+void CpiPage::ShowColourCaptions() {
+    const bool perLevel = IndicatorOn();
+    page_.SetCaption("DPIColorCaption",
+                     Ui(perLevel ? UiString::CpiColour : UiString::ProfileColour));
+    for (int i = 1; i <= kColourModes; ++i) {
+        page_.SetCaption(
+            Name("DPIColorMode", i),
+            Ui(perLevel ? UiString::CpiCaption : UiString::Profile) + QString::number(i));
+    }
+}
+
+void CpiPage::ApplyCaptions() {
+    page_.SetCaption("DPIModeCaption", Ui(UiString::CpiCaption));
+    page_.SetCaption("BrightnessCaption", Ui(UiString::Brightness));
+    page_.SetCaption("BreathingCaption", Ui(UiString::Breathing));
+    page_.SetCaption("BreathLighFuncCaption", Ui(UiString::CpiIndicator));
+    ShowColourCaptions();
+    for (int j = 1; j <= kCpiLevelCount; ++j) {
+        const QString n = " " + QString::number(j);
+        page_.SetAccessibleName(Name("Mode", j), AccessibleCaption(AccessibleText::CpiLevel) + n);
+        page_.SetAccessibleName(Name("DPICheck", j),
+                                AccessibleCaption(AccessibleText::UseCpiLevel) + n);
+        page_.SetAccessibleName(Name("DPI", j), AccessibleCaption(AccessibleText::CpiStep) + n);
+        page_.SetAccessibleName(Name("DPIColor", j),
+                                AccessibleCaption(AccessibleText::CpiColour) + n);
+    }
+    page_.SetAccessibleName("BreathLightFunc", Ui(UiString::CpiIndicator));
+    page_.SetAccessibleName("BreathLightColor", AccessibleCaption(AccessibleText::LightColour));
+    page_.SetAccessibleName("Standard Mode", AccessibleCaption(AccessibleText::SteadyLight));
+    page_.SetAccessibleName("Breath Mode", AccessibleCaption(AccessibleText::BreathingLight));
+    page_.SetAccessibleName("Light", Ui(UiString::Brightness));
+    page_.SetAccessibleName("Breath Speed", Ui(UiString::Breathing));
+    for (int level = 0; level < kLightSteps; ++level) {
+        const QString n = " " + QString::number(level + 1);
+        page_.SetAccessibleName(Name("LightLv", level), Ui(UiString::Brightness) + n);
+        page_.SetAccessibleName(Name("BreathSpeed", level), Ui(UiString::Breathing) + n);
+    }
+    page_.RedrawAll();
+}
+
 void CpiPage::SetUp() {
     std::vector<std::string> modes, lights, speeds;
     for (int j = 1; j <= kCpiLevelCount; ++j) {
         modes.push_back(Name("Mode", j));
-        page_.SetCaptionStyle(Name("Mode", j), QString::number(CpiStepTable[j - 1]), kCentred,
-                              kCaptionSize, kSkinWhite, false, false, {});
+        page_.SetCaptionStyle(
+            Name("Mode", j), QString::number(CpiStepTable[j - 1]),
+            {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
         page_.SetCheckGroup(Name("DPICheck", j), kIndependent);
         page_.MakeSpin(Name("DPI", j), 0, kCpiLevelCount - 1, j - 1, false, {});
         if (SkinControl* spin = page_.FindButton(Name("DPI", j))) {
@@ -68,13 +110,23 @@ void CpiPage::SetUp() {
     page_.SetCheckGroupList(speeds, kSpeedGroup);
     for (const char* caption :
          {"DPIModeCaption", "DPIColorCaption", "BrightnessCaption", "BreathingCaption"}) {
-        page_.SetCaptionStyle(caption, {}, kRight, kCaptionSize, kSkinWhite, true, false, {});
+        page_.SetCaptionStyle(caption, {},
+                              {.Align = CaptionAlign::Right,
+                               .FontSize = kCaptionSize,
+                               .TextColour = kSkinWhite,
+                               .IsLabel = true});
     }
-    page_.SetCaptionStyle("BreathLighFuncCaption", {}, kLeft, kCaptionSize, kSkinWhite, true, false,
-                          {});
+    page_.SetCaptionStyle("BreathLighFuncCaption", {},
+                          {.Align = CaptionAlign::Left,
+                           .FontSize = kCaptionSize,
+                           .TextColour = kSkinWhite,
+                           .IsLabel = true});
     for (int i = 1; i <= kColourModes; ++i) {
-        page_.SetCaptionStyle(Name("DPIColorMode", i), {}, kCentred, kCaptionSize, kSkinWhite, true,
-                              false, {});
+        page_.SetCaptionStyle(Name("DPIColorMode", i), {},
+                              {.Align = CaptionAlign::Centre,
+                               .FontSize = kCaptionSize,
+                               .TextColour = kSkinWhite,
+                               .IsLabel = true});
     }
 }
 
@@ -118,9 +170,7 @@ void CpiPage::ShowColours() {
                                   ToSkinColour(bank_.Profiles[i].ProfileColor()));
         }
     }
-    if (IndicatorChanged) {
-        IndicatorChanged();
-    }
+    ShowColourCaptions();
     const int inUse = p.SelectedCpiLevel() < kCpiLevelCount ? p.SelectedCpiLevel() : 0;
     const SkinColour now =
         IndicatorOn() ? ToSkinColour(p.Cpi(inUse).Colour) : ToSkinColour(p.ProfileColor());

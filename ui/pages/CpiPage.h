@@ -26,9 +26,10 @@ public:
     // Called after the colour dialog closed, so every skin forgets its pressed state.
     std::function<void()> ReleaseSkins;
     // Called after the CPI indicator changed, so the colour captions follow.
-    std::function<void()> IndicatorChanged;
 
     void SetUp();
+    // Captions and accessible names in the selected language.
+    void ApplyCaptions();
     void ShowCpiSteps();
     void ShowCpiLevels();
     void ShowColours();
@@ -39,6 +40,8 @@ public:
 private:
     bool IndicatorOn() const { return settings_.DpiIndicator >= 1; }
     void ShowLightLevel();
+    // The colour captions name levels or profiles, as the indicator setting says.
+    void ShowColourCaptions();
     void ShowBreathSpeed();
 
     Skin& page_;

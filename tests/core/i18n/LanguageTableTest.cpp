@@ -17,7 +17,8 @@ TEST(LanguageTable, EveryLanguageHasAllStringsNonEmpty) {
 TEST(LanguageTable, EachLanguageNamesItselfExactly) {
     const char* names[] = {"English", "中文(简体)", "中文(繁體)", "日本語", "Русский"};
     for (int language = 0; language < kLanguageCount; ++language) {
-        EXPECT_EQ(LanguageTable(language)[ui::kLanguageName], names[language]);
+        EXPECT_EQ(LanguageTable(language)[static_cast<int>(UiString::LanguageName)],
+                  names[language]);
     }
 }
 

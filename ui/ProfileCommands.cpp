@@ -1,0 +1,79 @@
+#include "ui/ProfileCommands.h"
+
+#include <QFileInfo>
+
+#include "core/profile/DefaultProfiles.h"
+#include "ui/UiText.h"
+#include "ui/pages/CommonControls.h"
+
+namespace vantrel {
+
+namespace {
+constexpr const char* kMessageSkin = "skin_message.ini";
+constexpr const char* kProfileSuffix = ".pro";
+}  // namespace
+
+bool ProfileCommands::Handle(const std::string& control) {
+    for (int i = 1; i <= kProfileCount; ++i) {
+        if (control == Numbered("Profile", i)) {
+            store_.SelectProfile(i - 1);
+            return true;
+        }
+    }
+    if (control == "BUTTON_OK") {
+        Apply();
+        CloseWindow();
+    } else if (control == "BUTTON_APPLY") {
+        Apply();
+    } else if (control == "BUTTON_CANCEL") {
+        CloseWindow();
+    } else if (control == "Load") {
+        LoadProfileFile();
+    } else if (control == "Save") {
+        SaveProfileFile();
+    } else if (control == "Reset" || control == "Reset All") {
+        ConfirmReset(control == "Reset All");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ProfileCommands::Apply() {
+    // A failed apply stays silent in the window: the mouse keeps what it took, the link logs it.
+    static_cast<void>(applier_.ApplyProfileToDevice(true));
+}
+
+void ProfileCommands::LoadProfileFile() {
+    const QString file = ChooseFile(false);
+    if (!file.isEmpty() && store_.ImportProfile(file.toStdString())) {
+        RefreshPages();
+    }
+}
+
+void ProfileCommands::SaveProfileFile() {
+    QString file = ChooseFile(true);
+    if (file.isEmpty()) {
+        return;
+    }
+    // A name typed without a suffix gets the one the Load dialog looks for.
+    if (QFileInfo(file).suffix().isEmpty()) {
+        file += kProfileSuffix;
+    }
+    store_.ExportProfile(file.toStdString());
+}
+
+void ProfileCommands::ConfirmReset(bool all) {
+    const auto result = messages_.Ask(
+        skinDir_, kMessageSkin, Ui(all ? UiString::ResetAllMessage : UiString::ResetMessage),
+        Ui(all ? UiString::ResetAllTitle : UiString::ResetTitle), Ui(UiString::ResetAdvice));
+    ReleaseSkins();
+    if (result != QDialog::Accepted) {
+        return;
+    }
+    BuildDefaultProfiles(bank_, all ? -1 : bank_.Index.Current);
+    RefreshPages();
+    Apply();
+}
+
+}  // namespace vantrel

@@ -1,0 +1,96 @@
+#include "ui/TrayIcon.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+
+#include "ui/UiText.h"
+
+namespace vantrel {
+
+namespace {
+
+// The program's mark drawn in code: a "V" on a dark disc, readable at tray sizes.
+QIcon BuiltInTrayIcon() {
+    constexpr int kSize = 64;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x1E, 0x20, 0x24));
+    painter.drawEllipse(pixmap.rect());
+    painter.setPen(
+        QPen(QColor(0x3C, 0x8C, 0xFF), kSize / 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(
+        QPolygon({QPoint(kSize * 3 / 10, kSize * 3 / 10), QPoint(kSize / 2, kSize * 7 / 10),
+                  QPoint(kSize * 7 / 10, kSize * 3 / 10)}));
+    return QIcon(pixmap);
+}
+
+QIcon IconFile(const std::filesystem::path& file) {
+    return std::filesystem::exists(file) ? QIcon(QString::fromStdString(file.string())) : QIcon();
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(const std::filesystem::path& dataDir, QString toolTip, QObject* parent)
+    : QObject(parent),
+      toolTip_(std::move(toolTip)),
+      iconNormal_(IconFile(dataDir / "Icon.ico")),
+      iconUnplug_(IconFile(dataDir / "IconUnplug.ico")) {
+    if (iconNormal_.isNull()) {
+        // Without its picture the tray would show nothing, and a hidden window could not be
+        // brought back.
+        iconNormal_ = BuiltInTrayIcon();
+    }
+    QApplication::setWindowIcon(iconNormal_);
+    configAction_ = menu_.addAction(QString());
+    menu_.addSeparator();
+    exitAction_ = menu_.addAction(QString());
+    connect(configAction_, &QAction::triggered, this, &TrayIcon::ShowRequested);
+    connect(exitAction_, &QAction::triggered, this, &TrayIcon::ExitRequested);
+}
+
+void TrayIcon::ShowLater(bool connected) {
+    SetConnected(connected);
+    QTimer::singleShot(0, this, [this] { Create(); });
+}
+
+void TrayIcon::Create() {
+    icon_ = new QSystemTrayIcon(this);
+    icon_->setContextMenu(&menu_);
+    icon_->setToolTip(toolTip_);
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (!enabled_) {
+                    return;  // an apply is running: its windows stay as they are
+                }
+                if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
+                    emit ShowRequested();
+                }
+            });
+    SetConnected(connected_);
+    icon_->show();
+}
+
+void TrayIcon::SetConnected(bool connected) {
+    connected_ = connected;
+    configAction_->setEnabled(connected);
+    if (icon_ != nullptr) {
+        icon_->setIcon(!connected && !iconUnplug_.isNull() ? iconUnplug_ : iconNormal_);
+    }
+}
+
+void TrayIcon::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    menu_.setEnabled(enabled);
+}
+
+void TrayIcon::ApplyCaptions() {
+    configAction_->setText(Ui(UiString::ControlPanel));
+    exitAction_->setText(Ui(UiString::Exit));
+}
+
+}  // namespace vantrel

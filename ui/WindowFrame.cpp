@@ -1,0 +1,104 @@
+#include "ui/WindowFrame.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "device/BatteryMonitor.h"
+#include "ui/UiText.h"
+#include "ui/pages/CommonControls.h"
+
+#ifndef VANTREL_VERSION
+#define VANTREL_VERSION ""
+#endif
+
+namespace vantrel {
+
+const std::array<PageTab, kPageCount> kPages = {{
+    {"skin_home_control.ini", "Home Page", UiString::TabHome},
+    {"skin_button_control.ini", "Button Page", UiString::TabButtons},
+    {"skin_adv_control.ini", "ADV Page", UiString::TabAdvanced},
+    {"skin_dpi_control.ini", "DPI Page", UiString::TabCpiLight},
+}};
+
+namespace {
+constexpr int kCaptionSize = 8, kTabSize = 10, kVersionSize = 6;
+constexpr int kTabGroup = 1;
+}  // namespace
+
+void WindowFrame::SetUp() {
+    SetUpCommonControls(frame_);
+    std::vector<std::string> tabs;
+    for (const PageTab& tab : kPages) {
+        tabs.push_back(tab.Control);
+        frame_.SetCaptionStyle(
+            tab.Control, {},
+            {.Align = CaptionAlign::Centre, .FontSize = kTabSize, .TextColour = kSkinWhite});
+    }
+    frame_.SetCheckGroupList(tabs, kTabGroup);
+    frame_.MakeGauge("Battery", settings_.BatteryLowMark, settings_.BatteryFullMark, -1, 0, true,
+                     false);
+    frame_.MakePicture("BatteryImage");
+    frame_.SetCaptionStyle(
+        "Language", {},
+        {.Align = CaptionAlign::Left, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
+    frame_.MarkOpensMenu("Language");
+    frame_.SetCaptionStyle("Version", {},
+                           {.Align = CaptionAlign::Left,
+                            .FontSize = kVersionSize,
+                            .TextColour = kSkinWhite,
+                            .IsLabel = true});
+}
+
+void WindowFrame::ApplyCaptions() {
+    ApplyCommonCaptions(frame_);
+    frame_.SetCaption("Language", Ui(UiString::LanguageName));
+    for (const PageTab& tab : kPages) {
+        frame_.SetCaption(tab.Control, Ui(tab.Caption));
+    }
+    frame_.SetCaption("Version", Ui(UiString::VersionPrefix) + VANTREL_VERSION);
+    const std::pair<const char*, AccessibleText> names[] = {
+        {"BUTTON_MIN", AccessibleText::Minimise},
+        {"BUTTON_EXIT", AccessibleText::Close},
+        {"WWW", AccessibleText::Website},
+        {"Help", AccessibleText::Help},
+        {"Language", AccessibleText::Language},
+        {"Battery", AccessibleText::Battery},
+        {"BatteryImage", AccessibleText::BatteryState}};
+    for (const auto& [name, text] : names) {
+        frame_.SetAccessibleName(name, AccessibleCaption(text));
+    }
+    frame_.RedrawAll();
+}
+
+void WindowFrame::ShowPageTab(int page) {
+    frame_.SetChecked(kPages.at(page).Control, true);
+}
+
+void WindowFrame::ShowBattery(int reading, int pictureIndex, int lowLevel,
+                              const std::filesystem::path& skinDir) {
+    frame_.SetGaugeThreshold("Battery", BatteryGaugeThreshold(lowLevel));
+    frame_.SetGaugeValue("Battery", reading);
+    frame_.LoadPicture("BatteryImage", skinDir, BatteryPictureFile(pictureIndex));
+}
+
+bool WindowFrame::OpenLink(const std::string& control) const {
+    if (control != "WWW" && control != "Help") {
+        return false;
+    }
+    const std::string& target = control == "WWW" ? settings_.Www : settings_.Help;
+    if (!target.empty()) {
+        QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(target)));
+    }
+    return true;
+}
+
+int WindowFrame::PageOfTab(const std::string& control) {
+    for (int page = 0; page < kPageCount; ++page) {
+        if (control == kPages[page].Control) {
+            return page;
+        }
+    }
+    return -1;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the frame and every page share: the five profile radios and the OK, Cancel, Apply, Save,
+// Load, Reset and Reset All buttons.
+
+#include <string>
+#include <vector>
+
+#include "skin/Skin.h"
+
+namespace vantrel {
+
+// A control name with a 1-based number: ("Profile", 2) is "Profile2".
+std::string Numbered(const char* prefix, int number);
+std::vector<std::string> ProfileRadios();
+
+void SetUpCommonControls(Skin& skin);
+void ApplyCommonCaptions(Skin& skin);
+
+}  // namespace vantrel
