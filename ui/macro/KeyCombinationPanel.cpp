@@ -1,0 +1,61 @@
+#include "ui/macro/KeyCombinationPanel.h"
+
+#include "core/macro/KeyNameTable.h"
+#include "core/macro/SlotReadBack.h"
+#include "ui/UiText.h"
+
+namespace vantrel {
+
+namespace {
+
+int ModifierOfBox(const std::string& name) {
+    for (int m = 0; m < kModifierCount; ++m) {
+        if (name == kModifierBoxes[m]) {
+            return m;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void KeyCombinationPanel::SetUp() {
+    Shown().SetCheckGroupList({"None", "Ctrl", "Shift", "Alt", "Win+"}, -1);
+    parts_.Place(&parts_.KeyField, "Single Key");
+}
+
+void KeyCombinationPanel::ShowSlot(bool) {
+    const ButtonSlot& slot = parts_.Editor.WorkingSlot;
+    parts_.CapturedKey = ComboKey(slot);
+    parts_.KeyField.setText(ToQString(KeyIndexName(parts_.CapturedKey)));
+    Shown().SetChecked("None", slot.NoModifier());
+    for (int m = 0; m < kModifierCount; ++m) {
+        Shown().SetEnabled(kModifierBoxes[m], !slot.NoModifier());
+        Shown().SetChecked(kModifierBoxes[m],
+                           !slot.NoModifier() && slot.ModifierFlag(static_cast<Modifier>(m)));
+    }
+}
+
+bool KeyCombinationPanel::HandleClick(SkinControl& control) {
+    if (control.Name == "None") {
+        SetModifiersFromNone();
+    } else if (const int m = ModifierOfBox(control.Name); m >= 0) {
+        parts_.Editor.WorkingSlot.SetModifierFlag(static_cast<Modifier>(m), control.Checked);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void KeyCombinationPanel::SetModifiersFromNone() {
+    const bool none = Shown().IsChecked("None");
+    ButtonSlot& slot = parts_.Editor.WorkingSlot;
+    slot.SetNoModifier(none);
+    for (int m = 0; m < kModifierCount; ++m) {
+        // Unchecking None brings back the modifiers the slot still holds.
+        Shown().SetChecked(kModifierBoxes[m], !none && slot.ModifierFlag(static_cast<Modifier>(m)));
+        Shown().SetEnabled(kModifierBoxes[m], !none);
+    }
+}
+
+}  // namespace vantrel

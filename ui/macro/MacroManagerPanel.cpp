@@ -1,0 +1,213 @@
+#include "ui/macro/MacroManagerPanel.h"
+
+#include "core/buttons/ButtonFunctionTable.h"
+#include "ui/UiText.h"
+#include "ui/dialogs/SkinMessageBox.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kMacroRepeatMax = 255;
+constexpr int kMinNameHeight = 18;
+constexpr SkinColour kRecordingColour = 0x0000B4;
+
+}  // namespace
+
+void MacroManagerPanel::SetUp() {
+    Shown().SetCheckGroupList(
+        {"BUTTON_Delay_ON_OFF", "BUTTON_LoopTimes_ON_OFF", "BUTTON_Start_Record"}, -1);
+    Shown().SetChecked("BUTTON_LoopTimes_ON_OFF", true);
+    parts_.RepeatRange = {1, kMacroRepeatMax};
+    parts_.Place(&parts_.MacroList, "BUTTON_List_MacroName");
+    parts_.Place(parts_.Events.List(), "BUTTON_List_key_sequence");
+    parts_.Place(&parts_.RepeatField, "Edit_Times");
+    SetRecording(false, false);
+}
+
+void MacroManagerPanel::ShowSlot(bool) {
+    if (!recording_ && !parts_.NameEdit.isVisible()) {
+        // Delete, the repeat count and the delay act on a macro: only with one chosen.
+        const bool chosen = parts_.Editor.HasSelection();
+        Shown().SetEnabledList({"BUTTON_Delete", "BUTTON_Delay_ON_OFF"}, chosen);
+        parts_.RepeatField.setEnabled(chosen);
+    }
+}
+
+bool MacroManagerPanel::HandleClick(SkinControl& control) {
+    const std::string& name = control.Name;
+    if (name == "BUTTON_New") {
+        StartNaming();
+    } else if (name == "BUTTON_Delete") {
+        DeleteSelected();
+    } else if (name == "BUTTON_Delay_ON_OFF") {
+        parts_.Editor.WorkingSlot.SetDelayOn(control.Checked);
+    } else if (name == "BUTTON_Start_Record") {
+        ToggleRecording();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MacroManagerPanel::ApplyCaptions() {
+    const CaptionStyle button{
+        .Align = CaptionAlign::Centre, .FontSize = kPanelButtonSize, .TextColour = kSkinWhite};
+    Shown().SetCaptionStyle("BUTTON_New", Ui(UiString::NewMacro), button);
+    Shown().SetCaptionStyle("BUTTON_Delete", Ui(UiString::DeleteMacro), button);
+    SetRecording(recording_, false);
+}
+
+void MacroManagerPanel::ToggleRecording() {
+    if (!recording_ && (!parts_.Editor.HasSelection() || parts_.NameEdit.isVisible())) {
+        Shown().SetChecked("BUTTON_Start_Record", false);
+        if (parts_.Messages != nullptr) {
+            parts_.Messages->Ask(parts_.SkinDir, "skin_message_hint.ini",
+                                 Ui(UiString::SelectMacroFirst), {}, {});
+        }
+        return;
+    }
+    parts_.Events.SetInsertPosition(-1);
+    SetRecording(!recording_, true);
+}
+
+void MacroManagerPanel::SetRecording(bool on, bool apply) {
+    recording_ = on;
+    if (on) {
+        parts_.Events.ForgetHeldKeys();
+    }
+    if (parts_.Shown != nullptr) {
+        const QString caption = Ui(on ? UiString::StopRecording : UiString::StartRecording);
+        Shown().SetCaptionStyle("BUTTON_Start_Record", caption,
+                                {.Align = CaptionAlign::Centre,
+                                 .FontSize = kPanelButtonSize,
+                                 .TextColour = on ? kRecordingColour : kSkinWhite});
+        Shown().SetChecked("BUTTON_Start_Record", on);
+        Shown().SetCaption("BUTTON_Start_Record", caption);
+    }
+    if (!apply) {
+        return;
+    }
+    SetControlsEnabled(!on, false);
+    MacroEditor& editor = parts_.Editor;
+    if (on) {
+        if (parts_.Events.InsertPosition() < 0) {
+            ButtonFunction blank = ButtonFunctionTable()[row::kMacro].Function;
+            editor.WorkingSlot.SetFunction(blank);
+            parts_.ShowSlot(false);
+        }
+        parts_.SetCapture(true);
+    } else {
+        parts_.SetCapture(false);
+        parts_.Events.ReleaseHeldKeys(RecordingLimit());
+        if (parts_.Events.List()->count() > 0) {
+            editor.BuildFunction(false, parts_.Inputs(), false);
+        }
+        editor.SelectMacro(editor.Selection);
+        parts_.ShowSlot(true);
+    }
+}
+
+int MacroManagerPanel::RecordingLimit() const {
+    return parts_.Editor.WorkingSlot.DelayOn() ? EventListPanel::kRecordingLimitWithDelay
+                                               : EventListPanel::kRecordingLimit;
+}
+
+void MacroManagerPanel::AddEventLine(KeyIndex key, bool press) {
+    parts_.Events.AddRecorded(key, press);
+    if (parts_.Events.List()->count() >= RecordingLimit()) {
+        SetRecording(false, true);
+    }
+}
+
+void MacroManagerPanel::SetControlsEnabled(bool enabled, bool naming) {
+    parts_.MacroList.setEnabled(enabled);
+    if (naming || enabled) {
+        parts_.Events.List()->setEnabled(enabled);
+    }
+    parts_.RepeatField.setEnabled(enabled);
+    if (parts_.Shown != nullptr) {
+        Shown().SetEnabledList(
+            {"BUTTON_New", "BUTTON_Delete", "BUTTON_Delay_ON_OFF", "repeat2", "BUTTON_OK", "OK"},
+            enabled);
+    }
+}
+
+void MacroManagerPanel::ChooseRow(int row) {
+    if (row >= 0 && !recording_) {
+        parts_.Editor.SelectMacro(row);
+        parts_.ShowSlot(true);
+    }
+}
+
+void MacroManagerPanel::StartNaming() {
+    MacroEditor& editor = parts_.Editor;
+    QListWidget& list = parts_.MacroList;
+    const int index = editor.AddMacro();
+    if (index < 0) {
+        return;
+    }
+    list.addItem(QString());
+    list.setCurrentRow(index);
+    editor.SelectMacro(index);
+    parts_.ShowSlot(true);
+    SetControlsEnabled(false, true);
+    const QRect row = list.visualItemRect(list.item(index));
+    QLineEdit& nameEdit = parts_.NameEdit;
+    nameEdit.setGeometry(list.geometry().left() + row.left(), list.geometry().top() + row.top(),
+                         list.width(), std::max(row.height(), kMinNameHeight));
+    nameEdit.clear();
+    nameEdit.show();
+    nameEdit.raise();
+    nameEdit.setFocus();
+}
+
+void MacroManagerPanel::FinishNaming(bool keep) {
+    QLineEdit& nameEdit = parts_.NameEdit;
+    if (!nameEdit.isVisible()) {
+        return;
+    }
+    MacroEditor& editor = parts_.Editor;
+    QListWidget& list = parts_.MacroList;
+    const std::u16string name = nameEdit.text().toStdU16String();
+    const int index = editor.Selection;
+    const int taken = name.empty() ? -1 : editor.FindMacroByName(name);
+    nameEdit.hide();
+    if (keep && !name.empty() && taken < 0) {
+        editor.RenameMacro(index, name);
+        list.item(index)->setText(QString::fromStdU16String(editor.Names[index]));
+    } else {
+        // A taken name selects the macro that has it; an empty name or Esc leaves nothing.
+        if (keep && taken >= 0) {
+            editor.SelectMacro(taken);
+        }
+        editor.DeleteMacro(index);
+        // Taking the item moves the list's current row, which selects that macro: restore ours.
+        const int selection = editor.Selection;
+        delete list.takeItem(index);
+        list.setCurrentRow(selection);
+    }
+    SetControlsEnabled(true, true);
+    parts_.ShowSlot(true);
+    list.setFocus();
+}
+
+void MacroManagerPanel::DeleteSelected() {
+    QListWidget& list = parts_.MacroList;
+    const int index = list.currentRow();
+    if (index < 0 || parts_.Messages == nullptr) {
+        return;
+    }
+    if (parts_.Messages->Ask(parts_.SkinDir, "skin_message.ini", Ui(UiString::ConfirmDeleteMacro),
+                             {}, {}) != QDialog::Accepted) {
+        return;
+    }
+    MacroEditor& editor = parts_.Editor;
+    editor.Selection = index;
+    editor.DeleteMacro(index);
+    delete list.takeItem(index);
+    list.setCurrentRow(editor.Selection);
+    parts_.ShowSlot(true);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,31 @@
+#include "ui/macro/MacroSelectPanel.h"
+
+namespace vantrel {
+
+void MacroSelectPanel::SetUp() {
+    Shown().SetCheckGroupList({"repeat1", "repeat2", "repeat3"}, 0);
+}
+
+void MacroSelectPanel::BeforeFinish() {
+    ButtonSlot& slot = parts_.Editor.WorkingSlot;
+    slot.SetRepeatTimes(Shown().IsChecked("repeat1"));
+    slot.SetRepeatUntilPressed(Shown().IsChecked("repeat2"));
+    slot.SetRepeatUntilReleased(Shown().IsChecked("repeat3"));
+    // The chosen macro keeps its own repeat count.
+    parts_.RepeatField.setText(QString::number(slot.RepeatCount()));
+}
+
+void MacroSelectPanel::Choose(int index, const QString& name) {
+    Shown().SetCaption("Macro", name);
+    parts_.Editor.SelectMacro(index);
+    parts_.ShowSlot(false);
+}
+
+void MacroSelectPanel::FillChoiceMenu() {
+    const auto& names = parts_.Editor.Names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        parts_.Choice.addAction(QString::fromStdU16String(names[i]))->setData(static_cast<int>(i));
+    }
+}
+
+}  // namespace vantrel
