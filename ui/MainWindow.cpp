@@ -10,6 +10,8 @@
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -37,7 +39,7 @@ MainWindow::MainWindow(AppPaths paths, AppSettings settings, HidBackend& backend
     setAttribute(Qt::WA_DeleteOnClose, false);
     ConnectLink();
     store_.OnProfileSelected = [this](int index) {
-        const std::string radio = Numbered("Profile", index + 1);
+        const std::string radio = control::ProfileRadio(index + 1);
         mainSkin_->SetChecked(radio, true);
         for (auto& page : pageSkins_) {
             page->SetChecked(radio, true);
@@ -48,9 +50,10 @@ MainWindow::MainWindow(AppPaths paths, AppSettings settings, HidBackend& backend
     ChooseProfileFile = [this](bool save) {
         return ChooseProfileFileOver(*this, paths_.ConfigDir(), save);
     };
-    hint_ = new SkinMessageBox(this);
+    messageBox_ = new SkinMessageBox(this);
     edit_ = new EditWindow(this);
-    commands_ = std::make_unique<ProfileCommands>(store_, bank_, *applier_, *hint_, SkinDir());
+    commands_ =
+        std::make_unique<ProfileCommands>(store_, bank_, *applier_, *messageBox_, SkinDir());
     commands_->ChooseFile = [this](bool save) { return ChooseProfileFile(save); };
     commands_->RefreshPages = [this] { RefreshPages(); };
     commands_->ReleaseSkins = [this] { ReleaseAllSkins(); };
@@ -121,20 +124,21 @@ std::unique_ptr<Skin> MainWindow::BuildSkin(SkinView*& view, const std::string& 
 
 bool MainWindow::BuildPages() {
     mainSkin_ = BuildSkin(frameView_, kFrameSkin, QPoint(0, 0),
-                          [this](Skin&, SkinControl& b) { OnFrameEvent(b); });
+                          [this](Skin&, SkinControl& b) { HandleFrameControl(b); });
     if (mainSkin_->Work.isNull()) {
         return false;
     }
     setFixedSize(mainSkin_->Work.size());
     mainSkin_->ApplyRegion(kSkinWhite);
-    SkinControl* position = mainSkin_->FindButton("Page position");
+    SkinControl* position = mainSkin_->FindButton(control::kPagePosition);
     if (position == nullptr) {
         return false;
     }
     const QPoint origin(position->MainArea.Rect.Left, position->MainArea.Rect.Top);
     for (int page = 0; page < kPageCount; ++page) {
-        pageSkins_[page] = BuildSkin(pageViews_[page], kPages[page].SkinFile, origin,
-                                     [this, page](Skin&, SkinControl& b) { OnPageEvent(page, b); });
+        pageSkins_[page] =
+            BuildSkin(pageViews_[page], kPages[page].SkinFile, origin,
+                      [this, page](Skin&, SkinControl& b) { HandlePageControl(page, b); });
         if (pageSkins_[page]->Work.isNull()) {
             return false;
         }
@@ -161,24 +165,24 @@ bool MainWindow::BuildPages() {
 void MainWindow::BuildButtonPage() {
     buttonPage_ =
         std::make_unique<ButtonPage>(*pageSkins_[kButtonPage], *pageViews_[kButtonPage], bank_);
-    buttonPage_->SetUp(SkinDir() / "MouseImage");
+    buttonPage_->SetUp(SkinDir() / control::kMouseImage);
     buttonPage_->ReleaseSkins = [this] { ReleaseAllSkins(); };
-    setup_ = new MacroWindow(this, SkinDir(), paths_.ConfigDir() / "macro.zef", hint_);
-    buttonPage_->UseWindows(*setup_, *hint_, SkinDir());
+    macroWindow_ = new MacroWindow(this, SkinDir(), paths_.ConfigDir() / "macro.zef", messageBox_);
+    buttonPage_->UseWindows(*macroWindow_, *messageBox_, SkinDir());
 }
 
-void MainWindow::OnPageEvent(int page, SkinControl& button) {
+void MainWindow::HandlePageControl(int page, SkinControl& button) {
     if (DispatchCommand(button)) {
         return;
     }
     if (page == kDpiPage) {
-        cpiPage_->OnEvent(button);
+        cpiPage_->HandleControl(button);
     } else if (page == kAdvPage) {
-        advPage_->OnEvent(button);
-    } else if (page == kButtonPage && button.Name == "BreathLightColor") {
+        advPage_->HandleControl(button);
+    } else if (page == kButtonPage && button.Name == control::kLightColour) {
         cpiPage_->EditColour(-1);
     } else if (page == kButtonPage) {
-        buttonPage_->OnEvent(button);
+        buttonPage_->HandleControl(button);
     }
 }
 
@@ -292,21 +296,21 @@ bool MainWindow::DispatchCommand(SkinControl& button) {
     return commands_->Handle(button.Name);
 }
 
-void MainWindow::OnFrameEvent(SkinControl& button) {
+void MainWindow::HandleFrameControl(SkinControl& button) {
     if (DispatchCommand(button)) {
         return;
     }
     const std::string& name = button.Name;
     if (const int page = WindowFrame::PageOfTab(name); page >= 0) {
         ShowPage(page);
-    } else if (name == "BUTTON_MIN") {
+    } else if (name == control::kMinimise) {
         showMinimized();
-    } else if (name == "BUTTON_EXIT") {
+    } else if (name == control::kExit) {
         close();
     } else if (frame_->OpenLink(name)) {
         return;
-    } else if (name == "Language" && frameView_ != nullptr) {
-        ShowMenuUnder(&languageMenu_, *mainSkin_, *frameView_, "Language");
+    } else if (name == control::kLanguage && frameView_ != nullptr) {
+        ShowMenuUnder(&languageMenu_, *mainSkin_, *frameView_, control::kLanguage);
         ReleaseAllSkins();
     }
 }
@@ -329,8 +333,8 @@ void MainWindow::ExitProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    setup_->close();
-    hint_->close();
+    macroWindow_->close();
+    messageBox_->close();
     edit_->close();
     if (!quitRequested_) {
         hide();

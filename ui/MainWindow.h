@@ -63,7 +63,7 @@ public:
     ProfileBank& Bank() { return bank_; }
     AppSettings& Settings() { return settings_; }
     DeviceLink& Link() { return *link_; }
-    SkinMessageBox& Hint() { return *hint_; }
+    SkinMessageBox& Messages() { return *messageBox_; }
     QSystemTrayIcon* Tray() const { return tray_->Icon(); }
     QAction* ConfigAction() const { return tray_->ConfigAction(); }
     LanguageMenu& Languages() { return languageMenu_; }
@@ -88,10 +88,10 @@ private:
     std::unique_ptr<Skin> BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
                                     SkinEventHandler handler);
     void BuildButtonPage();
-    void OnPageEvent(int page, SkinControl& button);
+    void HandlePageControl(int page, SkinControl& button);
     void ApplyCaptions();
     void RefreshBatteryDisplay();
-    void OnFrameEvent(SkinControl& button);
+    void HandleFrameControl(SkinControl& button);
     void ReleaseAllSkins();
     void SetUiEnabled(bool enabled);
     std::filesystem::path SkinDir() const { return paths_.DataDir / "skins"; }
@@ -116,8 +116,8 @@ private:
     int currentPage_ = kButtonPage;
     TrayIcon* tray_ = nullptr;
     LanguageMenu languageMenu_;
-    SkinMessageBox* hint_ = nullptr;
-    MacroWindow* setup_ = nullptr;
+    SkinMessageBox* messageBox_ = nullptr;
+    MacroWindow* macroWindow_ = nullptr;
     EditWindow* edit_ = nullptr;
     std::unique_ptr<CpiPage> cpiPage_;
     std::unique_ptr<ButtonPage> buttonPage_;

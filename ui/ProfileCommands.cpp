@@ -6,6 +6,8 @@
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -15,24 +17,24 @@ constexpr const char* kProfileSuffix = ".pro";
 
 bool ProfileCommands::Handle(const std::string& control) {
     for (int i = 1; i <= kProfileCount; ++i) {
-        if (control == Numbered("Profile", i)) {
+        if (control == control::ProfileRadio(i)) {
             store_.SelectProfile(i - 1);
             return true;
         }
     }
-    if (control == "BUTTON_OK") {
+    if (control == control::kOk) {
         Apply();
         CloseWindow();
-    } else if (control == "BUTTON_APPLY") {
+    } else if (control == control::kApply) {
         Apply();
-    } else if (control == "BUTTON_CANCEL") {
+    } else if (control == control::kCancel) {
         CloseWindow();
-    } else if (control == "Load") {
+    } else if (control == control::kLoadProfile) {
         LoadProfileFile();
-    } else if (control == "Save") {
+    } else if (control == control::kSaveProfile) {
         SaveProfileFile();
-    } else if (control == "Reset" || control == "Reset All") {
-        ConfirmReset(control == "Reset All");
+    } else if (control == control::kReset || control == control::kResetAll) {
+        ConfirmReset(control == control::kResetAll);
     } else {
         return false;
     }

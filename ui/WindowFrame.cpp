@@ -11,6 +11,8 @@
 #define VANTREL_VERSION ""
 #endif
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 const std::array<PageTab, kPageCount> kPages = {{
@@ -35,14 +37,14 @@ void WindowFrame::SetUp() {
             {.Align = CaptionAlign::Centre, .FontSize = kTabSize, .TextColour = kSkinWhite});
     }
     frame_.SetCheckGroupList(tabs, kTabGroup);
-    frame_.MakeGauge("Battery", settings_.BatteryLowMark, settings_.BatteryFullMark, -1, 0, true,
-                     false);
-    frame_.MakePicture("BatteryImage");
+    frame_.MakeGauge(control::kBattery, settings_.BatteryLowMark, settings_.BatteryFullMark, -1, 0,
+                     true, false);
+    frame_.MakePicture(control::kBatteryImage);
     frame_.SetCaptionStyle(
-        "Language", {},
+        control::kLanguage, {},
         {.Align = CaptionAlign::Left, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
-    frame_.MarkOpensMenu("Language");
-    frame_.SetCaptionStyle("Version", {},
+    frame_.MarkOpensMenu(control::kLanguage);
+    frame_.SetCaptionStyle(control::kVersion, {},
                            {.Align = CaptionAlign::Left,
                             .FontSize = kVersionSize,
                             .TextColour = kSkinWhite,
@@ -51,19 +53,19 @@ void WindowFrame::SetUp() {
 
 void WindowFrame::ApplyCaptions() {
     ApplyCommonCaptions(frame_);
-    frame_.SetCaption("Language", Ui(UiString::LanguageName));
+    frame_.SetCaption(control::kLanguage, Ui(UiString::LanguageName));
     for (const PageTab& tab : kPages) {
         frame_.SetCaption(tab.Control, Ui(tab.Caption));
     }
-    frame_.SetCaption("Version", Ui(UiString::VersionPrefix) + VANTREL_VERSION);
+    frame_.SetCaption(control::kVersion, Ui(UiString::VersionPrefix) + VANTREL_VERSION);
     const std::pair<const char*, AccessibleText> names[] = {
-        {"BUTTON_MIN", AccessibleText::Minimise},
-        {"BUTTON_EXIT", AccessibleText::Close},
-        {"WWW", AccessibleText::Website},
-        {"Help", AccessibleText::Help},
-        {"Language", AccessibleText::Language},
-        {"Battery", AccessibleText::Battery},
-        {"BatteryImage", AccessibleText::BatteryState}};
+        {control::kMinimise, AccessibleText::Minimise},
+        {control::kExit, AccessibleText::Close},
+        {control::kWebSite, AccessibleText::Website},
+        {control::kHelp, AccessibleText::Help},
+        {control::kLanguage, AccessibleText::Language},
+        {control::kBattery, AccessibleText::Battery},
+        {control::kBatteryImage, AccessibleText::BatteryState}};
     for (const auto& [name, text] : names) {
         frame_.SetAccessibleName(name, AccessibleCaption(text));
     }
@@ -76,16 +78,16 @@ void WindowFrame::ShowPageTab(int page) {
 
 void WindowFrame::ShowBattery(int reading, int pictureIndex, int lowLevel,
                               const std::filesystem::path& skinDir) {
-    frame_.SetGaugeThreshold("Battery", BatteryGaugeThreshold(lowLevel));
-    frame_.SetGaugeValue("Battery", reading);
-    frame_.LoadPicture("BatteryImage", skinDir, BatteryPictureFile(pictureIndex));
+    frame_.SetGaugeThreshold(control::kBattery, BatteryGaugeThreshold(lowLevel));
+    frame_.SetGaugeValue(control::kBattery, reading);
+    frame_.LoadPicture(control::kBatteryImage, skinDir, BatteryPictureFile(pictureIndex));
 }
 
 bool WindowFrame::OpenLink(const std::string& control) const {
-    if (control != "WWW" && control != "Help") {
+    if (control != control::kWebSite && control != control::kHelp) {
         return false;
     }
-    const std::string& target = control == "WWW" ? settings_.Www : settings_.Help;
+    const std::string& target = control == control::kWebSite ? settings_.Www : settings_.Help;
     if (!target.empty()) {
         QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(target)));
     }

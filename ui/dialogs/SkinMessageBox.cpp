@@ -3,6 +3,8 @@
 #include "core/i18n/LanguageTable.h"
 #include "ui/UiText.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -56,7 +58,7 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
                                         const QString& title, const QString& detail) {
     skin_.reset();
     skin_ = BuildWindowSkin(
-        *this, *view_, skinDirectory, skinFile, [this](Skin&, SkinControl& b) { OnClick(b); },
+        *this, *view_, skinDirectory, skinFile, [this](Skin&, SkinControl& b) { HandleClick(b); },
         mainWindow_, false);
     if (!skin_) {
         view_->SetSkin(nullptr);
@@ -83,17 +85,17 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
         "BUTTON_OK1", Ui(UiString::Ok),
         {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
     skin_->SetCaptionStyle(
-        "BUTTON_OK", Ui(UiString::Ok),
+        control::kOk, Ui(UiString::Ok),
         {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
     skin_->SetCaptionStyle(
-        "BUTTON_CANCEL", Ui(UiString::Cancel),
+        control::kCancel, Ui(UiString::Cancel),
         {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
-    skin_->SetAccessibleName("BUTTON_EXIT", AccessibleCaption(AccessibleText::Close));
+    skin_->SetAccessibleName(control::kExit, AccessibleCaption(AccessibleText::Close));
     skin_->RedrawAll();
     setWindowTitle(shownTitle);
     // OK is where the keyboard starts: Enter confirms, Esc cancels.
     view_->setFocus(Qt::OtherFocusReason);
-    for (const char* ok : {"BUTTON_OK", "BUTTON_OK1"}) {
+    for (const char* ok : {control::kOk, "BUTTON_OK1"}) {
         if (SkinControl* button = skin_->FindButton(ok); button && SkinView::TakesFocus(*button)) {
             view_->SetFocusedControl(button);
         }
@@ -106,10 +108,10 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
     return result;
 }
 
-void SkinMessageBox::OnClick(SkinControl& button) {
-    if (button.Name == "BUTTON_OK1" || button.Name == "BUTTON_OK") {
+void SkinMessageBox::HandleClick(SkinControl& button) {
+    if (button.Name == "BUTTON_OK1" || button.Name == control::kOk) {
         accept();
-    } else if (button.Name == "BUTTON_CANCEL" || button.Name == "BUTTON_EXIT") {
+    } else if (button.Name == control::kCancel || button.Name == control::kExit) {
         reject();
     }
 }

@@ -39,7 +39,7 @@ public:
     static SkinMessageBox* Showing() { return showing_; }
 
 private:
-    void OnClick(SkinControl& button);
+    void HandleClick(SkinControl& button);
 
     QWidget* mainWindow_;
     SkinView* view_;

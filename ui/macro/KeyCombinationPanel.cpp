@@ -4,6 +4,8 @@
 #include "core/macro/SlotReadBack.h"
 #include "ui/UiText.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -20,7 +22,7 @@ int ModifierOfBox(const std::string& name) {
 }  // namespace
 
 void KeyCombinationPanel::SetUp() {
-    Shown().SetCheckGroupList({"None", "Ctrl", "Shift", "Alt", "Win+"}, -1);
+    Shown().SetCheckGroupList({control::kNoModifier, "Ctrl", "Shift", "Alt", "Win+"}, -1);
     parts_.Place(&parts_.KeyField, "Single Key");
 }
 
@@ -28,7 +30,7 @@ void KeyCombinationPanel::ShowSlot(bool) {
     const ButtonSlot& slot = parts_.Editor.WorkingSlot;
     parts_.CapturedKey = ComboKey(slot);
     parts_.KeyField.setText(ToQString(KeyIndexName(parts_.CapturedKey)));
-    Shown().SetChecked("None", slot.NoModifier());
+    Shown().SetChecked(control::kNoModifier, slot.NoModifier());
     for (int m = 0; m < kModifierCount; ++m) {
         Shown().SetEnabled(kModifierBoxes[m], !slot.NoModifier());
         Shown().SetChecked(kModifierBoxes[m],
@@ -37,7 +39,7 @@ void KeyCombinationPanel::ShowSlot(bool) {
 }
 
 bool KeyCombinationPanel::HandleClick(SkinControl& control) {
-    if (control.Name == "None") {
+    if (control.Name == control::kNoModifier) {
         SetModifiersFromNone();
     } else if (const int m = ModifierOfBox(control.Name); m >= 0) {
         parts_.Editor.WorkingSlot.SetModifierFlag(static_cast<Modifier>(m), control.Checked);
@@ -48,7 +50,7 @@ bool KeyCombinationPanel::HandleClick(SkinControl& control) {
 }
 
 void KeyCombinationPanel::SetModifiersFromNone() {
-    const bool none = Shown().IsChecked("None");
+    const bool none = Shown().IsChecked(control::kNoModifier);
     ButtonSlot& slot = parts_.Editor.WorkingSlot;
     slot.SetNoModifier(none);
     for (int m = 0; m < kModifierCount; ++m) {

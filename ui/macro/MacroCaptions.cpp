@@ -3,6 +3,8 @@
 #include "ui/UiText.h"
 #include "ui/macro/MacroPanel.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -45,10 +47,10 @@ void ApplyMacroWindowCaptions(Skin& skin, UiString title) {
                           .WordWrap = true});
     const CaptionStyle button{
         .Align = CaptionAlign::Centre, .FontSize = kPanelButtonSize, .TextColour = kSkinWhite};
-    for (const char* ok : {"OK", "BUTTON_OK"}) {
+    for (const char* ok : {control::kMacroOk, control::kOk}) {
         skin.SetCaptionStyle(ok, Ui(UiString::Ok), button);
     }
-    for (const char* cancel : {"Cancel", "BUTTON_CANCEL"}) {
+    for (const char* cancel : {control::kMacroCancel, control::kCancel}) {
         skin.SetCaptionStyle(cancel, Ui(UiString::Cancel), button);
     }
     // The repeat modes carry their meaning in words the window would not give them otherwise.

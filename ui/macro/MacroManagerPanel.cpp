@@ -4,6 +4,8 @@
 #include "ui/UiText.h"
 #include "ui/dialogs/SkinMessageBox.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -15,9 +17,8 @@ constexpr SkinColour kRecordingColour = 0x0000B4;
 }  // namespace
 
 void MacroManagerPanel::SetUp() {
-    Shown().SetCheckGroupList(
-        {"BUTTON_Delay_ON_OFF", "BUTTON_LoopTimes_ON_OFF", "BUTTON_Start_Record"}, -1);
-    Shown().SetChecked("BUTTON_LoopTimes_ON_OFF", true);
+    Shown().SetCheckGroupList({control::kDelay, control::kLoopTimes, control::kStartRecord}, -1);
+    Shown().SetChecked(control::kLoopTimes, true);
     parts_.RepeatRange = {1, kMacroRepeatMax};
     parts_.Place(&parts_.MacroList, "BUTTON_List_MacroName");
     parts_.Place(parts_.Events.List(), "BUTTON_List_key_sequence");
@@ -29,20 +30,20 @@ void MacroManagerPanel::ShowSlot(bool) {
     if (!recording_ && !parts_.NameEdit.isVisible()) {
         // Delete, the repeat count and the delay act on a macro: only with one chosen.
         const bool chosen = parts_.Editor.HasSelection();
-        Shown().SetEnabledList({"BUTTON_Delete", "BUTTON_Delay_ON_OFF"}, chosen);
+        Shown().SetEnabledList({control::kDeleteMacro, control::kDelay}, chosen);
         parts_.RepeatField.setEnabled(chosen);
     }
 }
 
 bool MacroManagerPanel::HandleClick(SkinControl& control) {
     const std::string& name = control.Name;
-    if (name == "BUTTON_New") {
+    if (name == control::kNewMacro) {
         StartNaming();
-    } else if (name == "BUTTON_Delete") {
+    } else if (name == control::kDeleteMacro) {
         DeleteSelected();
-    } else if (name == "BUTTON_Delay_ON_OFF") {
+    } else if (name == control::kDelay) {
         parts_.Editor.WorkingSlot.SetDelayOn(control.Checked);
-    } else if (name == "BUTTON_Start_Record") {
+    } else if (name == control::kStartRecord) {
         ToggleRecording();
     } else {
         return false;
@@ -53,14 +54,14 @@ bool MacroManagerPanel::HandleClick(SkinControl& control) {
 void MacroManagerPanel::ApplyCaptions() {
     const CaptionStyle button{
         .Align = CaptionAlign::Centre, .FontSize = kPanelButtonSize, .TextColour = kSkinWhite};
-    Shown().SetCaptionStyle("BUTTON_New", Ui(UiString::NewMacro), button);
-    Shown().SetCaptionStyle("BUTTON_Delete", Ui(UiString::DeleteMacro), button);
+    Shown().SetCaptionStyle(control::kNewMacro, Ui(UiString::NewMacro), button);
+    Shown().SetCaptionStyle(control::kDeleteMacro, Ui(UiString::DeleteMacro), button);
     SetRecording(recording_, false);
 }
 
 void MacroManagerPanel::ToggleRecording() {
     if (!recording_ && (!parts_.Editor.HasSelection() || parts_.NameEdit.isVisible())) {
-        Shown().SetChecked("BUTTON_Start_Record", false);
+        Shown().SetChecked(control::kStartRecord, false);
         if (parts_.Messages != nullptr) {
             parts_.Messages->Ask(parts_.SkinDir, "skin_message_hint.ini",
                                  Ui(UiString::SelectMacroFirst), {}, {});
@@ -78,12 +79,12 @@ void MacroManagerPanel::SetRecording(bool on, bool apply) {
     }
     if (parts_.Shown != nullptr) {
         const QString caption = Ui(on ? UiString::StopRecording : UiString::StartRecording);
-        Shown().SetCaptionStyle("BUTTON_Start_Record", caption,
+        Shown().SetCaptionStyle(control::kStartRecord, caption,
                                 {.Align = CaptionAlign::Centre,
                                  .FontSize = kPanelButtonSize,
                                  .TextColour = on ? kRecordingColour : kSkinWhite});
-        Shown().SetChecked("BUTTON_Start_Record", on);
-        Shown().SetCaption("BUTTON_Start_Record", caption);
+        Shown().SetChecked(control::kStartRecord, on);
+        Shown().SetCaption(control::kStartRecord, caption);
     }
     if (!apply) {
         return;
@@ -127,9 +128,9 @@ void MacroManagerPanel::SetControlsEnabled(bool enabled, bool naming) {
     }
     parts_.RepeatField.setEnabled(enabled);
     if (parts_.Shown != nullptr) {
-        Shown().SetEnabledList(
-            {"BUTTON_New", "BUTTON_Delete", "BUTTON_Delay_ON_OFF", "repeat2", "BUTTON_OK", "OK"},
-            enabled);
+        Shown().SetEnabledList({control::kNewMacro, control::kDeleteMacro, control::kDelay,
+                                control::kRepeatUntilPressed, control::kOk, control::kMacroOk},
+                               enabled);
     }
 }
 

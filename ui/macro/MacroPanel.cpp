@@ -3,6 +3,8 @@
 #include "core/macro/SlotReadBack.h"
 #include "ui/UiText.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 void MacroPanel::ShowMacroSlot(bool full) {
@@ -16,17 +18,17 @@ void MacroPanel::ShowMacroSlot(bool full) {
     list.scrollToBottom();
     if (full) {
         parts_.RepeatField.setText(QString::number(ShownMacroRepeat(slot)));
-        Shown().SetChecked("BUTTON_Delay_ON_OFF", slot.DelayOn());
-        Shown().SetChecked("repeat1", slot.RepeatTimes());
-        Shown().SetChecked("repeat2", slot.RepeatUntilPressed());
-        Shown().SetChecked("repeat3", slot.RepeatUntilReleased());
+        Shown().SetChecked(control::kDelay, slot.DelayOn());
+        Shown().SetChecked(control::kRepeatTimes, slot.RepeatTimes());
+        Shown().SetChecked(control::kRepeatUntilPressed, slot.RepeatUntilPressed());
+        Shown().SetChecked(control::kRepeatUntilReleased, slot.RepeatUntilReleased());
     }
 }
 
 MacroInputs ReadMacroInputs(const MacroWindowParts& parts) {
     MacroInputs in;
     in.CapturedKey = parts.CapturedKey;
-    in.NoneChecked = parts.Shown->IsChecked("None");
+    in.NoneChecked = parts.Shown->IsChecked(control::kNoModifier);
     for (int m = 0; m < kModifierCount; ++m) {
         in.Modifiers[m] = parts.Shown->IsChecked(kModifierBoxes[m]);
     }

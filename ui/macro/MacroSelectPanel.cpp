@@ -1,22 +1,25 @@
 #include "ui/macro/MacroSelectPanel.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 void MacroSelectPanel::SetUp() {
-    Shown().SetCheckGroupList({"repeat1", "repeat2", "repeat3"}, 0);
+    Shown().SetCheckGroupList(
+        {control::kRepeatTimes, control::kRepeatUntilPressed, control::kRepeatUntilReleased}, 0);
 }
 
 void MacroSelectPanel::BeforeFinish() {
     ButtonSlot& slot = parts_.Editor.WorkingSlot;
-    slot.SetRepeatTimes(Shown().IsChecked("repeat1"));
-    slot.SetRepeatUntilPressed(Shown().IsChecked("repeat2"));
-    slot.SetRepeatUntilReleased(Shown().IsChecked("repeat3"));
+    slot.SetRepeatTimes(Shown().IsChecked(control::kRepeatTimes));
+    slot.SetRepeatUntilPressed(Shown().IsChecked(control::kRepeatUntilPressed));
+    slot.SetRepeatUntilReleased(Shown().IsChecked(control::kRepeatUntilReleased));
     // The chosen macro keeps its own repeat count.
     parts_.RepeatField.setText(QString::number(slot.RepeatCount()));
 }
 
 void MacroSelectPanel::Choose(int index, const QString& name) {
-    Shown().SetCaption("Macro", name);
+    Shown().SetCaption(control::kMacroChoice, name);
     parts_.Editor.SelectMacro(index);
     parts_.ShowSlot(false);
 }

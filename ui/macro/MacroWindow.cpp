@@ -11,6 +11,8 @@
 #include "ui/macro/MacroCaptions.h"
 #include "ui/macro/MacroWidgets.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -34,7 +36,7 @@ MacroInputs MacroWindow::Inputs() const {
 }
 
 MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
-                         std::filesystem::path libraryFile, SkinMessageBox* hint)
+                         std::filesystem::path libraryFile, SkinMessageBox* messages)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
       skinDir_(std::move(skinDir)),
       mainWindow_(mainWindow),
@@ -47,7 +49,7 @@ MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
       events_(new EventListPanel(this)),
       capture_(new KeyCapture(this)),
       parts_{editor_,     *view_,   *keyField_, *repeatField_, *nameEdit_,
-             *macroList_, *events_, choice_,    hint,          skinDir_} {
+             *macroList_, *events_, choice_,    messages,      skinDir_} {
     setModal(true);
     nameEdit_->setMaxLength(static_cast<int>(ButtonSlot::kNameMaxUnits));
     StyleList(*macroList_);
@@ -134,7 +136,7 @@ QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, Mac
     skin_.reset();
     parts_.Shown = nullptr;
     skin_ = BuildWindowSkin(
-        *this, *view_, skinDir_, skinFile, [this](Skin&, SkinControl& b) { OnClick(b); },
+        *this, *view_, skinDir_, skinFile, [this](Skin&, SkinControl& b) { HandleClick(b); },
         mainWindow_, true);
     if (!skin_) {
         view_->SetSkin(nullptr);
@@ -180,7 +182,7 @@ void MacroWindow::LoadLibrary() {
     for (const auto& name : editor_.Names) {
         macroList_->addItem(QString::fromStdU16String(name));
     }
-    skin_->SetCaption("Macro",
+    skin_->SetCaption(control::kMacroChoice,
                       index >= 0 ? QString::fromStdU16String(editor_.Names[index]) : QString());
     editor_.SelectMacro(index);
     macroList_->setCurrentRow(index);
@@ -199,10 +201,10 @@ void MacroWindow::ApplyCaptions() {
 }
 
 void MacroWindow::ApplyAccessibleNames() {
-    skin_->SetAccessibleName("BUTTON_EXIT", AccessibleCaption(AccessibleText::Close));
-    skin_->SetAccessibleName("BUTTON_Delay_ON_OFF", Ui(UiString::RecordDelayToggle));
-    skin_->SetAccessibleName("Macro", Ui(UiString::Macro));
-    skin_->MarkOpensMenu("Macro");
+    skin_->SetAccessibleName(control::kExit, AccessibleCaption(AccessibleText::Close));
+    skin_->SetAccessibleName(control::kDelay, Ui(UiString::RecordDelayToggle));
+    skin_->SetAccessibleName(control::kMacroChoice, Ui(UiString::Macro));
+    skin_->MarkOpensMenu(control::kMacroChoice);
     keyField_->setAccessibleName(AccessibleCaption(AccessibleText::Key));
     repeatField_->setAccessibleName(Ui(UiString::RepeatCaption));
     nameEdit_->setAccessibleName(Ui(UiString::RenameMacro));
@@ -240,10 +242,10 @@ void MacroWindow::FillChoiceMenu() {
     } else if (mode_ == MacroWindowMode::MacroSelect) {
         select_.FillChoiceMenu();
     }
-    DressPopupMenu(&choice_, [this](QAction* item) { OnChoice(item); });
+    DressPopupMenu(&choice_, [this](QAction* item) { HandleChoice(item); });
 }
 
-void MacroWindow::OnChoice(QAction* item) {
+void MacroWindow::HandleChoice(QAction* item) {
     const int index = item->data().toInt();
     if (mode_ == MacroWindowMode::RepeatedClick) {
         repeatedClick_.Choose(index);
@@ -263,14 +265,15 @@ void MacroWindow::Finish(bool ok) {
     done(built ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void MacroWindow::OnClick(SkinControl& button) {
+void MacroWindow::HandleClick(SkinControl& button) {
     const std::string& name = button.Name;
-    if (name == "OK" || name == "BUTTON_OK") {
+    if (name == control::kMacroOk || name == control::kOk) {
         Finish(true);
-    } else if (name == "Cancel" || name == "BUTTON_CANCEL" || name == "Exit" ||
-               name == "BUTTON_EXIT") {
+    } else if (name == control::kMacroCancel || name == control::kCancel ||
+               name == control::kMacroExit || name == control::kExit) {
         Finish(false);
-    } else if ((name == "btn" && mode_ == MacroWindowMode::RepeatedClick) || name == "Macro") {
+    } else if ((name == control::kClickChoice && mode_ == MacroWindowMode::RepeatedClick) ||
+               name == control::kMacroChoice) {
         ShowMenuUnder(&choice_, *skin_, *view_, name);
         skin_->ReleaseMouse();
     } else {

@@ -32,7 +32,7 @@ class MacroWindow : public QDialog {
 
 public:
     MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
-                std::filesystem::path libraryFile, SkinMessageBox* hint);
+                std::filesystem::path libraryFile, SkinMessageBox* messages);
     ~MacroWindow() override;
 
     // Edits slot in the given mode: Accepted after OK with a successful encoding (slot
@@ -66,12 +66,12 @@ protected:
 private:
     void ConnectParts();
     MacroPanel& Panel();
-    void OnClick(SkinControl& button);
+    void HandleClick(SkinControl& button);
     void Place(QWidget* widget, const std::string& control);
     void LoadLibrary();
     void ShowSlot(bool full);
     void FillChoiceMenu();
-    void OnChoice(QAction* item);
+    void HandleChoice(QAction* item);
     void ApplyCaptions();
     void ApplyAccessibleNames();
     MacroInputs Inputs() const;

@@ -4,6 +4,8 @@
 #include "core/macro/SlotReadBack.h"
 #include "ui/UiText.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -15,8 +17,8 @@ constexpr UiString kClickChoices[] = {UiString::ClickChoiceLeft, UiString::Click
 
 void RepeatedKeyPanel::SetUp() {
     parts_.RepeatRange = {0, kRepeatMax};
-    parts_.Place(&parts_.KeyField, "btn");
-    parts_.Place(&parts_.RepeatField, "times");
+    parts_.Place(&parts_.KeyField, control::kClickChoice);
+    parts_.Place(&parts_.RepeatField, control::kRepeatField);
 }
 
 void RepeatedKeyPanel::ShowSlot(bool) {
@@ -28,7 +30,7 @@ void RepeatedKeyPanel::ShowSlot(bool) {
 
 void RepeatedClickPanel::SetUp() {
     parts_.RepeatRange = {0, kRepeatMax};
-    parts_.Place(&parts_.RepeatField, "times");
+    parts_.Place(&parts_.RepeatField, control::kRepeatField);
 }
 
 void RepeatedClickPanel::ShowSlot(bool) {
@@ -39,15 +41,15 @@ void RepeatedClickPanel::ShowSlot(bool) {
 
 void RepeatedClickPanel::ApplyCaptions() {
     Shown().SetCaptionStyle(
-        "btn", Ui(kClickChoices[ClickChoice(parts_.ChosenButton)]),
+        control::kClickChoice, Ui(kClickChoices[ClickChoice(parts_.ChosenButton)]),
         {.Align = CaptionAlign::Centre, .FontSize = kPanelButtonSize, .TextColour = kSkinWhite});
-    Shown().SetAccessibleName("btn", Ui(UiString::ButtonCaption));
-    Shown().MarkOpensMenu("btn");
+    Shown().SetAccessibleName(control::kClickChoice, Ui(UiString::ButtonCaption));
+    Shown().MarkOpensMenu(control::kClickChoice);
 }
 
 void RepeatedClickPanel::Choose(int choice) {
     parts_.ChosenButton = static_cast<KeyIndex>(key::kMouseLeft + choice);
-    Shown().SetCaption("btn", Ui(kClickChoices[choice]));
+    Shown().SetCaption(control::kClickChoice, Ui(kClickChoices[choice]));
 }
 
 void RepeatedClickPanel::FillChoiceMenu() {

@@ -126,7 +126,7 @@ void AdvPage::ShowPointerSettings() {
     page_.SetSliderValue("Slider Pointer Visibility", p.PointerTrailsLength());
 }
 
-void AdvPage::OnEvent(SkinControl& button) {
+void AdvPage::HandleControl(SkinControl& button) {
     MouseProfile& p = bank_.Current();
     const std::string& name = button.Name;
     for (const Rate& rate : kRates) {

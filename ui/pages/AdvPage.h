@@ -16,7 +16,7 @@ public:
     void ApplyCaptions();
     void ShowReportRate();
     void ShowPointerSettings();
-    void OnEvent(SkinControl& button);
+    void HandleControl(SkinControl& button);
 
 private:
     Skin& page_;

@@ -10,6 +10,8 @@
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -104,7 +106,7 @@ ButtonPage::ButtonPage(Skin& page, SkinView& view, ProfileBank& bank)
 void ButtonPage::SetUp(const std::filesystem::path& mouseImages) {
     SetUpCommonControls(page_);
     for (int j = 1; j <= kButtonCount; ++j) {
-        if (SkinControl* field = page_.FindButton(Numbered("Btn", j))) {
+        if (SkinControl* field = page_.FindButton(control::ButtonField(j))) {
             SkinRect caption = field->MainArea.Rect;
             caption.Left += kCaptionIndent;
             page_.SetCaptionStyle(field->Name, {},
@@ -112,19 +114,19 @@ void ButtonPage::SetUp(const std::filesystem::path& mouseImages) {
                                    .FontSize = kCaptionSize,
                                    .TextColour = kSkinWhite,
                                    .Rect = caption});
-            page_.LinkImageArea(field->Name, Numbered("BtnExt", j));
+            page_.LinkImageArea(field->Name, control::Numbered("BtnExt", j));
             page_.MarkOpensMenu(field->Name);
         }
     }
     page_.SetCaptionStyle(
-        "Macro Edit", {},
+        control::kMacroEdit, {},
         {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
-    if (SkinControl* image = page_.FindButton("MouseImage")) {
+    if (SkinControl* image = page_.FindButton(control::kMouseImage)) {
         image->Shown = false;
         for (int j = 1; j <= kButtonCount; ++j) {
-            const std::string lit = "MouseImage" + std::to_string(j) + ".jpg";
-            page_.LoadButtonImages(Numbered("Btn", j), mouseImages, "MouseImage0.jpg", lit, lit,
-                                   image->MainArea.Rect, "");
+            const std::string lit = control::kMouseImage + std::to_string(j) + ".jpg";
+            page_.LoadButtonImages(control::ButtonField(j), mouseImages, "MouseImage0.jpg", lit,
+                                   lit, image->MainArea.Rect, "");
         }
     }
 }
@@ -146,16 +148,16 @@ void ButtonPage::UseWindows(MacroWindow& macroWindow, SkinMessageBox& messages,
 
 void ButtonPage::ApplyCaptions() {
     ApplyCommonCaptions(page_);
-    page_.SetCaption("Macro Edit", Ui(UiString::MacroSetting));
+    page_.SetCaption(control::kMacroEdit, Ui(UiString::MacroSetting));
     page_.RedrawAll();
     ApplyMenuCaptions();
     RefreshButtonCaptions();
     for (int j = 1; j <= kButtonCount; ++j) {
-        page_.SetAccessibleName(Numbered("Btn", j), AccessibleCaption(AccessibleText::Button) +
-                                                        " " + QString::number(j));
+        page_.SetAccessibleName(control::ButtonField(j), AccessibleCaption(AccessibleText::Button) +
+                                                             " " + QString::number(j));
     }
-    page_.SetAccessibleName("BreathLightColor", AccessibleCaption(AccessibleText::LightColour));
-    page_.SetAccessibleName("MouseImage", AccessibleCaption(AccessibleText::MousePicture));
+    page_.SetAccessibleName(control::kLightColour, AccessibleCaption(AccessibleText::LightColour));
+    page_.SetAccessibleName(control::kMouseImage, AccessibleCaption(AccessibleText::MousePicture));
 }
 
 QAction* ButtonPage::Item(QMenu& menu, const char* name, int row) {
@@ -258,7 +260,7 @@ bool ButtonPage::OpenMenu(int button) {
     return true;
 }
 
-bool ButtonPage::OnEvent(SkinControl& button) {
+bool ButtonPage::HandleControl(SkinControl& button) {
     for (int b = 0; b < kButtonCount; ++b) {
         if (button.Name == Field(b)) {
             if (OpenMenu(b)) {
@@ -270,7 +272,7 @@ bool ButtonPage::OnEvent(SkinControl& button) {
             return true;
         }
     }
-    if (button.Name == "Macro Edit") {
+    if (button.Name == control::kMacroEdit) {
         ButtonSlot scratch;
         scratch.SetFunction(ButtonFunctionTable()[row::kMacro].Function);
         if (RunEditor) {

@@ -65,7 +65,7 @@ public:
                     const std::filesystem::path& skinDir);
     void RefreshButtonCaptions(int button = -1);
     // True when the control was one of the page's own.
-    bool OnEvent(SkinControl& button);
+    bool HandleControl(SkinControl& button);
     // The menu item picked for the button whose field opened the menu.
     void OnMenuItem(QAction* item);
 

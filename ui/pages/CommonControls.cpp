@@ -3,6 +3,8 @@
 #include "core/profile/ProfileBank.h"
 #include "ui/UiText.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -14,22 +16,20 @@ struct CommonButton {
     const char* Name;
     UiString Caption;
 };
-constexpr CommonButton kCommonButtons[] = {
-    {"BUTTON_OK", UiString::Ok},        {"BUTTON_CANCEL", UiString::Cancel},
-    {"BUTTON_APPLY", UiString::Apply},  {"Save", UiString::SaveProfile},
-    {"Load", UiString::LoadProfile},    {"Reset", UiString::Reset},
-    {"Reset All", UiString::RestoreAll}};
+constexpr CommonButton kCommonButtons[] = {{control::kOk, UiString::Ok},
+                                           {control::kCancel, UiString::Cancel},
+                                           {control::kApply, UiString::Apply},
+                                           {control::kSaveProfile, UiString::SaveProfile},
+                                           {control::kLoadProfile, UiString::LoadProfile},
+                                           {control::kReset, UiString::Reset},
+                                           {control::kResetAll, UiString::RestoreAll}};
 
 }  // namespace
-
-std::string Numbered(const char* prefix, int number) {
-    return prefix + std::to_string(number);
-}
 
 std::vector<std::string> ProfileRadios() {
     std::vector<std::string> names;
     for (int i = 1; i <= kProfileCount; ++i) {
-        names.push_back(Numbered("Profile", i));
+        names.push_back(control::ProfileRadio(i));
     }
     return names;
 }
@@ -57,7 +57,7 @@ void ApplyCommonCaptions(Skin& skin) {
         skin.SetCaption(button.Name, Ui(button.Caption));
     }
     for (int i = 1; i <= kProfileCount; ++i) {
-        skin.SetCaption(Numbered("Profile", i), Ui(UiString::Profile) + " " + QString::number(i));
+        skin.SetCaption(control::ProfileRadio(i), Ui(UiString::Profile) + " " + QString::number(i));
     }
 }
 

@@ -10,8 +10,6 @@
 
 namespace vantrel {
 
-// A control name with a 1-based number: ("Profile", 2) is "Profile2".
-std::string Numbered(const char* prefix, int number);
 std::vector<std::string> ProfileRadios();
 
 void SetUpCommonControls(Skin& skin);

@@ -3,6 +3,8 @@
 #include "core/profile/CpiStepTable.h"
 #include "ui/UiText.h"
 
+#include "ui/ControlNames.h"
+
 namespace vantrel {
 
 namespace {
@@ -12,10 +14,6 @@ constexpr int kModeGroup = 0, kLightingGroup = 1, kLightGroup = 2, kSpeedGroup =
               kIndependent = -1;
 constexpr int kColourModes = 5;
 constexpr int64_t kNoColour = 0x1FFFFFFF;  // the mark colour of spins: none
-
-std::string Name(const char* prefix, int n) {
-    return prefix + std::to_string(n);
-}
 
 SkinColour ToSkinColour(const ColourLevels& c) {
     return ColourOf(static_cast<uint8_t>(LevelToChannel(c.Red)),
@@ -44,7 +42,7 @@ void CpiPage::ShowColourCaptions() {
                      Ui(perLevel ? UiString::CpiColour : UiString::ProfileColour));
     for (int i = 1; i <= kColourModes; ++i) {
         page_.SetCaption(
-            Name("DPIColorMode", i),
+            control::Numbered("DPIColorMode", i),
             Ui(perLevel ? UiString::CpiCaption : UiString::Profile) + QString::number(i));
     }
 }
@@ -57,23 +55,26 @@ void CpiPage::ApplyCaptions() {
     ShowColourCaptions();
     for (int j = 1; j <= kCpiLevelCount; ++j) {
         const QString n = " " + QString::number(j);
-        page_.SetAccessibleName(Name("Mode", j), AccessibleCaption(AccessibleText::CpiLevel) + n);
-        page_.SetAccessibleName(Name("DPICheck", j),
+        page_.SetAccessibleName(control::Numbered("Mode", j),
+                                AccessibleCaption(AccessibleText::CpiLevel) + n);
+        page_.SetAccessibleName(control::Numbered("DPICheck", j),
                                 AccessibleCaption(AccessibleText::UseCpiLevel) + n);
-        page_.SetAccessibleName(Name("DPI", j), AccessibleCaption(AccessibleText::CpiStep) + n);
-        page_.SetAccessibleName(Name("DPIColor", j),
+        page_.SetAccessibleName(control::Numbered("DPI", j),
+                                AccessibleCaption(AccessibleText::CpiStep) + n);
+        page_.SetAccessibleName(control::Numbered("DPIColor", j),
                                 AccessibleCaption(AccessibleText::CpiColour) + n);
     }
     page_.SetAccessibleName("BreathLightFunc", Ui(UiString::CpiIndicator));
-    page_.SetAccessibleName("BreathLightColor", AccessibleCaption(AccessibleText::LightColour));
+    page_.SetAccessibleName(control::kLightColour, AccessibleCaption(AccessibleText::LightColour));
     page_.SetAccessibleName("Standard Mode", AccessibleCaption(AccessibleText::SteadyLight));
     page_.SetAccessibleName("Breath Mode", AccessibleCaption(AccessibleText::BreathingLight));
     page_.SetAccessibleName("Light", Ui(UiString::Brightness));
     page_.SetAccessibleName("Breath Speed", Ui(UiString::Breathing));
     for (int level = 0; level < kLightSteps; ++level) {
         const QString n = " " + QString::number(level + 1);
-        page_.SetAccessibleName(Name("LightLv", level), Ui(UiString::Brightness) + n);
-        page_.SetAccessibleName(Name("BreathSpeed", level), Ui(UiString::Breathing) + n);
+        page_.SetAccessibleName(control::Numbered("LightLv", level), Ui(UiString::Brightness) + n);
+        page_.SetAccessibleName(control::Numbered("BreathSpeed", level),
+                                Ui(UiString::Breathing) + n);
     }
     page_.RedrawAll();
 }
@@ -81,30 +82,30 @@ void CpiPage::ApplyCaptions() {
 void CpiPage::SetUp() {
     std::vector<std::string> modes, lights, speeds;
     for (int j = 1; j <= kCpiLevelCount; ++j) {
-        modes.push_back(Name("Mode", j));
+        modes.push_back(control::Numbered("Mode", j));
         page_.SetCaptionStyle(
-            Name("Mode", j), QString::number(CpiStepTable[j - 1]),
+            control::Numbered("Mode", j), QString::number(CpiStepTable[j - 1]),
             {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
-        page_.SetCheckGroup(Name("DPICheck", j), kIndependent);
-        page_.MakeSpin(Name("DPI", j), 0, kCpiLevelCount - 1, j - 1, false, {});
-        if (SkinControl* spin = page_.FindButton(Name("DPI", j))) {
+        page_.SetCheckGroup(control::Numbered("DPICheck", j), kIndependent);
+        page_.MakeSpin(control::Numbered("DPI", j), 0, kCpiLevelCount - 1, j - 1, false, {});
+        if (SkinControl* spin = page_.FindButton(control::Numbered("DPI", j))) {
             spin->TextColour = kSkinWhite;
             spin->MarkColour = static_cast<SkinColour>(kNoColour);
         }
-        page_.MakeSwatch(Name("DPIColor", j));
+        page_.MakeSwatch(control::Numbered("DPIColor", j));
     }
     page_.SetCheckGroupList(modes, kModeGroup);
     page_.SetCheckGroup("BreathLightFunc", kIndependent);
-    page_.MakeSwatch("BreathLightColor");
+    page_.MakeSwatch(control::kLightColour);
     if (buttonPage_ != nullptr) {
-        buttonPage_->MakeSwatch("BreathLightColor");
+        buttonPage_->MakeSwatch(control::kLightColour);
     }
     page_.SetCheckGroupList({"Standard Mode", "Breath Mode"}, kLightingGroup);
     page_.MakeSlider("Light", 0, kLightSteps - 1, 0, false);
     page_.MakeSlider("Breath Speed", 0, kLightSteps - 1, 0, false);
     for (int k = 0; k < kLightSteps; ++k) {
-        lights.push_back(Name("LightLv", k));
-        speeds.push_back(Name("BreathSpeed", k));
+        lights.push_back(control::Numbered("LightLv", k));
+        speeds.push_back(control::Numbered("BreathSpeed", k));
     }
     page_.SetCheckGroupList(lights, kLightGroup);
     page_.SetCheckGroupList(speeds, kSpeedGroup);
@@ -122,7 +123,7 @@ void CpiPage::SetUp() {
                            .TextColour = kSkinWhite,
                            .IsLabel = true});
     for (int i = 1; i <= kColourModes; ++i) {
-        page_.SetCaptionStyle(Name("DPIColorMode", i), {},
+        page_.SetCaptionStyle(control::Numbered("DPIColorMode", i), {},
                               {.Align = CaptionAlign::Centre,
                                .FontSize = kCaptionSize,
                                .TextColour = kSkinWhite,
@@ -135,14 +136,15 @@ void CpiPage::ShowCpiSteps() {
         const uint8_t step = bank_.Current().Cpi(j).Step;
         const QString cpi =
             step < CpiStepTable.size() ? QString::number(CpiStepTable[step]) : QString();
-        page_.SetSpinValue(Name("DPI", j + 1), step, cpi);
+        page_.SetSpinValue(control::Numbered("DPI", j + 1), step, cpi);
     }
 }
 
 void CpiPage::ShowCpiLevels() {
     const MouseProfile& p = bank_.Current();
     for (int j = 0; j < kCpiLevelCount; ++j) {
-        const std::string mode = Name("Mode", j + 1), check = Name("DPICheck", j + 1);
+        const std::string mode = control::Numbered("Mode", j + 1),
+                          check = control::Numbered("DPICheck", j + 1);
         if (j == p.SelectedCpiLevel()) {
             page_.SetEnabled(mode, true);
             page_.SetChecked(mode, true);
@@ -162,11 +164,12 @@ void CpiPage::ShowColours() {
     const MouseProfile& p = bank_.Current();
     if (IndicatorOn()) {
         for (int j = 0; j < kCpiLevelCount; ++j) {
-            page_.SetSwatchColour(Name("DPIColor", j + 1), ToSkinColour(p.Cpi(j).Colour));
+            page_.SetSwatchColour(control::Numbered("DPIColor", j + 1),
+                                  ToSkinColour(p.Cpi(j).Colour));
         }
     } else {
         for (int i = 0; i < kProfileCount; ++i) {
-            page_.SetSwatchColour(Name("DPIColor", i + 1),
+            page_.SetSwatchColour(control::Numbered("DPIColor", i + 1),
                                   ToSkinColour(bank_.Profiles[i].ProfileColor()));
         }
     }
@@ -174,9 +177,9 @@ void CpiPage::ShowColours() {
     const int inUse = p.SelectedCpiLevel() < kCpiLevelCount ? p.SelectedCpiLevel() : 0;
     const SkinColour now =
         IndicatorOn() ? ToSkinColour(p.Cpi(inUse).Colour) : ToSkinColour(p.ProfileColor());
-    page_.SetSwatchColour("BreathLightColor", now);
+    page_.SetSwatchColour(control::kLightColour, now);
     if (buttonPage_ != nullptr) {
-        buttonPage_->SetSwatchColour("BreathLightColor", now);
+        buttonPage_->SetSwatchColour(control::kLightColour, now);
     }
 }
 
@@ -184,7 +187,7 @@ void CpiPage::ShowLightLevel() {
     const int level = bank_.Current().LightLevel();
     page_.SetSliderValue("Light", level);
     if (level < kLightSteps) {
-        page_.SetChecked(Name("LightLv", level), true);
+        page_.SetChecked(control::Numbered("LightLv", level), true);
     }
 }
 
@@ -192,7 +195,7 @@ void CpiPage::ShowBreathSpeed() {
     const int speed = bank_.Current().BreathSpeed();
     page_.SetSliderValue("Breath Speed", speed);
     if (speed < kLightSteps) {
-        page_.SetChecked(Name("BreathSpeed", speed), true);
+        page_.SetChecked(control::Numbered("BreathSpeed", speed), true);
     }
 }
 
@@ -204,23 +207,23 @@ void CpiPage::ShowLighting() {
     ShowBreathSpeed();
 }
 
-void CpiPage::OnEvent(SkinControl& button) {
+void CpiPage::HandleControl(SkinControl& button) {
     MouseProfile& p = bank_.Current();
     const std::string& name = button.Name;
     for (int j = 0; j < kCpiLevelCount; ++j) {
-        if (name == Name("Mode", j + 1)) {
+        if (name == control::Numbered("Mode", j + 1)) {
             p.SetSelectedCpiLevel(static_cast<uint8_t>(j));
             ShowCpiLevels();
             return;
         }
-        if (name == Name("DPICheck", j + 1)) {
+        if (name == control::Numbered("DPICheck", j + 1)) {
             CpiLevel level = p.Cpi(j);
             level.Enabled = button.Checked;
             p.SetCpi(j, level);
             ShowCpiLevels();
             return;
         }
-        if (name == Name("DPI", j + 1)) {
+        if (name == control::Numbered("DPI", j + 1)) {
             CpiLevel level = p.Cpi(j);
             level.Step = static_cast<uint8_t>(button.SpinValue);
             p.SetCpi(j, level);
@@ -229,7 +232,7 @@ void CpiPage::OnEvent(SkinControl& button) {
             ShowCpiLevels();
             return;
         }
-        if (name == Name("DPIColor", j + 1)) {
+        if (name == control::Numbered("DPIColor", j + 1)) {
             EditColour(j);
             return;
         }
@@ -237,7 +240,7 @@ void CpiPage::OnEvent(SkinControl& button) {
     if (name == "BreathLightFunc") {
         settings_.DpiIndicator = button.Checked ? 1 : 0;
         ShowColours();
-    } else if (name == "BreathLightColor") {
+    } else if (name == control::kLightColour) {
         EditColour(-1);
     } else if (name == "Standard Mode" || name == "Breath Mode") {
         p.SetBreathMode(name == "Breath Mode" ? 1 : 0);
@@ -249,10 +252,10 @@ void CpiPage::OnEvent(SkinControl& button) {
         ShowBreathSpeed();
     } else {
         for (int k = 0; k < kLightSteps; ++k) {
-            if (name == Name("LightLv", k)) {
+            if (name == control::Numbered("LightLv", k)) {
                 p.SetLightLevel(static_cast<uint8_t>(k));
                 ShowLightLevel();
-            } else if (name == Name("BreathSpeed", k)) {
+            } else if (name == control::Numbered("BreathSpeed", k)) {
                 p.SetBreathSpeed(static_cast<uint8_t>(k));
                 ShowBreathSpeed();
             }

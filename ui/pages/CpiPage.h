@@ -34,7 +34,7 @@ public:
     void ShowCpiLevels();
     void ShowColours();
     void ShowLighting();
-    void OnEvent(SkinControl& button);
+    void HandleControl(SkinControl& button);
     bool EditColour(int index);
 
 private:
