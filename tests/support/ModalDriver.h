@@ -21,11 +21,19 @@ public:
     // Polls findWindow until it returns a visible window, then calls answer once with it. Fails
     // the test when no window showed within timeoutMs, or by the driver's end.
     ModalDriver(WindowFinder findWindow, Answer answer, int timeoutMs = kModalTimeoutMs);
+    // For a window type with a static accessor, such as SkinMessageBox::Showing; the answer
+    // takes that type.
+    template <typename Window>
+    ModalDriver(Window* (*findWindow)(), std::type_identity_t<std::function<void(Window&)>> answer,
+                int timeoutMs = kModalTimeoutMs)
+        : ModalDriver([findWindow]() -> QWidget* { return findWindow(); },
+                      [answer = std::move(answer)](QWidget& window) {
+                          answer(static_cast<Window&>(window));
+                      },
+                      timeoutMs) {}
     ~ModalDriver();
     ModalDriver(const ModalDriver&) = delete;
     ModalDriver& operator=(const ModalDriver&) = delete;
-
-    bool Answered() const { return answered_; }
 
 private:
     void Poll();
@@ -44,16 +52,11 @@ private:
                                           ModalDriver::Answer answer,
                                           int timeoutMs = kModalTimeoutMs);
 
-// The same for a window type with a static accessor, such as SkinMessageBox::Showing; the answer
-// takes that type.
 template <typename Window>
 [[nodiscard]] ModalDriver AnswerWhenShown(Window* (*findWindow)(),
                                           std::type_identity_t<std::function<void(Window&)>> answer,
                                           int timeoutMs = kModalTimeoutMs) {
-    return ModalDriver(
-        [findWindow]() -> QWidget* { return findWindow(); },
-        [answer = std::move(answer)](QWidget& window) { answer(static_cast<Window&>(window)); },
-        timeoutMs);
+    return ModalDriver(findWindow, std::move(answer), timeoutMs);
 }
 
 }  // namespace vantrel::test
