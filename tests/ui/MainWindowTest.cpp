@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
+#include <optional>
 
 #include "core/buttons/ButtonFunctionTable.h"
 #include "core/common/IniFile.h"
@@ -14,6 +14,8 @@
 #include "core/macro/MacroLibrary.h"
 #include "core/profile/DefaultProfiles.h"
 #include "device/emulated/EmulatedBackend.h"
+#include "support/EventLoop.h"
+#include "support/ModalDriver.h"
 #include "support/TempDir.h"
 #include "ui/MainWindow.h"
 
@@ -22,6 +24,8 @@ namespace {
 
 const std::filesystem::path kBuild = VANTREL_BUILD_DIR;
 constexpr uint8_t kBatteryReading = 240;
+// Long enough for a report from the emulated mouse to reach the frame.
+constexpr int kBatteryReportMs = 100;
 
 void Click(Skin& skin, const std::string& name) {
     SkinControl* b = skin.FindButton(name);
@@ -147,10 +151,8 @@ TEST_F(MainWindowTest, ConfirmedResetRewritesDefaultsAndApplies) {
     Open();
     form->Bank().Current().SetReportRate(8);
     form->Bank().Current().SetName(u"Mine");
-    QTimer::singleShot(50, [] {
-        ASSERT_NE(SkinMessageBox::Showing(), nullptr);
-        Click(*SkinMessageBox::Showing()->ShownSkin(), "BUTTON_OK");
-    });
+    const auto confirm = test::AnswerWhenShown(
+        SkinMessageBox::Showing, [](SkinMessageBox& box) { Click(*box.ShownSkin(), "BUTTON_OK"); });
     Click(*form->MainSkin(), "Reset");
     EXPECT_EQ(form->Bank().Current(), DefaultProfile(0));
     EXPECT_EQ(ParseProfileFile(home / "config/Default1.pro"), DefaultProfile(0));
@@ -160,7 +162,9 @@ TEST_F(MainWindowTest, ConfirmedResetRewritesDefaultsAndApplies) {
 TEST_F(MainWindowTest, CancelledResetChangesNothing) {
     Open();
     form->Bank().Current().SetReportRate(8);
-    QTimer::singleShot(50, [] { Click(*SkinMessageBox::Showing()->ShownSkin(), "BUTTON_CANCEL"); });
+    const auto cancel = test::AnswerWhenShown(SkinMessageBox::Showing, [](SkinMessageBox& box) {
+        Click(*box.ShownSkin(), "BUTTON_CANCEL");
+    });
     Click(*form->MainSkin(), "Reset All");
     EXPECT_EQ(form->Bank().Current().ReportRate(), 8);
     EXPECT_EQ(Commands(), 0);
@@ -216,11 +220,7 @@ TEST_F(MainWindowTest, PageTabsBringTheirPageToTheFront) {
 TEST_F(MainWindowTest, BatteryReportsReachTheGaugeAndPicture) {
     Open();
     emulated->SendBattery(240);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 100) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    test::Pump(kBatteryReportMs);
     const SkinControl* gauge = form->MainSkin()->FindButton("Battery");
     EXPECT_EQ(gauge->GaugeValue, 240);
     EXPECT_EQ(gauge->Caption, "65%");  // (240 - 212) * 100 / 43
@@ -341,14 +341,22 @@ protected:
     // Opens the menu expecting the left-click notice instead; returns the notice's text.
     QString ExpectHint(int b) {
         QString message;
-        QTimer::singleShot(50, [&] {
-            Skin* hint = SkinMessageBox::Showing()->ShownSkin();
-            message = hint->FindButton("Caption Message")->Caption;
-            Click(*hint, "BUTTON_OK1");
-        });
+        const auto notice =
+            test::AnswerWhenShown(SkinMessageBox::Showing, [&](SkinMessageBox& box) {
+                Skin* hint = box.ShownSkin();
+                message = hint->FindButton("Caption Message")->Caption;
+                Click(*hint, "BUTTON_OK1");
+            });
         EXPECT_FALSE(form->Buttons()->OpenMenu(b));
         return message;
     }
+    // Runs steps inside the macro window once it is open.
+    void InMacroWindow(std::function<void(MacroWindow&)> steps) {
+        macroWindow_.emplace(MacroWindow::Showing, std::move(steps));
+    }
+
+private:
+    std::optional<test::ModalDriver> macroWindow_;
 };
 
 TEST_F(ButtonPageTest, TheOnlyLeftClickCannotBeReassigned) {
@@ -390,14 +398,6 @@ TEST_F(ButtonPageTest, PlainRowsAreCopiedWithTheHeadKept) {
     EXPECT_EQ(after.Function(), ButtonFunctionTable()[35].Function);
     EXPECT_EQ(after.RepeatCount(), 7);
     EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn3")->Caption, "Run");
-}
-
-// Runs steps inside the macro window once it is open.
-void InMacroWindow(std::function<void(MacroWindow&)> steps) {
-    QTimer::singleShot(50, [steps] {
-        ASSERT_NE(MacroWindow::Showing(), nullptr);
-        steps(*MacroWindow::Showing());
-    });
 }
 
 TEST_F(ButtonPageTest, ComboEditorRecordsModifiersAndTheCapturedKey) {
@@ -525,7 +525,9 @@ TEST_F(ButtonPageTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
         NameNewMacro(w, "Other");
         EXPECT_FALSE(w.NameEdit()->isVisible());
         EXPECT_EQ(w.MacroList()->count(), 2);
-        QTimer::singleShot(50, [] { Click(*SkinMessageBox::Showing()->ShownSkin(), "BUTTON_OK"); });
+        const auto confirm = test::AnswerWhenShown(
+            SkinMessageBox::Showing,
+            [](SkinMessageBox& box) { Click(*box.ShownSkin(), "BUTTON_OK"); });
         Click(*w.ShownSkin(), "BUTTON_Delete");
         EXPECT_EQ(w.MacroList()->count(), 1);
         Click(*w.ShownSkin(), "BUTTON_CANCEL");
@@ -639,8 +641,9 @@ TEST_F(ButtonPageTest, AChosenMacroReachesTheMouseAsAChunkedStream) {
 TEST_F(ButtonPageTest, RecordingNeedsASelectedMacro) {
     Open();
     InMacroWindow([](MacroWindow& w) {
-        QTimer::singleShot(50,
-                           [] { Click(*SkinMessageBox::Showing()->ShownSkin(), "BUTTON_OK1"); });
+        const auto notice = test::AnswerWhenShown(SkinMessageBox::Showing, [](SkinMessageBox& box) {
+            Click(*box.ShownSkin(), "BUTTON_OK1");
+        });
         Click(*w.ShownSkin(), "BUTTON_Start_Record");
         EXPECT_FALSE(w.Recording());
         Click(*w.ShownSkin(), "BUTTON_CANCEL");
