@@ -2,24 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 
+#include "support/EventLoop.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
 namespace {
 
-void Pump(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
+constexpr int kDeliveryMs = 100;
+constexpr int kProgramStartMs = 20000;
+constexpr int kSettleAfterListenMs = 300;
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -36,7 +31,7 @@ TEST_F(SingleInstanceTest, SecondStartWakesTheFirst) {
     SingleInstance second(names);
     EXPECT_FALSE(second.TryBecomeFirst());
     EXPECT_TRUE(second.SendShow());
-    Pump(100);
+    test::Pump(kDeliveryMs);
     EXPECT_EQ(shown, 1);
 }
 
@@ -63,11 +58,11 @@ TEST_F(SingleInstanceTest, AWrongMarkerDoesNothing) {
     socket.write("1137\n");
     socket.write(InstanceMessage(1136, kInstanceMarkerW, kInstanceMarkerL));
     socket.waitForBytesWritten(1000);
-    Pump(100);
+    test::Pump(kDeliveryMs);
     EXPECT_EQ(calls, 0);
     socket.write(InstanceMessage(kMsgCloseInstance, kInstanceMarkerW, kInstanceMarkerL));
     socket.waitForBytesWritten(1000);
-    Pump(100);
+    test::Pump(kDeliveryMs);
     EXPECT_EQ(calls, 1) << "the right marker is taken";
 }
 
@@ -92,13 +87,9 @@ TEST_F(SingleInstanceTest, DestroyEndsTheRunningProgram) {
     }());
     first.start(program, {"--home", home, "--simulate", "Hide"});
     ASSERT_TRUE(first.waitForStarted(5000));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(names.SocketPath) && clock.elapsed() < 20000) {
-        Pump(50);
-    }
-    ASSERT_TRUE(QFile::exists(names.SocketPath)) << "the first instance listens";
-    Pump(300);
+    ASSERT_TRUE(test::WaitFor([&] { return QFile::exists(names.SocketPath); }, kProgramStartMs))
+        << "the first instance listens";
+    test::Pump(kSettleAfterListenMs);
     QProcess destroyer;
     destroyer.setProcessEnvironment(first.processEnvironment());
     destroyer.start(program, {"--home", home, "Destroy"});

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/EventLoop.h"
 
 namespace vantrel {
 namespace {
@@ -24,14 +23,6 @@ protected:
     }
 
     static constexpr int kTickMs = BatteryMonitor::kChargerIntervalMs;
-
-    void Pump(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-        }
-    }
 };
 
 TEST_F(BatteryMonitorTest, AveragesTheLastSixteenReadings) {
@@ -67,10 +58,10 @@ TEST_F(BatteryMonitorTest, ChargingAnimatesAndStopsAfterFourSilentTicks) {
     EXPECT_TRUE(battery.Charging());
     EXPECT_EQ(battery.PictureIndex(), 1);
     const int before = refreshes;
-    Pump(kTickMs * 2 + kTickMs / 2);
+    test::Pump(kTickMs * 2 + kTickMs / 2);
     EXPECT_TRUE(battery.Charging());
     EXPECT_EQ(battery.PictureIndex(), 3) << "frames advance from 1";
-    Pump(kTickMs * 2);
+    test::Pump(kTickMs * 2);
     EXPECT_FALSE(battery.Charging());
     EXPECT_EQ(battery.Reading(), -1);
     EXPECT_EQ(battery.PictureIndex(), 0);
@@ -82,7 +73,7 @@ TEST_F(BatteryMonitorTest, RepeatedChargingReportsKeepItRunningAndFramesWrap) {
     battery.TimerBatteryCharger().setInterval(kFastTickMs);
     battery.OnBatteryValue(0);
     for (int i = 0; i < 9; ++i) {
-        Pump(kFastTickMs + 2);
+        test::Pump(kFastTickMs + 2);
         battery.OnBatteryValue(0);
         EXPECT_TRUE(battery.Charging());
         EXPECT_GE(battery.Frame(), 1);

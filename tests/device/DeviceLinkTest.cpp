@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "core/buttons/ButtonFunctionTable.h"
 #include "core/common/IniFile.h"
 #include "core/profile/DefaultProfiles.h"
 #include "support/DeviceFixture.h"
+#include "support/EventLoop.h"
 
 namespace vantrel {
 namespace {
@@ -180,16 +182,6 @@ TEST_F(DeviceLinkTest, TheArrivalWaitRunsTheEventLoopAndARemovalDuringItCancelsT
     EXPECT_EQ(calls.Lost, 0) << "what never arrived is not lost";
 }
 
-// Runs the event loop until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return condition();
-}
-
 constexpr int kWithinAPoll = kPollWithoutNoticesMs * 2;
 
 TEST_F(DeviceLinkTest, AReadErrorIsARemovalAndTheReceiverIsFoundAgainByPolling) {
@@ -199,7 +191,7 @@ TEST_F(DeviceLinkTest, AReadErrorIsARemovalAndTheReceiverIsFoundAgainByPolling) 
     EXPECT_FALSE(link.Receiver().IsHeld()) << "not held as if still connected";
     EXPECT_EQ(calls.Lost, 1);
     EXPECT_TRUE(link.Polling());
-    EXPECT_TRUE(WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
+    EXPECT_TRUE(test::WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
     EXPECT_FALSE(link.Polling()) << "no polling once the receiver is held again";
 }
 
@@ -211,7 +203,7 @@ TEST_F(DeviceLinkTest, WithoutHotPlugNoticesTheReceiverIsFoundByPollingWhileNone
     EXPECT_FALSE(link.IsReceiverConnected());
     EXPECT_TRUE(link.Polling());
     backend.Plug();  // unannounced
-    EXPECT_TRUE(WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
+    EXPECT_TRUE(test::WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
     EXPECT_FALSE(link.Polling());
 }
 
@@ -330,10 +322,12 @@ TEST_F(ActiveCpiLevelTest, IgnoredWhileBusyOutOfRangeOrUnchanged) {
     EXPECT_EQ(calls.Levels, std::vector<int>{1});
 }
 
+constexpr int kReportWithinMs = 20;
+
 TEST_F(ActiveCpiLevelTest, ReportFromTheEmulatedMouseArrivesThroughTheBackend) {
     Connect();
     backend.SendActiveCpiLevel(0);
-    Pump(20);
+    test::Pump(kReportWithinMs);
     EXPECT_EQ(settings.ActiveCpiLevel, 0);
     EXPECT_EQ(bank.Device().SelectedCpiLevel(), 0);
 }

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-
 #include "core/profile/ProfileStore.h"
 #include "device/DeviceLink.h"
 #include "device/emulated/EmulatedBackend.h"
@@ -53,15 +49,6 @@ protected:
     void Connect() {
         link.HandleDeviceChange();
         ASSERT_TRUE(link.IsReceiverConnected());
-    }
-
-    // Lets queued reports and timers run for a while.
-    static void Pump(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-        }
     }
 
     std::vector<DeviceCommand> WrittenCommands() const {

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLocalSocket>
 
+#include "support/EventLoop.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
 namespace {
+
+constexpr int kReportsWithinMs = 20;
+constexpr int kAnswersWithinMs = 2000;
 
 class SimulatorControlTest : public ::testing::Test {
 protected:
@@ -21,13 +23,6 @@ protected:
         connect(&backend, &HidBackend::InputReport,
                 [this](const QByteArray& report) { reports.push_back(report); });
         backend.Open(EmulatedBackend::kDevicePath);
-    }
-    void Pump(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
-        }
     }
     static void connect(HidBackend* sender, auto signal, auto slot) {
         QObject::connect(sender, signal, slot);
@@ -65,7 +60,7 @@ TEST_F(SimulatorControlTest, SendsBatteryChargingAndCpiReports) {
     EXPECT_EQ(control.Execute("battery 230"), "ok");
     EXPECT_EQ(control.Execute("charging"), "ok");
     EXPECT_EQ(control.Execute("cpi 3"), "ok");
-    Pump(20);
+    test::Pump(kReportsWithinMs);
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0], QByteArray("\x05\x75\xE6\x00\x00\x00", 6));
     EXPECT_EQ(reports[1], QByteArray("\x05\x75\x00\x00\x00\x00", 6));
@@ -78,17 +73,17 @@ TEST_F(SimulatorControlTest, ChoosesWhichCommandsAreAcknowledged) {
     EXPECT_EQ(control.Execute("acks only 178"), "ok");
     backend.Write(cpi, sizeof cpi);
     backend.Write(light, sizeof light);
-    Pump(20);
+    test::Pump(kReportsWithinMs);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(static_cast<uint8_t>(reports[0][1]), 0xB2);
     EXPECT_EQ(control.Execute("acks off"), "ok");
     backend.Write(cpi, sizeof cpi);
-    Pump(20);
+    test::Pump(kReportsWithinMs);
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(control.Execute("acks on"), "ok");
     EXPECT_EQ(control.Execute("latency 0"), "ok");
     backend.Write(light, sizeof light);
-    Pump(20);
+    test::Pump(kReportsWithinMs);
     EXPECT_EQ(reports.size(), 2u);
     EXPECT_NE(control.Execute("state").indexOf("\"report_rate\": 4"), -1);
 }
@@ -109,12 +104,12 @@ TEST_F(SimulatorControlTest, AnswersOverItsSocket) {
     ASSERT_TRUE(socket.waitForConnected(1000));
     socket.write("unplug\nstate\n");
     QByteArray answers;
-    QElapsedTimer clock;
-    clock.start();
-    while (answers.count('\n') < 2 && clock.elapsed() < 2000) {
-        Pump(5);
-        answers += socket.readAll();
-    }
+    test::WaitFor(
+        [&] {
+            answers += socket.readAll();
+            return answers.count('\n') >= 2;
+        },
+        kAnswersWithinMs);
     EXPECT_TRUE(answers.startsWith("ok\n{\"commands\": 0")) << answers.constData();
     EXPECT_FALSE(backend.IsPlugged());
 }
