@@ -93,22 +93,22 @@ int ShownMacroRepeat(const ButtonSlot& slot) {
     return slot.RepeatCount() == 0 ? 1 : slot.RepeatCount();
 }
 
-std::u16string DescribeButtonSlot(MacroWindowMode mode, const ButtonSlot& slot) {
+std::u16string DescribeButtonSlot(SlotEditor mode, const ButtonSlot& slot) {
     switch (mode) {
-        case MacroWindowMode::MacroManager:
-        case MacroWindowMode::MacroSelect: {
+        case SlotEditor::MacroManager:
+        case SlotEditor::MacroSelect: {
             ButtonSlot named = slot;
             named.TerminateName();
             return named.SlotName();
         }
-        case MacroWindowMode::RepeatedClick: {
+        case SlotEditor::RepeatedClick: {
             const int choice = ClickChoice(ReadRepeat(slot).Key);
             return ToUtf16(std::string(GetUiString(choice)) +
                            std::string(GetUiString(kClickSuffixString)));
         }
-        case MacroWindowMode::RepeatedKey:
+        case SlotEditor::RepeatedKey:
             return ToUtf16(KeyIndexName(ReadRepeat(slot).Key));
-        case MacroWindowMode::KeyCombination: {
+        case SlotEditor::KeyCombination: {
             std::string text;
             auto add = [&text](std::string_view part) {
                 if (part.empty()) {

@@ -39,8 +39,10 @@ int ShownMacroRepeat(const ButtonSlot& slot);
 // Name of a mouse button key index 135..139 ("Left" ... "Forward"), empty for other keys.
 std::string_view MouseButtonName(KeyIndex key);
 
-// Window modes, by what they edit.
-enum class MacroWindowMode {
+// The editor a button function opens, by what it edits: the macro window's modes. None for a
+// function that is set at once.
+enum class SlotEditor {
+    None = -1,
     KeyCombination = 0,
     RepeatedClick = 1,
     RepeatedKey = 2,
@@ -49,6 +51,6 @@ enum class MacroWindowMode {
 };
 
 // The Button page's caption of a slot edited in the given mode, in the selected language.
-std::u16string DescribeButtonSlot(MacroWindowMode mode, const ButtonSlot& slot);
+std::u16string DescribeButtonSlot(SlotEditor mode, const ButtonSlot& slot);
 
 }  // namespace vantrel

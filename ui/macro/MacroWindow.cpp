@@ -123,7 +123,7 @@ void MacroWindow::Place(QWidget* widget, const std::string& control) {
     widget->raise();
 }
 
-QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, MacroWindowMode mode,
+QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, SlotEditor mode,
                                                 ButtonSlot& slot) {
     mode_ = mode;
     editor_.WorkingSlot = slot;
@@ -145,7 +145,7 @@ QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, Mac
     parts_.Shown = skin_.get();
     Panel().SetUp();
     FillChoiceMenu();
-    if (mode_ == MacroWindowMode::MacroManager || mode_ == MacroWindowMode::MacroSelect) {
+    if (mode_ == SlotEditor::MacroManager || mode_ == SlotEditor::MacroSelect) {
         LoadLibrary();
     }
     ShowSlot(true);
@@ -195,7 +195,7 @@ void MacroWindow::ApplyCaptions() {
     setWindowTitle(Ui(title));
     manager_.ApplyCaptions();
     ApplyAccessibleNames();
-    if (mode_ == MacroWindowMode::RepeatedClick) {
+    if (mode_ == SlotEditor::RepeatedClick) {
         repeatedClick_.ApplyCaptions();
     }
 }
@@ -229,7 +229,7 @@ void MacroWindow::ShowSlot(bool full) {
         default:
             break;
     }
-    if (mode_ == MacroWindowMode::MacroManager) {
+    if (mode_ == SlotEditor::MacroManager) {
         manager_.ShowSlot(full);
     }
     skin_->Present(false);
@@ -237,9 +237,9 @@ void MacroWindow::ShowSlot(bool full) {
 
 void MacroWindow::FillChoiceMenu() {
     choice_.clear();
-    if (mode_ == MacroWindowMode::RepeatedClick) {
+    if (mode_ == SlotEditor::RepeatedClick) {
         repeatedClick_.FillChoiceMenu();
-    } else if (mode_ == MacroWindowMode::MacroSelect) {
+    } else if (mode_ == SlotEditor::MacroSelect) {
         select_.FillChoiceMenu();
     }
     DressPopupMenu(&choice_, [this](QAction* item) { HandleChoice(item); });
@@ -247,9 +247,9 @@ void MacroWindow::FillChoiceMenu() {
 
 void MacroWindow::HandleChoice(QAction* item) {
     const int index = item->data().toInt();
-    if (mode_ == MacroWindowMode::RepeatedClick) {
+    if (mode_ == SlotEditor::RepeatedClick) {
         repeatedClick_.Choose(index);
-    } else if (mode_ == MacroWindowMode::MacroSelect) {
+    } else if (mode_ == SlotEditor::MacroSelect) {
         select_.Choose(index, item->text());
     }
 }
@@ -260,8 +260,7 @@ void MacroWindow::Finish(bool ok) {
         return;
     }
     Panel().BeforeFinish();
-    const bool built =
-        editor_.BuildFunction(true, Inputs(), mode_ == MacroWindowMode::MacroManager);
+    const bool built = editor_.BuildFunction(true, Inputs(), mode_ == SlotEditor::MacroManager);
     done(built ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -272,7 +271,7 @@ void MacroWindow::HandleClick(SkinControl& button) {
     } else if (name == control::kMacroCancel || name == control::kCancel ||
                name == control::kMacroExit || name == control::kExit) {
         Finish(false);
-    } else if ((name == control::kClickChoice && mode_ == MacroWindowMode::RepeatedClick) ||
+    } else if ((name == control::kClickChoice && mode_ == SlotEditor::RepeatedClick) ||
                name == control::kMacroChoice) {
         ShowMenuUnder(&choice_, *skin_, *view_, name);
         skin_->ReleaseMouse();
@@ -299,7 +298,7 @@ bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up) {
     lastFlags_ = flags;
     const KeyLookup found = LookupVirtualKey(virtualKey, extended);
     if (found.Index != 0) {
-        if (keyField && mode_ != MacroWindowMode::MacroManager) {
+        if (keyField && mode_ != SlotEditor::MacroManager) {
             if (!up) {
                 keyField_->setText(ToQString(found.Name));
                 parts_.CapturedKey = found.Index;

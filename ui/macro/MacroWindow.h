@@ -37,7 +37,7 @@ public:
 
     // Edits slot in the given mode: Accepted after OK with a successful encoding (slot
     // replaced), else Rejected.
-    QDialog::DialogCode EditButtonSlot(const std::string& skinFile, MacroWindowMode mode,
+    QDialog::DialogCode EditButtonSlot(const std::string& skinFile, SlotEditor mode,
                                        ButtonSlot& slot);
 
     // A key from the keyboard capture: a Windows virtual key with its extended flag. True when
@@ -82,7 +82,7 @@ private:
     std::filesystem::path skinDir_;
     QWidget* mainWindow_;
     MacroEditor editor_;
-    MacroWindowMode mode_ = MacroWindowMode::KeyCombination;
+    SlotEditor mode_ = SlotEditor::KeyCombination;
     SkinView* view_;
     std::unique_ptr<Skin> skin_;
     QLineEdit* keyField_;
@@ -98,7 +98,7 @@ private:
     RepeatedKeyPanel repeatedKey_{parts_};
     MacroManagerPanel manager_{parts_};
     MacroSelectPanel select_{parts_};
-    // Indexed by MacroWindowMode.
+    // Indexed by SlotEditor.
     std::array<MacroPanel*, 5> panels_{&combination_, &repeatedClick_, &repeatedKey_, &manager_,
                                        &select_};
     int lastVirtualKey_ = -1;

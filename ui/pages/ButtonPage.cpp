@@ -30,7 +30,7 @@ std::string Field(int button) {
 
 SlotEditor EditorOfMenuItem(const std::string& item) {
     if (item == "HotKey")
-        return SlotEditor::Combination;
+        return SlotEditor::KeyCombination;
     if (item == "MouseBtnRepeat")
         return SlotEditor::RepeatedClick;
     if (item == "KeyboardRepeat")
@@ -44,7 +44,7 @@ SlotEditor EditorOfMenuItem(const std::string& item) {
 
 const char* EditorSkin(SlotEditor editor) {
     switch (editor) {
-        case SlotEditor::Combination:
+        case SlotEditor::KeyCombination:
             return "skin_combo.ini";
         case SlotEditor::RepeatedClick:
             return "skin_fire_button.ini";
@@ -81,18 +81,18 @@ bool AssignFunction(MouseProfile& profile, int button, int row, SlotEditor edito
 
 QString SlotCaption(const ButtonSlot& slot) {
     const ButtonFunction f = slot.Function();
-    auto describe = [&slot](MacroWindowMode mode) {
+    auto describe = [&slot](SlotEditor mode) {
         return QString::fromStdU16String(DescribeButtonSlot(mode, slot));
     };
     switch (f.Kind()) {
         case FunctionCategory::KeyCombination:
-            return describe(MacroWindowMode::KeyCombination);
+            return describe(SlotEditor::KeyCombination);
         case FunctionCategory::RepeatedKey:
-            return describe(MacroWindowMode::RepeatedKey);
+            return describe(SlotEditor::RepeatedKey);
         case FunctionCategory::Macro:
-            return describe(MacroWindowMode::MacroSelect);
+            return describe(SlotEditor::MacroSelect);
         case FunctionCategory::RepeatedClick:
-            return describe(MacroWindowMode::RepeatedClick);
+            return describe(SlotEditor::RepeatedClick);
         default:
             return UiLabel(f.LabelString());
     }
@@ -139,8 +139,7 @@ void ButtonPage::UseWindows(MacroWindow& macroWindow, SkinMessageBox& messages,
         ReleaseSkins();
     };
     RunEditor = [this, &macroWindow](SlotEditor editor, const char* skin, ButtonSlot& slot) {
-        const auto result =
-            macroWindow.EditButtonSlot(skin, static_cast<MacroWindowMode>(editor), slot);
+        const auto result = macroWindow.EditButtonSlot(skin, editor, slot);
         ReleaseSkins();
         return result;
     };

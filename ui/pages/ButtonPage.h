@@ -19,16 +19,6 @@ namespace vantrel {
 
 class SkinView;
 
-// The editor windows, by what they edit; the numbers are the macro window's modes.
-enum class SlotEditor {
-    None = -1,
-    Combination = 0,
-    RepeatedClick = 1,
-    RepeatedKey = 2,
-    MacroManager = 3,
-    MacroSelect = 4
-};
-
 // The editor a menu item opens, and its skin file.
 SlotEditor EditorOfMenuItem(const std::string& item);
 const char* EditorSkin(SlotEditor editor);

@@ -33,18 +33,18 @@ TEST_F(SlotReadBackTest, ComboKeyIsTheOneAfterTheModifiers) {
     slot.SetModifierFlag(Modifier::Ctrl, true);
     slot.SetModifierFlag(Modifier::Shift, true);
     EXPECT_EQ(ComboKey(slot), 19);
-    EXPECT_EQ(DescribeButtonSlot(MacroWindowMode::KeyCombination, slot), u"Ctrl+Shift+S");
+    EXPECT_EQ(DescribeButtonSlot(SlotEditor::KeyCombination, slot), u"Ctrl+Shift+S");
 
     ButtonSlot shiftOnly = SlotOf(row::kComboKey, {{129, true}, {129, false}});
     shiftOnly.SetModifierFlag(Modifier::Shift, true);
     EXPECT_EQ(ComboKey(shiftOnly), 0);
-    EXPECT_EQ(DescribeButtonSlot(MacroWindowMode::KeyCombination, shiftOnly), u"Shift");
+    EXPECT_EQ(DescribeButtonSlot(SlotEditor::KeyCombination, shiftOnly), u"Shift");
 
     ButtonSlot none = SlotOf(row::kComboKey, {{68, true}, {68, false}});
     none.SetNoModifier(true);
     none.SetModifierFlag(Modifier::Alt, true);  // kept from before "None" was checked
     EXPECT_EQ(ComboKey(none), 68);
-    EXPECT_EQ(DescribeButtonSlot(MacroWindowMode::KeyCombination, none), u"Esc");
+    EXPECT_EQ(DescribeButtonSlot(SlotEditor::KeyCombination, none), u"Esc");
 
     EXPECT_EQ(ComboKey(SlotOf(row::kComboKey, {})), 0);
 }
@@ -59,7 +59,7 @@ TEST_F(SlotReadBackTest, RepeatedClickWithCountZeroReadsBackRightButton) {
     EXPECT_EQ(back.Key, key::kMouseRight);
     EXPECT_EQ(back.Repeat, 0);
     EXPECT_EQ(ClickChoice(back.Key), 1);
-    EXPECT_EQ(DescribeButtonSlot(MacroWindowMode::RepeatedClick, slot), u"RB Click");
+    EXPECT_EQ(DescribeButtonSlot(SlotEditor::RepeatedClick, slot), u"RB Click");
 }
 
 TEST_F(SlotReadBackTest, RepeatedKeyShowsItsFirstEventAndCount) {
@@ -67,9 +67,9 @@ TEST_F(SlotReadBackTest, RepeatedKeyShowsItsFirstEventAndCount) {
     slot.SetRepeatCount(1);
     EXPECT_EQ(ReadRepeat(slot).Key, 69);
     EXPECT_EQ(ReadRepeat(slot).Repeat, 1);
-    EXPECT_EQ(DescribeButtonSlot(MacroWindowMode::RepeatedKey, slot), u"F1");
+    EXPECT_EQ(DescribeButtonSlot(SlotEditor::RepeatedKey, slot), u"F1");
     EXPECT_EQ(ReadRepeat(SlotOf(row::kRepeatedKey, {})).Key, 0);
-    EXPECT_EQ(DescribeButtonSlot(MacroWindowMode::RepeatedClick, SlotOf(row::kRepeatedClick, {})),
+    EXPECT_EQ(DescribeButtonSlot(SlotEditor::RepeatedClick, SlotOf(row::kRepeatedClick, {})),
               u"LB Click");
 }
 
@@ -86,7 +86,7 @@ TEST_F(SlotReadBackTest, MacroNamesAndRepeat) {
     for (int unit = 0; unit < 16; ++unit) {
         slot.Bytes()[2 * unit] = 'A';
     }
-    EXPECT_EQ(DescribeButtonSlot(MacroWindowMode::MacroSelect, slot), u"AAAAAAAAAAAAAAA");
+    EXPECT_EQ(DescribeButtonSlot(SlotEditor::MacroSelect, slot), u"AAAAAAAAAAAAAAA");
     slot.SetRepeatCount(0);
     EXPECT_EQ(ShownMacroRepeat(slot), 1);
     slot.SetRepeatCount(9);
@@ -96,7 +96,7 @@ TEST_F(SlotReadBackTest, MacroNamesAndRepeat) {
 TEST_F(SlotReadBackTest, DescriptionFollowsTheLanguage) {
     SelectLanguageList(4, "");
     const ButtonSlot slot = SlotOf(row::kRepeatedClick, {{136, true}, {136, false}});
-    const std::u16string text = DescribeButtonSlot(MacroWindowMode::RepeatedClick, slot);
+    const std::u16string text = DescribeButtonSlot(SlotEditor::RepeatedClick, slot);
     EXPECT_NE(text.find(u"ПКМ"), std::u16string::npos);
     SelectLanguageList(0, "");
 }

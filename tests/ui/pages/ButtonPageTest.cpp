@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override {
         PageFixture::SetUp();
-        LoadPage(kButtonPage, [this](SkinControl& b) { page->OnEvent(b); });
+        LoadPage(kButtonPage, [this](SkinControl& b) { page->HandleControl(b); });
         ASSERT_FALSE(HasFatalFailure());
         page = std::make_unique<ButtonPage>(*skin, view, bank);
         page->SetUp(SkinDir() / "MouseImage");
@@ -97,7 +97,7 @@ TEST(AssignFunction, EditorsWorkOnACopyAndKeepItOnlyOnOk) {
         slot.Bytes().fill(0xEE);
         return QDialog::Rejected;
     };
-    EXPECT_FALSE(AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, cancel));
+    EXPECT_FALSE(AssignFunction(p, 1, row::kComboKey, SlotEditor::KeyCombination, cancel));
     EXPECT_EQ(p.Slot(1), DefaultProfile(0).Slot(1));
     auto ok = [](SlotEditor, const char*, ButtonSlot& slot) {
         ButtonFunction f = slot.Function();
@@ -107,14 +107,14 @@ TEST(AssignFunction, EditorsWorkOnACopyAndKeepItOnlyOnOk) {
         slot.SetFunction(f);
         return QDialog::Accepted;
     };
-    EXPECT_TRUE(AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, ok));
+    EXPECT_TRUE(AssignFunction(p, 1, row::kComboKey, SlotEditor::KeyCombination, ok));
     EXPECT_EQ(p.Slot(1).Function().EventCount(), 2);
     // Opening the editor again on a combination starts from that combination.
     auto keep = [](SlotEditor, const char*, ButtonSlot& slot) {
         EXPECT_EQ(slot.Function().EventCount(), 2);
         return QDialog::Rejected;
     };
-    AssignFunction(p, 1, row::kComboKey, SlotEditor::Combination, keep);
+    AssignFunction(p, 1, row::kComboKey, SlotEditor::KeyCombination, keep);
     EXPECT_EQ(opened, 1);
 }
 

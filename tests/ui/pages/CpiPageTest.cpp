@@ -19,7 +19,7 @@ protected:
 
     void SetUp() override {
         PageFixture::SetUp();
-        LoadPage(kDpiPage, [this](SkinControl& b) { page->OnEvent(b); });
+        LoadPage(kDpiPage, [this](SkinControl& b) { page->HandleControl(b); });
         ASSERT_FALSE(HasFatalFailure());
         page = std::make_unique<CpiPage>(*skin, nullptr, bank, settings);
         page->SetUp();
