@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/buttons/ButtonFunction.h"
+#include "core/i18n/UiString.h"
 
 namespace vantrel {
 
@@ -40,7 +41,7 @@ constexpr int kFirstPlainRow = 4;
 }  // namespace row
 
 // The label string of the left click; one button must always keep it.
-constexpr uint8_t kClickLabelString = 13;
+constexpr uint8_t kClickLabelString = static_cast<uint8_t>(UiString::Click);
 
 const std::array<CatalogueRow, kCatalogueRowCount>& ButtonFunctionTable();
 

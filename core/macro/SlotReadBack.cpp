@@ -20,7 +20,8 @@ constexpr std::array<std::string_view, 5> kMouseButtonNames = {"Left", "Right", 
                                                                "Backward", "Forward"};
 constexpr std::array<std::string_view, kModifierCount> kModifierNames = {"Ctrl", "Shift", "Alt",
                                                                          "Win"};
-constexpr int kClickSuffixString = 3;  // " Click" after "LB", "RB" or "MB"
+constexpr UiString kClickChoices[] = {UiString::ClickChoiceLeft, UiString::ClickChoiceRight,
+                                      UiString::ClickChoiceMiddle};
 
 }  // namespace
 
@@ -103,8 +104,8 @@ std::u16string DescribeButtonSlot(SlotEditor mode, const ButtonSlot& slot) {
         }
         case SlotEditor::RepeatedClick: {
             const int choice = ClickChoice(ReadRepeat(slot).Key);
-            return ToUtf16(std::string(GetUiString(choice)) +
-                           std::string(GetUiString(kClickSuffixString)));
+            return ToUtf16(std::string(GetUiString(kClickChoices[choice])) +
+                           std::string(GetUiString(UiString::ClickSuffix)));
         }
         case SlotEditor::RepeatedKey:
             return ToUtf16(KeyIndexName(ReadRepeat(slot).Key));
@@ -129,6 +130,8 @@ std::u16string DescribeButtonSlot(SlotEditor mode, const ButtonSlot& slot) {
             add(KeyIndexName(ComboKey(slot)));
             return ToUtf16(text);
         }
+        case SlotEditor::None:
+            break;  // the function's own label names it
     }
     return {};
 }

@@ -10,7 +10,7 @@ ALLOWED = {
     "core/common": [],
     "core/i18n": [],
     "core/settings": ["core/common"],
-    "core/buttons": ["core/common"],
+    "core/buttons": ["core/common", "core/i18n"],
     "core/profile": ["core/common", "core/settings", "core/buttons"],
     "core/macro": ["core/common", "core/buttons", "core/i18n"],
     "device": ["core"],
