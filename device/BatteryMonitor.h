@@ -57,7 +57,7 @@ private:
     int reading_ = -1;
     std::deque<uint16_t> window_;
     QTimer timerBatteryCharger_;
-    int frame_ = kChargingFirstFrame;  // the timer's Tag
+    int frame_ = kChargingFirstFrame;  // the picture the animation shows next
     int ticks_ = 0;
 };
 

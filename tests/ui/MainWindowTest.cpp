@@ -10,6 +10,7 @@
 #include "core/profile/DefaultProfiles.h"
 #include "support/EventLoop.h"
 #include "support/ModalDriver.h"
+#include "ui/ControlNames.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/UserActions.h"
 
@@ -29,10 +30,10 @@ TEST_F(MainWindowTest, FirstArrivalShowsTheWindowOnTheButtonPage) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->CurrentPage(), kButtonPage);
     EXPECT_TRUE(form->MainSkin()->IsChecked("Button Page"));
-    EXPECT_TRUE(form->MainSkin()->IsChecked("Profile1"));
+    EXPECT_TRUE(form->MainSkin()->IsChecked(control::ProfileRadio(1)));
     EXPECT_EQ(form->PageSkin(kButtonPage)->FindButton("Btn1")->Caption, "Click");
-    EXPECT_EQ(form->MainSkin()->FindButton("Language")->Caption, "English");
-    EXPECT_EQ(form->MainSkin()->FindButton("BUTTON_APPLY")->Caption, "Apply");
+    EXPECT_EQ(form->MainSkin()->FindButton(control::kLanguage)->Caption, "English");
+    EXPECT_EQ(form->MainSkin()->FindButton(control::kApply)->Caption, "Apply");
     EXPECT_TRUE(form->ConfigAction()->isEnabled());
     std::filesystem::create_directories(kBuild / "screenshots");
     form->grab().save(QString::fromStdString((kBuild / "screenshots/main-window.png").string()));
@@ -49,20 +50,20 @@ TEST_F(MainWindowTest, HideKeepsTheWindowInTheTray) {
 TEST_F(MainWindowTest, ProfileRadioSelectsOnEverySkinAndSendsNothing) {
     Open();
     const int before = Commands();
-    Click(*form->MainSkin(), "Profile3");
+    Click(*form->MainSkin(), control::ProfileRadio(3));
     EXPECT_EQ(form->Bank().Index.Current, 2);
     EXPECT_EQ(form->Bank().Index.Device, 0);
-    EXPECT_TRUE(form->MainSkin()->IsChecked("Profile3"));
-    EXPECT_FALSE(form->MainSkin()->IsChecked("Profile1"));
+    EXPECT_TRUE(form->MainSkin()->IsChecked(control::ProfileRadio(3)));
+    EXPECT_FALSE(form->MainSkin()->IsChecked(control::ProfileRadio(1)));
     EXPECT_EQ(Commands(), before);
     EXPECT_EQ(Setting("CurrentProfile"), "0");
 }
 
 TEST_F(MainWindowTest, ApplyWritesSettingsFilesAndTheMouse) {
     Open();
-    Click(*form->MainSkin(), "Profile2");
+    Click(*form->MainSkin(), control::ProfileRadio(2));
     form->Bank().Current().SetReportRate(8);
-    Click(*form->MainSkin(), "BUTTON_APPLY");
+    Click(*form->MainSkin(), control::kApply);
     EXPECT_EQ(Setting("CurrentProfile"), "1");
     for (int i = 1; i <= kProfileCount; ++i) {
         EXPECT_TRUE(
@@ -86,7 +87,7 @@ TEST_F(MainWindowTest, TheTrayIgnoresActivationWhileAnApplyRuns) {
         busyWhenActivated = !form->isEnabled();
         emit form->Tray()->activated(QSystemTrayIcon::Trigger);
     });
-    Click(*form->MainSkin(), "BUTTON_APPLY");
+    Click(*form->MainSkin(), control::kApply);
     ASSERT_TRUE(busyWhenActivated) << "the activation came during the apply";
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Commands(), 14);
@@ -95,7 +96,7 @@ TEST_F(MainWindowTest, TheTrayIgnoresActivationWhileAnApplyRuns) {
 TEST_F(MainWindowTest, CancelDropsEditsAndTheNextShowingReloads) {
     Open();
     form->Bank().Current().SetReportRate(8);
-    Click(*form->MainSkin(), "BUTTON_CANCEL");
+    Click(*form->MainSkin(), control::kCancel);
     EXPECT_FALSE(form->isVisible());
     form->ShowMainWindow(true, false);
     EXPECT_TRUE(form->isVisible());
@@ -106,9 +107,10 @@ TEST_F(MainWindowTest, ConfirmedResetRewritesDefaultsAndApplies) {
     Open();
     form->Bank().Current().SetReportRate(8);
     form->Bank().Current().SetName(u"Mine");
-    const auto confirm = test::AnswerWhenShown(
-        SkinMessageBox::Showing, [](SkinMessageBox& box) { Click(*box.ShownSkin(), "BUTTON_OK"); });
-    Click(*form->MainSkin(), "Reset");
+    const auto confirm = test::AnswerWhenShown(SkinMessageBox::Showing, [](SkinMessageBox& box) {
+        Click(*box.ShownSkin(), control::kOk);
+    });
+    Click(*form->MainSkin(), control::kReset);
     EXPECT_EQ(form->Bank().Current(), DefaultProfile(0));
     EXPECT_EQ(ParseProfileFile(home / "config/Default1.pro"), DefaultProfile(0));
     EXPECT_EQ(Commands(), 14);
@@ -118,9 +120,9 @@ TEST_F(MainWindowTest, CancelledResetChangesNothing) {
     Open();
     form->Bank().Current().SetReportRate(8);
     const auto cancel = test::AnswerWhenShown(SkinMessageBox::Showing, [](SkinMessageBox& box) {
-        Click(*box.ShownSkin(), "BUTTON_CANCEL");
+        Click(*box.ShownSkin(), control::kCancel);
     });
-    Click(*form->MainSkin(), "Reset All");
+    Click(*form->MainSkin(), control::kResetAll);
     EXPECT_EQ(form->Bank().Current().ReportRate(), 8);
     EXPECT_EQ(Commands(), 0);
 }
@@ -143,8 +145,8 @@ TEST_F(MainWindowTest, LanguageChoiceRecaptionsAndPersists) {
     EXPECT_EQ(japanese->text(), "日本語");
     japanese->trigger();
     EXPECT_EQ(Setting("Language"), "3");
-    EXPECT_EQ(form->MainSkin()->FindButton("Language")->Caption, "日本語");
-    EXPECT_EQ(form->MainSkin()->FindButton("BUTTON_OK")->Caption,
+    EXPECT_EQ(form->MainSkin()->FindButton(control::kLanguage)->Caption, "日本語");
+    EXPECT_EQ(form->MainSkin()->FindButton(control::kOk)->Caption,
               QString::fromUtf8(kJapaneseStrings[85].data(),
                                 static_cast<int>(kJapaneseStrings[85].size())));
     SelectLanguageList(0, "");
@@ -154,13 +156,13 @@ TEST_F(MainWindowTest, LoadAndSaveUseTheChosenFile) {
     Open();
     const QString file = QString::fromStdString((home / "exported.pro").string());
     form->ChooseProfileFile = [&](bool) { return file; };
-    Click(*form->MainSkin(), "Save");
+    Click(*form->MainSkin(), control::kSaveProfile);
     ASSERT_TRUE(ParseProfileFile(home / "exported.pro").has_value());
-    Click(*form->MainSkin(), "Profile4");
-    Click(*form->MainSkin(), "Load");
+    Click(*form->MainSkin(), control::ProfileRadio(4));
+    Click(*form->MainSkin(), control::kLoadProfile);
     EXPECT_EQ(form->Bank().Current().Name(), u"Default1");
     form->ChooseProfileFile = [](bool) { return QString(); };
-    Click(*form->MainSkin(), "Load");  // cancelled: nothing
+    Click(*form->MainSkin(), control::kLoadProfile);  // cancelled: nothing
     EXPECT_EQ(form->Bank().Current().Name(), u"Default1");
 }
 
@@ -176,7 +178,7 @@ TEST_F(MainWindowTest, BatteryReportsReachTheGaugeAndPicture) {
     Open();
     emulated->SendBattery(240);
     test::Pump(kBatteryReportMs);
-    const SkinControl* gauge = form->MainSkin()->FindButton("Battery");
+    const SkinControl* gauge = form->MainSkin()->FindButton(control::kBattery);
     EXPECT_EQ(gauge->GaugeValue, 240);
     EXPECT_EQ(gauge->Caption, "65%");  // (240 - 212) * 100 / 43
 }

@@ -72,7 +72,7 @@ private:
     SkinView& view_;
     ProfileBank& bank_;
     QMenu menu_;
-    int menuButton_ = 0;  // the menu's Tag
+    int menuButton_ = 0;  // the button whose field opened the menu
 };
 
 }  // namespace vantrel

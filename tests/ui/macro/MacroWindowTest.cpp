@@ -11,6 +11,7 @@
 #include "core/macro/MacroLibrary.h"
 #include "core/profile/DefaultProfiles.h"
 #include "support/ModalDriver.h"
+#include "ui/ControlNames.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/UserActions.h"
 
@@ -21,7 +22,7 @@ using test::Click;
 
 // New in the macro manager, a name typed, Enter.
 void NameNewMacro(MacroWindow& w, const char* name) {
-    Click(*w.ShownSkin(), "BUTTON_New");
+    Click(*w.ShownSkin(), control::kNewMacro);
     w.NameEdit()->setText(name);
     emit w.NameEdit()->returnPressed();
 }
@@ -46,7 +47,7 @@ TEST_F(MacroWindowTest, ComboEditorRecordsModifiersAndTheCapturedKey) {
         w.OnHookedKey('S', false, false);
         w.OnHookedKey('S', false, true);
         EXPECT_EQ(w.KeyField()->text(), "S");
-        Click(*w.ShownSkin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), control::kOk);
     });
     Pick(2, "HotKey");
     const ButtonSlot slot = form->Bank().Current().Slot(2);
@@ -57,7 +58,7 @@ TEST_F(MacroWindowTest, ComboEditorRecordsModifiersAndTheCapturedKey) {
 
 TEST_F(MacroWindowTest, CancelledEditorLeavesTheButton) {
     Open();
-    InMacroWindow([](MacroWindow& w) { Click(*w.ShownSkin(), "BUTTON_CANCEL"); });
+    InMacroWindow([](MacroWindow& w) { Click(*w.ShownSkin(), control::kCancel); });
     Pick(2, "KeyboardRepeat");
     EXPECT_EQ(form->Bank().Current().Slot(2), DefaultProfile(0).Slot(2));
 }
@@ -67,7 +68,7 @@ TEST_F(MacroWindowTest, RepeatedClickEditorTakesButtonAndCount) {
     InMacroWindow([](MacroWindow& w) {
         w.ChoiceMenu().actions().at(1)->trigger();  // RB
         w.RepeatField()->setText("3");
-        Click(*w.ShownSkin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), control::kOk);
     });
     Pick(1, "MouseBtnRepeat");
     const ButtonFunction f = form->Bank().Current().Slot(1).Function();
@@ -79,23 +80,23 @@ TEST_F(MacroWindowTest, RepeatedClickEditorTakesButtonAndCount) {
 TEST_F(MacroWindowTest, MacroManagerCreatesRecordsAndAssignsAMacro) {
     Open();
     InMacroWindow([](MacroWindow& w) {
-        Click(*w.ShownSkin(), "BUTTON_New");
+        Click(*w.ShownSkin(), control::kNewMacro);
         ASSERT_TRUE(w.NameEdit()->isVisible());
         w.NameEdit()->setText("Burst");
         emit w.NameEdit()->returnPressed();
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), control::kStartRecord);
         EXPECT_TRUE(w.Recording());
-        EXPECT_FALSE(w.ShownSkin()->FindButton("BUTTON_OK")->Enabled)
+        EXPECT_FALSE(w.ShownSkin()->FindButton(control::kOk)->Enabled)
             << "only recording while recording";
         EXPECT_FALSE(w.MacroList()->isEnabled());
         w.OnHookedKey('A', false, false);
         w.OnHookedKey('A', false, false);  // held: auto-repeat is ignored
         w.OnHookedKey('A', false, true);
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), control::kStartRecord);
         EXPECT_FALSE(w.Recording());
-        EXPECT_TRUE(w.ShownSkin()->FindButton("BUTTON_OK")->Enabled);
+        EXPECT_TRUE(w.ShownSkin()->FindButton(control::kOk)->Enabled);
         EXPECT_EQ(w.EventList()->count(), 2);
-        Click(*w.ShownSkin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), control::kOk);
     });
     Pick(4, "MacroManagement");
     const ButtonSlot slot = form->Bank().Current().Slot(4);
@@ -112,10 +113,10 @@ TEST_F(MacroWindowTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDelet
     Open();
     InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Edit");
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), control::kStartRecord);
         w.OnHookedKey('A', false, false);
         w.OnHookedKey('A', false, true);
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), control::kStartRecord);
         w.PrepareEventMenu();
         auto action = [&w](const char* name) { return w.EventMenu().findChild<QAction*>(name); };
         EXPECT_EQ(action("LeftClick")->text(), "Click");
@@ -133,13 +134,13 @@ TEST_F(MacroWindowTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDelet
         EXPECT_TRUE(w.Recording());
         w.OnHookedKey('B', false, false);
         w.OnHookedKey('B', false, true);
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), control::kStartRecord);
         ASSERT_EQ(w.EventList()->count(), 6);
         EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("B")) << "inserted after line 1";
         w.EventList()->setCurrentRow(5);
         action("Delete")->trigger();
         EXPECT_EQ(w.EventList()->count(), 5);
-        Click(*w.ShownSkin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), control::kOk);
     });
     Pick(4, "MacroManagement");
     const ButtonFunction f = form->Bank().Current().Slot(4).Function();
@@ -166,10 +167,10 @@ TEST_F(MacroWindowTest, NamesAreUniqueDeletingAsksAndCancelDiscardsTheLibrary) {
         EXPECT_EQ(w.MacroList()->count(), 2);
         const auto confirm = test::AnswerWhenShown(
             SkinMessageBox::Showing,
-            [](SkinMessageBox& box) { Click(*box.ShownSkin(), "BUTTON_OK"); });
-        Click(*w.ShownSkin(), "BUTTON_Delete");
+            [](SkinMessageBox& box) { Click(*box.ShownSkin(), control::kOk); });
+        Click(*w.ShownSkin(), control::kDeleteMacro);
         EXPECT_EQ(w.MacroList()->count(), 1);
-        Click(*w.ShownSkin(), "BUTTON_CANCEL");
+        Click(*w.ShownSkin(), control::kCancel);
     });
     Pick(4, "MacroManagement");
     const auto saved = ParseMacroFile(home / "config/macro.zef");
@@ -182,7 +183,7 @@ TEST_F(MacroWindowTest, RecordingNamesKeysAndStopsAtItsLimit) {
     Open();
     InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Keys");
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), control::kStartRecord);
         w.OnHookedKey(13, false, false);
         w.OnHookedKey(13, true, false);
         w.OnHookedKey(160, false, false);
@@ -200,7 +201,7 @@ TEST_F(MacroWindowTest, RecordingNamesKeysAndStopsAtItsLimit) {
         // Five presses were never released (both Enters, both Shifts, the last letter): the
         // latest go until the rest have room for their releases.
         EXPECT_EQ(w.EventList()->count(), 38);
-        Click(*w.ShownSkin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), control::kOk);
     });
     Pick(4, "MacroManagement");
     const ButtonFunction recorded = form->Bank().Current().Slot(4).Function();
@@ -223,14 +224,14 @@ TEST_F(MacroWindowTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
     Open();
     InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Held");
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), control::kStartRecord);
         w.OnHookedKey(0xA0, false, false);  // left Shift down
         w.OnHookedKey('A', false, false);
         w.OnHookedKey('A', false, true);
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");  // stop, Shift still down
+        Click(*w.ShownSkin(), control::kStartRecord);  // stop, Shift still down
         ASSERT_EQ(w.EventList()->count(), 4);
         EXPECT_TRUE(w.EventList()->item(3)->text().endsWith("L-SHIFT"));
-        Click(*w.ShownSkin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), control::kOk);
     });
     Pick(4, "MacroManagement");
     const ButtonFunction recorded = form->Bank().Current().Slot(4).Function();
@@ -242,7 +243,7 @@ TEST_F(MacroWindowTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
 TEST_F(MacroWindowTest, OkWithoutASelectedMacroSavesTheLibraryButChangesNothing) {
     Open();
     std::filesystem::remove(home / "config/macro.zef");
-    InMacroWindow([](MacroWindow& w) { Click(*w.ShownSkin(), "BUTTON_OK"); });
+    InMacroWindow([](MacroWindow& w) { Click(*w.ShownSkin(), control::kOk); });
     Pick(4, "MacroManagement");
     EXPECT_EQ(form->Bank().Current().Slot(4), DefaultProfile(0).Slot(4));
     EXPECT_TRUE(ParseMacroFile(home / "config/macro.zef").has_value());
@@ -259,8 +260,8 @@ TEST_F(MacroWindowTest, AChosenMacroReachesTheMouseAsAChunkedStream) {
     ASSERT_TRUE(library.BuildFunction(true, in, true));
     InMacroWindow([](MacroWindow& w) {
         w.ChoiceMenu().actions().at(0)->trigger();
-        Click(*w.ShownSkin(), "repeat3");
-        Click(*w.ShownSkin(), "BUTTON_OK");
+        Click(*w.ShownSkin(), control::kRepeatUntilReleased);
+        Click(*w.ShownSkin(), control::kOk);
     });
     ButtonSlot slot;
     slot.SetFunction(ButtonFunctionTable()[row::kMacro].Function);
@@ -269,7 +270,7 @@ TEST_F(MacroWindowTest, AChosenMacroReachesTheMouseAsAChunkedStream) {
     EXPECT_EQ(slot.SlotName(), u"Combo");
     EXPECT_TRUE(slot.RepeatUntilReleased());
     form->Bank().Current().SetSlot(2, slot);
-    Click(*form->MainSkin(), "BUTTON_APPLY");
+    Click(*form->MainSkin(), control::kApply);
     const auto& button = emulated->Mouse().State().Buttons[2];
     ASSERT_EQ(button.Type, EmulatedButton::Kind::Events);
     EXPECT_EQ(button.Events.size(), 4u);
@@ -283,9 +284,9 @@ TEST_F(MacroWindowTest, RecordingNeedsASelectedMacro) {
         const auto notice = test::AnswerWhenShown(SkinMessageBox::Showing, [](SkinMessageBox& box) {
             Click(*box.ShownSkin(), "BUTTON_OK1");
         });
-        Click(*w.ShownSkin(), "BUTTON_Start_Record");
+        Click(*w.ShownSkin(), control::kStartRecord);
         EXPECT_FALSE(w.Recording());
-        Click(*w.ShownSkin(), "BUTTON_CANCEL");
+        Click(*w.ShownSkin(), control::kCancel);
     });
     Pick(4, "MacroManagement");
     EXPECT_EQ(form->Bank().Current().Slot(4), DefaultProfile(0).Slot(4));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/ControlNames.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/UserActions.h"
 
@@ -18,7 +19,7 @@ TEST_F(AdvPageTest, UnknownRateCodeShowsAsFiveHundredAndIsSentAsStored) {
     form->Bank().Current().SetReportRate(3);
     form->RefreshPages();
     EXPECT_TRUE(form->PageSkin(kAdvPage)->IsChecked("500Hz"));
-    Click(*form->MainSkin(), "BUTTON_APPLY");
+    Click(*form->MainSkin(), control::kApply);
     EXPECT_EQ(emulated->Mouse().State().ReportRate, 3);
 }
 
@@ -37,7 +38,7 @@ TEST_F(AdvPageTest, AdvancedPageEditsRateAndPointerSettings) {
     EXPECT_EQ(form->Bank().Current().WheelOnePage(), 1);
     Click(adv, "Display Pointer Trails");
     EXPECT_EQ(form->Bank().Current().PointerTrailsOn(), 1);
-    Click(*form->MainSkin(), "BUTTON_APPLY");
+    Click(*form->MainSkin(), control::kApply);
     EXPECT_EQ(emulated->Mouse().State().ReportRate, 8);
 }
 
