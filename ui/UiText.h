@@ -9,6 +9,10 @@
 
 namespace vantrel {
 
+// Font sizes of the skins' captions: labels beside controls, and buttons.
+inline constexpr int kCaptionFontSize = 8;
+inline constexpr int kButtonFontSize = 10;
+
 inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -23,7 +23,7 @@ const std::array<PageTab, kPageCount> kPages = {{
 }};
 
 namespace {
-constexpr int kCaptionSize = 8, kTabSize = 10, kVersionSize = 6;
+constexpr int kTabSize = 10, kVersionSize = 6;
 constexpr int kTabGroup = 1;
 }  // namespace
 
@@ -42,7 +42,7 @@ void WindowFrame::SetUp() {
     frame_.MakePicture(control::kBatteryImage);
     frame_.SetCaptionStyle(
         control::kLanguage, {},
-        {.Align = CaptionAlign::Left, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
+        {.Align = CaptionAlign::Left, .FontSize = kCaptionFontSize, .TextColour = kSkinWhite});
     frame_.MarkOpensMenu(control::kLanguage);
     frame_.SetCaptionStyle(control::kVersion, {},
                            {.Align = CaptionAlign::Left,

@@ -9,7 +9,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kTitleSize = 14, kMessageSize = 12, kDetailSize = 10, kButtonSize = 10;
+constexpr int kTitleSize = 14, kMessageSize = 12, kDetailSize = 10;
 constexpr SkinColour kTitleColour = 0xFF6400;
 
 }  // namespace
@@ -83,13 +83,13 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
                             .IsLabel = true});
     skin_->SetCaptionStyle(
         "BUTTON_OK1", Ui(UiString::Ok),
-        {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonFontSize, .TextColour = kSkinWhite});
     skin_->SetCaptionStyle(
         control::kOk, Ui(UiString::Ok),
-        {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonFontSize, .TextColour = kSkinWhite});
     skin_->SetCaptionStyle(
         control::kCancel, Ui(UiString::Cancel),
-        {.Align = CaptionAlign::Centre, .FontSize = kButtonSize, .TextColour = kSkinWhite});
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonFontSize, .TextColour = kSkinWhite});
     skin_->SetAccessibleName(control::kExit, AccessibleCaption(AccessibleText::Close));
     skin_->RedrawAll();
     setWindowTitle(shownTitle);

@@ -27,26 +27,26 @@ void ApplyMacroWindowCaptions(Skin& skin, UiString title) {
         {"Caption Key Sequence", UiString::KeySequenceCaption}};
     skin.SetCaptionStyle(
         "Caption Single Key", Ui(UiString::SingleKeyCaption),
-        {.Align = CaptionAlign::Left, .FontSize = kPanelCaptionSize, .IsLabel = true});
+        {.Align = CaptionAlign::Left, .FontSize = kCaptionFontSize, .IsLabel = true});
     for (const auto& [control, text] : labels) {
         skin.SetCaptionStyle(
             control, Ui(text),
-            {.Align = CaptionAlign::Centre, .FontSize = kPanelCaptionSize, .IsLabel = true});
+            {.Align = CaptionAlign::Centre, .FontSize = kCaptionFontSize, .IsLabel = true});
     }
     const CaptionStyle rightLabel{.Align = CaptionAlign::Right,
-                                  .FontSize = kPanelCaptionSize,
+                                  .FontSize = kCaptionFontSize,
                                   .TextColour = kSkinWhite,
                                   .IsLabel = true};
     skin.SetCaptionStyle("Btn Caption", Ui(UiString::ButtonCaption), rightLabel);
     skin.SetCaptionStyle("Repeat Caption", Ui(UiString::RepeatCaption), rightLabel);
     skin.SetCaptionStyle("Repeat Hint Caption", Ui(UiString::RepeatHint),
                          {.Align = CaptionAlign::Centre,
-                          .FontSize = kPanelCaptionSize,
+                          .FontSize = kCaptionFontSize,
                           .TextColour = kSkinWhite,
                           .IsLabel = true,
                           .WordWrap = true});
     const CaptionStyle button{
-        .Align = CaptionAlign::Centre, .FontSize = kPanelButtonSize, .TextColour = kSkinWhite};
+        .Align = CaptionAlign::Centre, .FontSize = kButtonFontSize, .TextColour = kSkinWhite};
     for (const char* ok : {control::kMacroOk, control::kOk}) {
         skin.SetCaptionStyle(ok, Ui(UiString::Ok), button);
     }
@@ -57,7 +57,7 @@ void ApplyMacroWindowCaptions(Skin& skin, UiString title) {
     for (int i = 1; i <= static_cast<int>(std::size(kRepeatModes)); ++i) {
         skin.SetCaptionStyle("repeat" + std::to_string(i), Ui(kRepeatModes[i - 1]),
                              {.Align = CaptionAlign::Centre,
-                              .FontSize = kPanelCaptionSize,
+                              .FontSize = kCaptionFontSize,
                               .TextColour = kSkinWhite});
     }
 }

@@ -53,7 +53,7 @@ bool MacroManagerPanel::HandleClick(SkinControl& control) {
 
 void MacroManagerPanel::ApplyCaptions() {
     const CaptionStyle button{
-        .Align = CaptionAlign::Centre, .FontSize = kPanelButtonSize, .TextColour = kSkinWhite};
+        .Align = CaptionAlign::Centre, .FontSize = kButtonFontSize, .TextColour = kSkinWhite};
     Shown().SetCaptionStyle(control::kNewMacro, Ui(UiString::NewMacro), button);
     Shown().SetCaptionStyle(control::kDeleteMacro, Ui(UiString::DeleteMacro), button);
     SetRecording(recording_, false);
@@ -81,7 +81,7 @@ void MacroManagerPanel::SetRecording(bool on, bool apply) {
         const QString caption = Ui(on ? UiString::StopRecording : UiString::StartRecording);
         Shown().SetCaptionStyle(control::kStartRecord, caption,
                                 {.Align = CaptionAlign::Centre,
-                                 .FontSize = kPanelButtonSize,
+                                 .FontSize = kButtonFontSize,
                                  .TextColour = on ? kRecordingColour : kSkinWhite});
         Shown().SetChecked(control::kStartRecord, on);
         Shown().SetCaption(control::kStartRecord, caption);

@@ -14,6 +14,7 @@
 
 #include "core/macro/MacroEditor.h"
 #include "skin/widgets/SkinView.h"
+#include "ui/UiText.h"
 #include "ui/macro/EventListPanel.h"
 
 namespace vantrel {
@@ -49,7 +50,6 @@ struct MacroWindowParts {
 // The modifier boxes, in the order of Modifier.
 inline constexpr std::array<const char*, kModifierCount> kModifierBoxes = {"Ctrl", "Shift", "Alt",
                                                                            "Win+"};
-inline constexpr int kPanelCaptionSize = 8, kPanelButtonSize = 10;
 
 // What the controls hold, for encoding the slot.
 MacroInputs ReadMacroInputs(const MacroWindowParts& parts);

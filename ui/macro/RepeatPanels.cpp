@@ -42,7 +42,7 @@ void RepeatedClickPanel::ShowSlot(bool) {
 void RepeatedClickPanel::ApplyCaptions() {
     Shown().SetCaptionStyle(
         control::kClickChoice, Ui(kClickChoices[ClickChoice(parts_.ChosenButton)]),
-        {.Align = CaptionAlign::Centre, .FontSize = kPanelButtonSize, .TextColour = kSkinWhite});
+        {.Align = CaptionAlign::Centre, .FontSize = kButtonFontSize, .TextColour = kSkinWhite});
     Shown().SetAccessibleName(control::kClickChoice, Ui(UiString::ButtonCaption));
     Shown().MarkOpensMenu(control::kClickChoice);
 }

@@ -10,7 +10,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kCaptionSize = 8;
 constexpr int kRateGroup = 1, kWheelGroup = 2, kIndependent = -1;
 
 struct Rate {
@@ -88,13 +87,13 @@ void AdvPage::SetUp() {
           "ResetCaption"}) {
         page_.SetCaptionStyle(caption, {},
                               {.Align = CaptionAlign::Left,
-                               .FontSize = kCaptionSize,
+                               .FontSize = kCaptionFontSize,
                                .TextColour = kSkinWhite,
                                .IsLabel = true});
     }
     page_.SetCaptionStyle("ResetCaption1", {},
                           {.Align = CaptionAlign::Right,
-                           .FontSize = kCaptionSize,
+                           .FontSize = kCaptionFontSize,
                            .TextColour = kSkinWhite,
                            .IsLabel = true});
 }

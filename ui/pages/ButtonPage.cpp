@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kCpiCycleButton = 5;
 constexpr const char* kRowProperty = "vantrelRow";
-constexpr int kCaptionSize = 8;
 constexpr const char* kHintSkin = "skin_message_hint.ini";
 constexpr int kCaptionIndent = 2;
 
@@ -111,7 +110,7 @@ void ButtonPage::SetUp(const std::filesystem::path& mouseImages) {
             caption.Left += kCaptionIndent;
             page_.SetCaptionStyle(field->Name, {},
                                   {.Align = CaptionAlign::Left,
-                                   .FontSize = kCaptionSize,
+                                   .FontSize = kCaptionFontSize,
                                    .TextColour = kSkinWhite,
                                    .Rect = caption});
             page_.LinkImageArea(field->Name, control::Numbered("BtnExt", j));
@@ -120,7 +119,7 @@ void ButtonPage::SetUp(const std::filesystem::path& mouseImages) {
     }
     page_.SetCaptionStyle(
         control::kMacroEdit, {},
-        {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
+        {.Align = CaptionAlign::Centre, .FontSize = kCaptionFontSize, .TextColour = kSkinWhite});
     if (SkinControl* image = page_.FindButton(control::kMouseImage)) {
         image->Shown = false;
         for (int j = 1; j <= kButtonCount; ++j) {

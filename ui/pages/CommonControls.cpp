@@ -9,7 +9,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kCaptionSize = 8;
 constexpr int kRadioGroup = 0;
 
 struct CommonButton {
@@ -46,9 +45,10 @@ void SetUpCommonControls(Skin& skin) {
         captioned.push_back(button.Name);
     }
     for (const auto& name : captioned) {
-        skin.SetCaptionStyle(
-            name, {},
-            {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
+        skin.SetCaptionStyle(name, {},
+                             {.Align = CaptionAlign::Centre,
+                              .FontSize = kCaptionFontSize,
+                              .TextColour = kSkinWhite});
     }
 }
 

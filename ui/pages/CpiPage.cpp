@@ -9,7 +9,6 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kCaptionSize = 8;
 constexpr int kModeGroup = 0, kLightingGroup = 1, kLightGroup = 2, kSpeedGroup = 3,
               kIndependent = -1;
 constexpr int kColourModes = 5;
@@ -83,9 +82,10 @@ void CpiPage::SetUp() {
     std::vector<std::string> modes, lights, speeds;
     for (int j = 1; j <= kCpiLevelCount; ++j) {
         modes.push_back(control::Numbered("Mode", j));
-        page_.SetCaptionStyle(
-            control::Numbered("Mode", j), QString::number(CpiStepTable[j - 1]),
-            {.Align = CaptionAlign::Centre, .FontSize = kCaptionSize, .TextColour = kSkinWhite});
+        page_.SetCaptionStyle(control::Numbered("Mode", j), QString::number(CpiStepTable[j - 1]),
+                              {.Align = CaptionAlign::Centre,
+                               .FontSize = kCaptionFontSize,
+                               .TextColour = kSkinWhite});
         page_.SetCheckGroup(control::Numbered("DPICheck", j), kIndependent);
         page_.MakeSpin(control::Numbered("DPI", j), 0, kCpiLevelCount - 1, j - 1, false, {});
         if (SkinControl* spin = page_.FindButton(control::Numbered("DPI", j))) {
@@ -113,19 +113,19 @@ void CpiPage::SetUp() {
          {"DPIModeCaption", "DPIColorCaption", "BrightnessCaption", "BreathingCaption"}) {
         page_.SetCaptionStyle(caption, {},
                               {.Align = CaptionAlign::Right,
-                               .FontSize = kCaptionSize,
+                               .FontSize = kCaptionFontSize,
                                .TextColour = kSkinWhite,
                                .IsLabel = true});
     }
     page_.SetCaptionStyle("BreathLighFuncCaption", {},
                           {.Align = CaptionAlign::Left,
-                           .FontSize = kCaptionSize,
+                           .FontSize = kCaptionFontSize,
                            .TextColour = kSkinWhite,
                            .IsLabel = true});
     for (int i = 1; i <= kColourModes; ++i) {
         page_.SetCaptionStyle(control::Numbered("DPIColorMode", i), {},
                               {.Align = CaptionAlign::Centre,
-                               .FontSize = kCaptionSize,
+                               .FontSize = kCaptionFontSize,
                                .TextColour = kSkinWhite,
                                .IsLabel = true});
     }
