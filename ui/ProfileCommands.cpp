@@ -11,7 +11,6 @@
 namespace vantrel {
 
 namespace {
-constexpr const char* kMessageSkin = "skin_message.ini";
 constexpr const char* kProfileSuffix = ".pro";
 }  // namespace
 
@@ -67,7 +66,7 @@ void ProfileCommands::SaveProfileFile() {
 
 void ProfileCommands::ConfirmReset(bool all) {
     const auto result = messages_.Ask(
-        skinDir_, kMessageSkin, Ui(all ? UiString::ResetAllMessage : UiString::ResetMessage),
+        skinDir_, kQuestionSkin, Ui(all ? UiString::ResetAllMessage : UiString::ResetMessage),
         Ui(all ? UiString::ResetAllTitle : UiString::ResetTitle), Ui(UiString::ResetAdvice));
     ReleaseSkins();
     if (result != QDialog::Accepted) {

@@ -22,6 +22,10 @@ std::unique_ptr<Skin> BuildWindowSkin(QWidget& window, SkinView& view,
                                       const std::string& file, SkinEventHandler handler,
                                       const QWidget* mainWindow, bool useStartPosition);
 
+// The message box's two skins: a question with OK and Cancel, and a notice with OK only.
+inline constexpr const char* kQuestionSkin = "skin_message.ini";
+inline constexpr const char* kNoticeSkin = "skin_message_hint.ini";
+
 class SkinMessageBox : public QDialog {
     Q_OBJECT
 

@@ -63,8 +63,8 @@ void MacroManagerPanel::ToggleRecording() {
     if (!recording_ && (!parts_.Editor.HasSelection() || parts_.NameEdit.isVisible())) {
         Shown().SetChecked(control::kStartRecord, false);
         if (parts_.Messages != nullptr) {
-            parts_.Messages->Ask(parts_.SkinDir, "skin_message_hint.ini",
-                                 Ui(UiString::SelectMacroFirst), {}, {});
+            parts_.Messages->Ask(parts_.SkinDir, kNoticeSkin, Ui(UiString::SelectMacroFirst), {},
+                                 {});
         }
         return;
     }
@@ -199,8 +199,8 @@ void MacroManagerPanel::DeleteSelected() {
     if (index < 0 || parts_.Messages == nullptr) {
         return;
     }
-    if (parts_.Messages->Ask(parts_.SkinDir, "skin_message.ini", Ui(UiString::ConfirmDeleteMacro),
-                             {}, {}) != QDialog::Accepted) {
+    if (parts_.Messages->Ask(parts_.SkinDir, kQuestionSkin, Ui(UiString::ConfirmDeleteMacro), {},
+                             {}) != QDialog::Accepted) {
         return;
     }
     MacroEditor& editor = parts_.Editor;

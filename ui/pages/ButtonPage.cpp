@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kCpiCycleButton = 5;
 constexpr const char* kRowProperty = "vantrelRow";
-constexpr const char* kHintSkin = "skin_message_hint.ini";
 constexpr int kCaptionIndent = 2;
 
 std::string Field(int button) {
@@ -134,7 +133,7 @@ void ButtonPage::UseWindows(MacroWindow& macroWindow, SkinMessageBox& messages,
                             const std::filesystem::path& skinDir) {
     ShowClickHint = [this, &messages, skinDir] {
         static_cast<void>(
-            messages.Ask(skinDir, kHintSkin, Ui(UiString::ClickRule), QString(), QString()));
+            messages.Ask(skinDir, kNoticeSkin, Ui(UiString::ClickRule), QString(), QString()));
         ReleaseSkins();
     };
     RunEditor = [this, &macroWindow](SlotEditor editor, const char* skin, ButtonSlot& slot) {
