@@ -73,9 +73,33 @@ private:
     GSettings* settings_;
 };
 
-}  // namespace
+// GSettings starts its worker threads and a bus connection when it is first asked: a program
+// that sits in the tray never asks.
+class FirstUseSettings : public PointerSettingsBackend {
+public:
+    std::optional<std::array<int, 3>> ReadAcceleration() override {
+        return Real().ReadAcceleration();
+    }
+    void WriteAcceleration(const std::array<int, 3>& values) override {
+        Real().WriteAcceleration(values);
+    }
+    std::optional<int> ReadSpeed() override { return Real().ReadSpeed(); }
+    void WriteSpeed(int speed) override { Real().WriteSpeed(speed); }
+    std::optional<int> ReadWheelLines() override { return Real().ReadWheelLines(); }
+    void WriteWheelLines(int lines) override { Real().WriteWheelLines(lines); }
+    std::optional<int> ReadTrails() override { return Real().ReadTrails(); }
+    void WriteTrails(int trails) override { Real().WriteTrails(trails); }
+    std::optional<int> ReadDoubleClickTime() override { return Real().ReadDoubleClickTime(); }
+    void WriteDoubleClickTime(int milliseconds) override {
+        Real().WriteDoubleClickTime(milliseconds);
+    }
 
-std::unique_ptr<PointerSettingsBackend> MakeDesktopPointerSettings() {
+private:
+    PointerSettingsBackend& Real();
+    std::unique_ptr<PointerSettingsBackend> real_;
+};
+
+std::unique_ptr<PointerSettingsBackend> OpenDesktopSettings() {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     GSettingsSchema* schema =
         source != nullptr ? g_settings_schema_source_lookup(source, kSchema, TRUE) : nullptr;
@@ -90,6 +114,19 @@ std::unique_ptr<PointerSettingsBackend> MakeDesktopPointerSettings() {
         return std::make_unique<NoDesktopSettings>();
     }
     return std::make_unique<GnomeSettings>(g_settings_new(kSchema));
+}
+
+PointerSettingsBackend& FirstUseSettings::Real() {
+    if (!real_) {
+        real_ = OpenDesktopSettings();
+    }
+    return *real_;
+}
+
+}  // namespace
+
+std::unique_ptr<PointerSettingsBackend> MakeDesktopPointerSettings() {
+    return std::make_unique<FirstUseSettings>();
 }
 
 }  // namespace vantrel

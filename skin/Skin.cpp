@@ -102,38 +102,98 @@ SkinArea& SkinControl::Area(SkinAreaId id) {
     }
 }
 
+const QImage& LazyPicture::Get() const {
+    if (!loaded_) {
+        picture_ = file_.empty() ? QImage() : LoadSkinPicture(file_);
+        loaded_ = true;
+    }
+    return picture_;
+}
+
+void LazyPicture::Release() {
+    picture_ = QImage();
+    loaded_ = false;
+}
+
 Skin::Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
-           SkinEventHandler handler)
+           SkinEventHandler handler, SkinPictures pictures)
     : OnButtonEvent(std::move(handler)), host_(host) {
     hoverTimer_.setInterval(kHoverIntervalMs);
     QObject::connect(&hoverTimer_, &QTimer::timeout, [this] { OnHoverTimer(); });
     Load(directory, file);
-    Work = Normal.copy();
-    Work.setDotsPerMeterX(kDotsPerMeter96Dpi);
-    Work.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    surfaceSize_ = Normal.size();
+    if (pictures == SkinPictures::Deferred) {
+        Normal = QImage();
+        return;
+    }
+    picturesLoaded_ = true;
+    StartWork();
     if (host_ != nullptr) {
         host_->ShowPicture(Work);
     }
 }
 
+void Skin::StartWork() {
+    Work = Normal.copy();
+    Work.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    Work.setDotsPerMeterY(kDotsPerMeter96Dpi);
+}
+
+void Skin::LoadPictures() {
+    if (picturesLoaded_) {
+        return;
+    }
+    Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
+    for (const auto& [name, path] : burnt_) {
+        if (SkinControl* b = FindButton(name)) {
+            BurnPicture(*b, path);
+        }
+    }
+    for (const ButtonImages& images : buttonImages_) {
+        if (SkinControl* b = FindButton(images.Name)) {
+            ReadButtonImages(*b, images);
+        }
+    }
+    StartWork();
+    picturesLoaded_ = true;
+    RedrawAll();
+}
+
+void Skin::ReleasePictures() {
+    if (!picturesLoaded_) {
+        return;
+    }
+    picturesLoaded_ = false;
+    Normal = Work = QImage();
+    over_.Release();
+    down_.Release();
+    disable_.Release();
+    crops_.clear();
+    for (auto& b : Buttons) {
+        b->OwnNormal = b->OwnOver = b->OwnDown = b->OwnMask = QImage();
+    }
+    Dirty = false;
+}
+
 Skin::~Skin() {
     hoverTimer_.stop();
+    if (host_ != nullptr) {
+        host_->KeepPicture(std::move(Work));
+    }
 }
 
 void Skin::Load(const std::filesystem::path& directory, const std::string& file) {
     const std::filesystem::path ini = directory / file;
-    auto picture = [&](const char* key) {
+    auto pictureFile = [&](const char* key) {
         const std::string name = ReadIniString(ini, kScreenSection, key);
-        return name.empty() ? QImage() : LoadSkinPicture(directory / name);
+        return name.empty() ? std::filesystem::path() : directory / name;
     };
-    const std::string mask = ReadIniString(ini, kScreenSection, "Mask");
-    if (!mask.empty()) {
-        MaskFile = directory / mask;
-    }
-    Normal = picture("Normal");
-    Over = picture("Over");
-    Down = picture("Down");
-    Disable = picture("Disable");
+    MaskFile = pictureFile("Mask");
+    normalFile_ = pictureFile("Normal");
+    Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
+    over_.SetFile(pictureFile("Over"));
+    down_.SetFile(pictureFile("Down"));
+    disable_.SetFile(pictureFile("Disable"));
     const std::string start = ReadIniString(ini, kScreenSection, "StartPosi");
     if (!start.empty()) {
         std::sscanf(start.c_str(), "%d,%d", &StartPosition.X, &StartPosition.Y);
@@ -165,7 +225,7 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file)
 }
 
 void Skin::Present(bool force) {
-    if (!force && !Dirty) {
+    if ((!force && !Dirty) || !picturesLoaded_) {
         return;
     }
     if (host_ != nullptr) {
@@ -222,8 +282,7 @@ bool Skin::ApplyRegion(SkinColour key) {
     if (host_ == nullptr) {
         return false;
     }
-    const QImage mask =
-        MaskFile.empty() ? QImage() : QImage(QString::fromStdString(MaskFile.string()), "BMP");
+    const QImage mask = MaskFile.empty() ? QImage() : LoadBitmapPicture(MaskFile);
     if (mask.isNull()) {
         host_->ClearWindowMask();
         return false;

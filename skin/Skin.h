@@ -9,8 +9,10 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "skin/SkinTypes.h"
@@ -23,8 +25,11 @@ class Skin;
 class SkinHost {
 public:
     virtual ~SkinHost() = default;
-    // Shows a composed picture; the view takes the picture's size.
+    // Shows a composed picture, which the skin keeps alive until it shows another or hands over
+    // its last one; the view takes the picture's size.
     virtual void ShowPicture(const QImage& work) = 0;
+    // The skin is going: the view keeps showing its last picture.
+    virtual void KeepPicture(QImage last) { ShowPicture(last); }
     // The pointer in screen pixels.
     virtual QPoint CursorPosition() const = 0;
     // Moves the top-level window by the given offset (a window drag).
@@ -38,19 +43,58 @@ public:
 
 using SkinEventHandler = std::function<void(Skin& skin, SkinControl& button)>;
 
+// A state picture of the surface, read from its file the first time it is needed: a hovered,
+// pressed or disabled look costs nothing until some control shows it.
+class LazyPicture {
+public:
+    void SetFile(std::filesystem::path file) { file_ = std::move(file); }
+    const QImage& Get() const;
+    void Release();
+
+private:
+    std::filesystem::path file_;
+    mutable QImage picture_;
+    mutable bool loaded_ = false;
+};
+
+// A control's own pictures for its linked rectangle, as an owner asked for them.
+struct ButtonImages {
+    std::string Name;
+    std::filesystem::path Directory;
+    std::string Normal, Over, Down, Mask;
+    SkinRect Rect;
+};
+
+// Whether a skin reads its pictures as it is built, or only when first shown.
+enum class SkinPictures { Loaded, Deferred };
+
 class Skin {
 public:
     static constexpr int kHoverIntervalMs = 100;
 
     // directory: the skin directory; file: the skin file's name in it.
     Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
-         SkinEventHandler handler);
+         SkinEventHandler handler, SkinPictures pictures = SkinPictures::Loaded);
     ~Skin();
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
 
+    // A skin without its pictures keeps its controls and their state and draws nothing; loading
+    // them composes the surface afresh from that state. Owners release the pictures of what is
+    // not on screen.
+    bool PicturesLoaded() const { return picturesLoaded_; }
+    void LoadPictures();
+    void ReleasePictures();
+    // The size of the normal look, known whether or not the pictures are loaded.
+    QSize SurfaceSize() const { return surfaceSize_; }
+
+    // The state pictures; null when the skin names none or the file is unusable.
+    const QImage& Over() const { return over_.Get(); }
+    const QImage& Down() const { return down_.Get(); }
+    const QImage& Disable() const { return disable_.Get(); }
+
     // Pictures and state, read by owners, views and tests.
-    QImage Normal, Over, Down, Disable, Thumb;
+    QImage Normal, Thumb;
     SkinColour ThumbKey = 0;
     std::filesystem::path MaskFile;
     QImage Work;
@@ -140,7 +184,21 @@ private:
     bool ValueFromPoint(SkinControl& button, int x, int y);
     void SetCheckedOn(SkinControl& button, bool checked);
 
+    QImage CroppedPicture(const std::filesystem::path& path, const SkinRect& rect);
+    bool BurnPicture(SkinControl& button, const std::filesystem::path& path);
+    void ReadButtonImages(SkinControl& button, const ButtonImages& images);
+    void StartWork();
+
     SkinHost* host_;
+    std::filesystem::path normalFile_;
+    LazyPicture over_, down_, disable_;
+    QSize surfaceSize_;
+    bool picturesLoaded_ = false;
+    // What owners put into the pictures, replayed when they are loaded again.
+    std::vector<std::pair<std::string, std::filesystem::path>> burnt_;
+    std::vector<ButtonImages> buttonImages_;
+    using CropKey = std::tuple<std::filesystem::path, int, int>;
+    std::map<CropKey, QImage> crops_;
     QTimer hoverTimer_;
     int lastX_ = 0;  // the point of the mouse handling in progress, for the event step
     int lastY_ = 0;

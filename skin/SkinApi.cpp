@@ -1,6 +1,7 @@
 // The skin API: how owners make controls into check boxes, spins, sliders, gauges and pictures,
 // and set and read their captions, values and looks.
 
+#include <algorithm>
 #include <cmath>
 
 #include "skin/Skin.h"
@@ -349,17 +350,37 @@ void Skin::MakePicture(const std::string& name) {
 void Skin::LoadPicture(const std::string& name, const std::filesystem::path& directory,
                        const std::string& file) {
     SkinControl* b = FindButton(name);
-    if (b == nullptr || b->Kind != SkinControlKind::Picture || Normal.isNull() || Work.isNull()) {
+    if (b == nullptr || b->Kind != SkinControlKind::Picture) {
         return;
     }
-    const QImage picture = LoadSkinPicture(directory / file);
+    // Only the latest picture of a control matters once the pictures are read again.
+    const std::filesystem::path path = directory / file;
+    const auto kept = std::find_if(burnt_.begin(), burnt_.end(),
+                                   [&](const auto& burnt) { return burnt.first == name; });
+    if (kept != burnt_.end()) {
+        kept->second = path;
+    } else {
+        burnt_.emplace_back(name, path);
+    }
+    if (picturesLoaded_ && BurnPicture(*b, path)) {
+        Present(true);
+    }
+}
+
+bool Skin::BurnPicture(SkinControl& button, const std::filesystem::path& path) {
+    if (Normal.isNull()) {
+        return false;
+    }
+    const QImage picture = LoadSkinPicture(path);
     if (picture.isNull()) {
-        return;
+        return false;
     }
     // Read from the picture's top-left corner, whatever its size.
-    CopyKeyed(Normal, picture, b->MainArea.Rect, kNoKeyColour);
-    CopyKeyed(Work, picture, b->MainArea.Rect, kNoKeyColour);
-    Present(true);
+    CopyKeyed(Normal, picture, button.MainArea.Rect, kNoKeyColour);
+    if (!Work.isNull()) {
+        CopyKeyed(Work, picture, button.MainArea.Rect, kNoKeyColour);
+    }
+    return true;
 }
 
 void Skin::LoadButtonImages(const std::string& name, const std::filesystem::path& directory,
@@ -369,20 +390,48 @@ void Skin::LoadButtonImages(const std::string& name, const std::filesystem::path
     if (b == nullptr) {
         return;
     }
-    auto cut = [&](const std::string& file) {
-        const QImage picture = file.empty() ? QImage() : LoadSkinPicture(directory / file);
-        return picture.isNull() ? picture : picture.copy(0, 0, rect.Width(), rect.Height());
-    };
-    b->OwnNormal = cut(normal);
-    b->OwnOver = cut(over);
-    b->OwnDown = cut(down);
-    if (!b->OwnNormal.isNull() && !b->OwnOver.isNull() && !b->OwnDown.isNull()) {
-        b->OwnMask = cut(mask);
-        b->LinkedRect = rect;
+    ButtonImages images{name, directory, normal, over, down, mask, rect};
+    const auto kept = std::find_if(buttonImages_.begin(), buttonImages_.end(),
+                                   [&](const ButtonImages& known) { return known.Name == name; });
+    if (kept != buttonImages_.end()) {
+        *kept = images;
     } else {
-        b->OwnNormal = b->OwnOver = b->OwnDown = b->OwnMask = QImage();
-        b->LinkedRect = {};
+        buttonImages_.push_back(images);
     }
+    if (picturesLoaded_) {
+        ReadButtonImages(*b, images);
+    }
+}
+
+void Skin::ReadButtonImages(SkinControl& b, const ButtonImages& images) {
+    auto cut = [&](const std::string& file) {
+        return file.empty() ? QImage() : CroppedPicture(images.Directory / file, images.Rect);
+    };
+    b.OwnNormal = cut(images.Normal);
+    b.OwnOver = cut(images.Over);
+    b.OwnDown = cut(images.Down);
+    if (!b.OwnNormal.isNull() && !b.OwnOver.isNull() && !b.OwnDown.isNull()) {
+        b.OwnMask = cut(images.Mask);
+        b.LinkedRect = images.Rect;
+    } else {
+        b.OwnNormal = b.OwnOver = b.OwnDown = b.OwnMask = QImage();
+        b.LinkedRect = {};
+    }
+}
+
+QImage Skin::CroppedPicture(const std::filesystem::path& path, const SkinRect& rect) {
+    // Controls show the same few pictures in several states: each is decoded and cut once and
+    // then shared.
+    const CropKey key{path, rect.Width(), rect.Height()};
+    if (const auto found = crops_.find(key); found != crops_.end()) {
+        return found->second;
+    }
+    QImage picture = LoadSkinPicture(path);
+    if (!picture.isNull() && picture.size() != QSize(rect.Width(), rect.Height())) {
+        picture = picture.copy(0, 0, rect.Width(), rect.Height());
+    }
+    crops_.emplace(key, picture);
+    return picture;
 }
 
 void Skin::LinkImageArea(const std::string& name, const std::string& areaName) {

@@ -33,15 +33,15 @@ QRect ToQRect(const SkinRect& r) {
 const QImage* Skin::StatePicture(const SkinControl& button, const SkinArea& area) const {
     const QImage* picture = &Normal;
     if (button.Checked) {
-        picture = &Down;
+        picture = &Down();
     } else if (!button.Enabled) {
-        picture = Disable.isNull() ? &Normal : &Disable;
+        picture = Disable().isNull() ? &Normal : &Disable();
     } else if (!area.Hover) {
         picture = &Normal;
     } else if (area.Down) {
-        picture = &Down;
+        picture = &Down();
     } else {
-        picture = &Over;
+        picture = &Over();
     }
     return picture->isNull() ? nullptr : picture;
 }
@@ -53,7 +53,8 @@ void Skin::CopyArea(const SkinControl& button, const SkinArea& area) {
 }
 
 void Skin::DrawButton(SkinControl& button) {
-    if (!button.Shown) {
+    // Without pictures the state is drawn in full when they are loaded.
+    if (!button.Shown || !picturesLoaded_) {
         return;
     }
     switch (button.Kind) {
@@ -91,13 +92,13 @@ void Skin::DrawSliderFill(SkinControl& button) {
     }
     CopyRect(Work, Normal, button.TrackArea.Rect);
     const SkinRect& thumb = button.ThumbArea.Rect;
-    if (Down.isNull() || thumb.Empty()) {
+    if (Down().isNull() || thumb.Empty()) {
         return;
     }
     const SkinRect t = button.TrackArea.Rect;
     const SkinArea& main = button.MainArea;
     if (!main.Arc) {
-        CopyRect(Work, Down, {t.Left, t.Top, thumb.Left + thumb.Width() / 2, t.Bottom});
+        CopyRect(Work, Down(), {t.Left, t.Top, thumb.Left + thumb.Width() / 2, t.Bottom});
         return;
     }
     const SkinPoint c = main.Centre;
@@ -144,7 +145,7 @@ void Skin::DrawSliderFill(SkinControl& button) {
                 r.Left = q.X;
             next = end;
         }
-        CopyRect(Work, Down, r);
+        CopyRect(Work, Down(), r);
         a = next;
     }
 }
@@ -202,7 +203,7 @@ void Skin::DrawGauge(SkinControl& button) {
     if (button.GaugeValue < 0) {
         return;
     }
-    CopyRect(Work, percent > button.GaugeThreshold ? Over : Down, r);
+    CopyRect(Work, percent > button.GaugeThreshold ? Over() : Down(), r);
 }
 
 void Skin::DrawCaption(SkinControl& button) {
@@ -281,13 +282,13 @@ void Skin::DrawLinkedRect(SkinControl& button) {
     };
     const QImage* picture = nullptr;
     if (button.Checked) {
-        picture = choose(button.OwnDown, Down);
+        picture = choose(button.OwnDown, Down());
     } else if (!button.Enabled || !main.Hover) {
         picture = choose(button.OwnNormal, Normal);
     } else if (main.Down) {
-        picture = choose(button.OwnDown, Down);
+        picture = choose(button.OwnDown, Down());
     } else {
-        picture = choose(button.OwnOver, Over);
+        picture = choose(button.OwnOver, Over());
     }
     if (picture == nullptr) {
         return;

@@ -1,8 +1,14 @@
 #include "skin/SkinPicture.h"
 
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -55,38 +61,101 @@ QImage DecodeJpeg(const std::vector<uint8_t>& data) {
     return picture;
 }
 
-uint32_t Le32(const std::vector<uint8_t>& d, std::size_t at) {
-    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
+uint32_t Le32(const uint8_t* d) {
+    return d[0] | (d[1] << 8) | (d[2] << 16) | (static_cast<uint32_t>(d[3]) << 24);
 }
 
-// Uncompressed 24-bit bitmaps hold blue-green-red rows already: copied straight in, which is
-// several times faster than a general decode. Anything else is left to QImage.
-QImage DecodeBgrBitmap(const std::vector<uint8_t>& d) {
-    constexpr std::size_t kFileHeader = 14, kInfoHeader = 40, kPixelOffset = 10, kWidth = 18,
-                          kHeight = 22, kPlanesBits = 28, kCompression = 30;
-    if (d.size() < kFileHeader + kInfoHeader || d[0] != 'B' || d[1] != 'M' ||
-        Le32(d, kFileHeader) < kInfoHeader || (d[kPlanesBits] | (d[kPlanesBits + 1] << 8)) != 24 ||
-        Le32(d, kCompression) != 0) {
+// The two headers of a Windows bitmap, as far as a 24-bit uncompressed one needs them.
+struct BitmapHeader {
+    static constexpr std::size_t kFileHeader = 14, kInfoHeader = 40, kPixelOffset = 10, kWidth = 18,
+                                 kHeight = 22, kBitCount = 28, kCompression = 30;
+    static constexpr std::size_t kSize = kFileHeader + kInfoHeader;
+    static constexpr int kBitsPerPixel = 24;
+    static constexpr uint32_t kUncompressed = 0;
+    std::array<uint8_t, kSize> Bytes;
+
+    bool IsPlainBgr() const {
+        const uint16_t bits = Bytes[kBitCount] | (Bytes[kBitCount + 1] << 8);
+        return Bytes[0] == 'B' && Bytes[1] == 'M' && Le32(&Bytes[kFileHeader]) >= kInfoHeader &&
+               bits == kBitsPerPixel && Le32(&Bytes[kCompression]) == kUncompressed;
+    }
+    int32_t Width() const { return static_cast<int32_t>(Le32(&Bytes[kWidth])); }
+    int32_t Height() const { return static_cast<int32_t>(Le32(&Bytes[kHeight])); }
+    off_t PixelOffset() const { return static_cast<off_t>(Le32(&Bytes[kPixelOffset])); }
+};
+
+struct Descriptor {
+    explicit Descriptor(const std::filesystem::path& path)
+        : Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~Descriptor() {
+        if (Fd >= 0) {
+            ::close(Fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int Fd;
+};
+
+// Fills the rows with the file's bytes from offset on, in list order, however short the reads;
+// false when the file ends first.
+bool ReadRows(int fd, off_t offset, std::vector<iovec>& rows) {
+    std::size_t done = 0;
+    while (done < rows.size()) {
+        const int batch = static_cast<int>(std::min<std::size_t>(rows.size() - done, IOV_MAX));
+        const ssize_t got = ::preadv(fd, rows.data() + done, batch, offset);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        offset += got;
+        auto left = static_cast<std::size_t>(got);
+        while (left > 0 && done < rows.size()) {
+            iovec& row = rows[done];
+            const std::size_t take = std::min(left, row.iov_len);
+            row.iov_base = static_cast<uint8_t*>(row.iov_base) + take;
+            row.iov_len -= take;
+            left -= take;
+            if (row.iov_len == 0) {
+                ++done;
+            }
+        }
+    }
+    return true;
+}
+
+// Uncompressed 24-bit bitmaps hold blue-green-red rows padded to four bytes, exactly as the
+// image keeps them: each row is read from the file straight into its place in the image, with
+// no buffer in between. Anything else is left to QImage.
+QImage ReadBgrBitmap(const std::filesystem::path& path) {
+    const Descriptor file(path);
+    BitmapHeader header{};
+    if (file.Fd < 0 ||
+        ::pread(file.Fd, header.Bytes.data(), header.Bytes.size(), 0) !=
+            static_cast<ssize_t>(header.Bytes.size()) ||
+        !header.IsPlainBgr()) {
         return {};
     }
-    const auto width = static_cast<int32_t>(Le32(d, kWidth));
-    const auto height = static_cast<int32_t>(Le32(d, kHeight));
-    const bool bottomUp = height > 0;
-    const int rows = bottomUp ? height : -height;
+    const int32_t width = header.Width();
+    const bool bottomUp = header.Height() > 0;
+    const int64_t rows = bottomUp ? header.Height() : -static_cast<int64_t>(header.Height());
     const std::size_t stride =
-        (static_cast<std::size_t>(width) * kBytesPerPixel + 3) & ~std::size_t{3};
-    const std::size_t offset = Le32(d, kPixelOffset);
-    if (width <= 0 || rows <= 0 || offset + stride * static_cast<std::size_t>(rows) > d.size()) {
+        (static_cast<std::size_t>(std::max(width, 0)) * kBytesPerPixel + 3) & ~std::size_t{3};
+    if (width <= 0 || rows <= 0 || stride * static_cast<std::size_t>(rows) > kMaxPictureBytes) {
         return {};
     }
-    QImage picture(width, rows, QImage::Format_BGR888);
-    for (int y = 0; y < rows; ++y) {
-        const std::size_t source =
-            offset + stride * static_cast<std::size_t>(bottomUp ? rows - 1 - y : y);
-        std::memcpy(picture.scanLine(y), d.data() + source,
-                    static_cast<std::size_t>(width) * kBytesPerPixel);
+    QImage picture(width, static_cast<int>(rows), QImage::Format_BGR888);
+    if (picture.isNull() || static_cast<std::size_t>(picture.bytesPerLine()) != stride) {
+        return {};
     }
-    return picture;
+    std::vector<iovec> rowList(static_cast<std::size_t>(rows));
+    for (int y = 0; y < static_cast<int>(rows); ++y) {
+        const int fileRow = bottomUp ? static_cast<int>(rows) - 1 - y : y;
+        rowList[static_cast<std::size_t>(fileRow)] = {picture.scanLine(y), stride};
+    }
+    return ReadRows(file.Fd, header.PixelOffset(), rowList) ? picture : QImage();
 }
 
 bool IsJpegName(const std::filesystem::path& path) {
@@ -107,17 +176,18 @@ QImage LoadSkinPicture(const std::filesystem::path& path) {
             picture = DecodeJpeg(*data);
         }
     } else {
-        if (const auto data = ReadFileBytes(path, kMaxPictureBytes)) {
-            picture = DecodeBgrBitmap(*data);
-        }
-        if (picture.isNull()) {
-            picture = QImage(QString::fromStdString(path.string()), "BMP");
-        }
+        picture = LoadBitmapPicture(path);
     }
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
         return {};
     }
     return picture.convertToFormat(QImage::Format_BGR888);
+}
+
+QImage LoadBitmapPicture(const std::filesystem::path& path) {
+    QImage picture = ReadBgrBitmap(path);
+    // Other depths and compressed bitmaps are rare enough to pay for Qt's general reader.
+    return picture.isNull() ? QImage(QString::fromStdString(path.string()), "BMP") : picture;
 }
 
 SkinColour PixelColour(const QImage& picture, int x, int y) {

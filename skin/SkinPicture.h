@@ -12,6 +12,9 @@ namespace vantrel {
 // ".jpg" and ".jpeg" (exactly, in lower case) are decoded as JPEG; any other name as a Windows
 // bitmap. A missing, undecodable or empty picture yields a null image.
 QImage LoadSkinPicture(const std::filesystem::path& path);
+// A Windows bitmap whatever the name, in the format it was stored in (24-bit ones as BGR888);
+// null when the file is not one.
+QImage LoadBitmapPicture(const std::filesystem::path& path);
 
 // Pixel access on BGR888 pictures; callers keep coordinates inside the picture.
 SkinColour PixelColour(const QImage& picture, int x, int y);

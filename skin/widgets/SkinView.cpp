@@ -60,12 +60,19 @@ QMenu* SkinView::OpenMenuOf(const SkinControl& control) const {
 }
 
 void SkinView::ShowPicture(const QImage& work) {
-    picture_ = work;
+    shown_ = &work;
+    kept_ = QImage();
     if (size() != work.size()) {
         setFixedSize(work.size());
     }
     update();
     NotifyAccessibleChanges();
+}
+
+void SkinView::KeepPicture(QImage last) {
+    kept_ = std::move(last);
+    shown_ = nullptr;
+    update();
 }
 
 bool SkinView::TakesFocus(const SkinControl& control) {
@@ -266,7 +273,7 @@ void SkinView::RaiseView() {
 
 void SkinView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, Picture());
     const SkinControl* focused = hasFocus() && showFocusMark_ ? FocusedControl() : nullptr;
     if (focused == nullptr) {
         return;

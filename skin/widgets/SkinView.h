@@ -24,9 +24,10 @@ public:
     // The skin this view shows; the view does not own it.
     void SetSkin(Skin* skin);
     Skin* ShownSkin() const { return skin_; }
-    const QImage& Picture() const { return picture_; }
+    const QImage& Picture() const { return shown_ != nullptr ? *shown_ : kept_; }
 
     void ShowPicture(const QImage& work) override;
+    void KeepPicture(QImage last) override;
     QPoint CursorPosition() const override;
     void MoveWindowBy(QPoint offset) override;
     bool PointerOverView() const override;
@@ -77,7 +78,9 @@ private:
     };
 
     Skin* skin_ = nullptr;
-    QImage picture_;
+    // The skin's own composed picture, drawn from without a copy; kept_ once the skin is gone.
+    const QImage* shown_ = nullptr;
+    QImage kept_;
     const SkinControl* focused_ = nullptr;
     // The mark shows once the keyboard is used, not for a window that was only clicked.
     bool showFocusMark_ = false;
