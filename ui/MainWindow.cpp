@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 
+#include "core/common/FreedMemory.h"
 #include "skin/widgets/SkinMenu.h"
 #include "ui/PlatformDialogs.h"
 #include "ui/UiText.h"
@@ -116,7 +118,8 @@ std::unique_ptr<Skin> MainWindow::BuildSkin(SkinView*& view, const std::string& 
                                             SkinEventHandler handler) {
     view = new SkinView(this);
     view->move(origin);
-    auto skin = std::make_unique<Skin>(SkinDir(), file, view, std::move(handler));
+    auto skin =
+        std::make_unique<Skin>(SkinDir(), file, view, std::move(handler), SkinPictures::Deferred);
     view->SetSkin(skin.get());
     view->show();
     return skin;
@@ -125,11 +128,10 @@ std::unique_ptr<Skin> MainWindow::BuildSkin(SkinView*& view, const std::string& 
 bool MainWindow::BuildPages() {
     mainSkin_ = BuildSkin(frameView_, kFrameSkin, QPoint(0, 0),
                           [this](Skin&, SkinControl& b) { HandleFrameControl(b); });
-    if (mainSkin_->Work.isNull()) {
+    if (mainSkin_->SurfaceSize().isEmpty()) {
         return false;
     }
-    setFixedSize(mainSkin_->Work.size());
-    mainSkin_->ApplyRegion(kSkinWhite);
+    setFixedSize(mainSkin_->SurfaceSize());
     SkinControl* position = mainSkin_->FindButton(control::kPagePosition);
     if (position == nullptr) {
         return false;
@@ -139,7 +141,7 @@ bool MainWindow::BuildPages() {
         pageSkins_[page] =
             BuildSkin(pageViews_[page], kPages[page].SkinFile, origin,
                       [this, page](Skin&, SkinControl& b) { HandlePageControl(page, b); });
-        if (pageSkins_[page]->Work.isNull()) {
+        if (pageSkins_[page]->SurfaceSize().isEmpty()) {
             return false;
         }
     }
@@ -257,6 +259,9 @@ void MainWindow::ShowPage(int index) {
     }
     currentPage_ = index;
     frame_->ShowPageTab(index);
+    if (isVisible()) {
+        pageSkins_[index]->LoadPictures();
+    }
     pageSkins_[index]->BringToFront();
     // Pages behind the shown one take no focus and are not read out.
     for (int page = 0; page < kPageCount; ++page) {
@@ -264,6 +269,47 @@ void MainWindow::ShowPage(int index) {
             pageViews_[page]->setVisible(page == index);
         }
     }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    LoadShownPictures();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Once the hide is through: a window that is only being re-shown keeps what it has.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) {
+            ReleasePictures();
+        }
+    });
+}
+
+void MainWindow::LoadShownPictures() {
+    if (!mainSkin_) {
+        return;
+    }
+    mainSkin_->LoadPictures();
+    if (!outlineApplied_) {
+        mainSkin_->ApplyRegion(kSkinWhite);
+        outlineApplied_ = true;
+    }
+    if (pageSkins_[currentPage_]) {
+        pageSkins_[currentPage_]->LoadPictures();
+    }
+}
+
+void MainWindow::ReleasePictures() {
+    if (mainSkin_) {
+        mainSkin_->ReleasePictures();
+    }
+    for (auto& page : pageSkins_) {
+        if (page) {
+            page->ReleasePictures();
+        }
+    }
+    ReturnFreedMemory();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -81,6 +81,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void ConnectLink();
@@ -94,10 +96,14 @@ private:
     void HandleFrameControl(SkinControl& button);
     void ReleaseAllSkins();
     void SetUiEnabled(bool enabled);
+    // Only the frame and the page in view hold pictures, and only while the window is shown.
+    void LoadShownPictures();
+    void ReleasePictures();
     std::filesystem::path SkinDir() const { return paths_.DataDir / "skins"; }
 
     bool quitRequested_ = false;
     bool showOnNextArrival_ = true;
+    bool outlineApplied_ = false;
     AppPaths paths_;
     SettingsFiles files_;
     AppSettings settings_;
