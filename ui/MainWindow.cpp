@@ -53,7 +53,6 @@ MainWindow::MainWindow(AppPaths paths, AppSettings settings, HidBackend& backend
         return ChooseProfileFileOver(*this, paths_.ConfigDir(), save);
     };
     messageBox_ = new SkinMessageBox(this);
-    edit_ = new EditWindow(this);
     commands_ =
         std::make_unique<ProfileCommands>(store_, bank_, *applier_, *messageBox_, SkinDir());
     commands_->ChooseFile = [this](bool save) { return ChooseProfileFile(save); };
@@ -169,8 +168,16 @@ void MainWindow::BuildButtonPage() {
         std::make_unique<ButtonPage>(*pageSkins_[kButtonPage], *pageViews_[kButtonPage], bank_);
     buttonPage_->SetUp(SkinDir() / control::kMouseImage);
     buttonPage_->ReleaseSkins = [this] { ReleaseAllSkins(); };
-    macroWindow_ = new MacroWindow(this, SkinDir(), paths_.ConfigDir() / "macro.zef", messageBox_);
-    buttonPage_->UseWindows(*macroWindow_, *messageBox_, SkinDir());
+    buttonPage_->UseWindows([this]() -> MacroWindow& { return Macros(); }, *messageBox_, SkinDir());
+}
+
+MacroWindow& MainWindow::Macros() {
+    // Its text fields bring in the font machinery, which a program in the tray does without.
+    if (macroWindow_ == nullptr) {
+        macroWindow_ =
+            new MacroWindow(this, SkinDir(), paths_.ConfigDir() / "macro.zef", messageBox_);
+    }
+    return *macroWindow_;
 }
 
 void MainWindow::HandlePageControl(int page, SkinControl& button) {
@@ -379,9 +386,10 @@ void MainWindow::ExitProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    macroWindow_->close();
+    if (macroWindow_ != nullptr) {
+        macroWindow_->close();
+    }
     messageBox_->close();
-    edit_->close();
     if (!quitRequested_) {
         hide();
         event->ignore();

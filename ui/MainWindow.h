@@ -20,7 +20,6 @@
 #include "ui/ProfileCommands.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowFrame.h"
-#include "ui/dialogs/EditWindow.h"
 #include "ui/dialogs/SkinMessageBox.h"
 #include "ui/macro/MacroWindow.h"
 #include "ui/pages/AdvPage.h"
@@ -90,6 +89,7 @@ private:
     std::unique_ptr<Skin> BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
                                     SkinEventHandler handler);
     void BuildButtonPage();
+    MacroWindow& Macros();
     void HandlePageControl(int page, SkinControl& button);
     void ApplyCaptions();
     void RefreshBatteryDisplay();
@@ -124,7 +124,6 @@ private:
     LanguageMenu languageMenu_;
     SkinMessageBox* messageBox_ = nullptr;
     MacroWindow* macroWindow_ = nullptr;
-    EditWindow* edit_ = nullptr;
     std::unique_ptr<CpiPage> cpiPage_;
     std::unique_ptr<ButtonPage> buttonPage_;
     std::unique_ptr<AdvPage> advPage_;

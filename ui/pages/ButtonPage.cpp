@@ -129,15 +129,15 @@ void ButtonPage::SetUp(const std::filesystem::path& mouseImages) {
     }
 }
 
-void ButtonPage::UseWindows(MacroWindow& macroWindow, SkinMessageBox& messages,
+void ButtonPage::UseWindows(std::function<MacroWindow&()> macroWindow, SkinMessageBox& messages,
                             const std::filesystem::path& skinDir) {
     ShowClickHint = [this, &messages, skinDir] {
         static_cast<void>(
             messages.Ask(skinDir, kNoticeSkin, Ui(UiString::ClickRule), QString(), QString()));
         ReleaseSkins();
     };
-    RunEditor = [this, &macroWindow](SlotEditor editor, const char* skin, ButtonSlot& slot) {
-        const auto result = macroWindow.EditButtonSlot(skin, editor, slot);
+    RunEditor = [this, macroWindow](SlotEditor editor, const char* skin, ButtonSlot& slot) {
+        const auto result = macroWindow().EditButtonSlot(skin, editor, slot);
         ReleaseSkins();
         return result;
     };

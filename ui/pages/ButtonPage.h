@@ -50,8 +50,9 @@ public:
     // Captions, menu captions and accessible names in the selected language.
     void ApplyCaptions();
     void ApplyMenuCaptions();
-    // The editors open in macroWindow, the left-click notice in messages.
-    void UseWindows(MacroWindow& macroWindow, SkinMessageBox& messages,
+    // The editors open in the window macroWindow gives (made when first asked for), the
+    // left-click notice in messages.
+    void UseWindows(std::function<MacroWindow&()> macroWindow, SkinMessageBox& messages,
                     const std::filesystem::path& skinDir);
     void RefreshButtonCaptions(int button = -1);
     // True when the control was one of the page's own.

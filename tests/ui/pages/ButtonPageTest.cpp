@@ -30,7 +30,7 @@ protected:
         page = std::make_unique<ButtonPage>(*skin, view, bank);
         page->SetUp(SkinDir() / "MouseImage");
         page->ReleaseSkins = [this] { skin->ReleaseMouse(); };
-        page->UseWindows(editors, hint, SkinDir());
+        page->UseWindows([this]() -> MacroWindow& { return editors; }, hint, SkinDir());
         page->ApplyCaptions();
     }
 
