@@ -37,6 +37,7 @@ void DeviceLink::HandleDeviceChange() {
     if (!receiver_.IsHeld() && receiver_.CheckOut() && receiver_.IsReceiverConnected()) {
         battery_.SetChargingAnimation(false);
         battery_.ResetBatteryReading();
+        emit ReceiverSettling();
         Settle();
         lostByError_ = false;
         if (changedWhileSettling_) {

@@ -51,6 +51,9 @@ public:
     BatteryMonitor& Battery() { return battery_; }
 
 signals:
+    // A receiver was found and is settling: it arrives after the settle wait, unless it leaves
+    // meanwhile. Work done during the wait costs the user no time.
+    void ReceiverSettling();
     // The receiver was found and has settled: it takes commands now.
     void ReceiverArrived();
     // The receiver held was unplugged or failed a read.

@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kTitle = "Vantrel";
 constexpr const char* kFrameSkin = "skin_config.ini";
+// How long pictures loaded for a window about to be shown are kept if it is not shown after all.
+constexpr int kUnshownReleaseMs = 2000;
 
 }  // namespace
 
@@ -76,6 +78,12 @@ void MainWindow::ConnectLink() {
         // The first arrival shows the window; later ones only refresh it.
         ShowMainWindow(showOnNextArrival_, true);
         showOnNextArrival_ = false;
+    });
+    connect(link_.get(), &DeviceLink::ReceiverSettling, this, [this] {
+        if (showOnNextArrival_) {
+            // Queued, so it runs inside the settle wait rather than before it.
+            QTimer::singleShot(0, this, &MainWindow::PrepareToShow);
+        }
     });
     connect(link_.get(), &DeviceLink::ReceiverLost, this, [this] {
         UpdateConnectionIndicators();
@@ -305,6 +313,16 @@ void MainWindow::LoadShownPictures() {
     if (pageSkins_[currentPage_]) {
         pageSkins_[currentPage_]->LoadPictures();
     }
+}
+
+void MainWindow::PrepareToShow() {
+    LoadShownPictures();
+    // A receiver that leaves while settling never shows the window.
+    QTimer::singleShot(kUnshownReleaseMs, this, [this] {
+        if (!isVisible()) {
+            ReleasePictures();
+        }
+    });
 }
 
 void MainWindow::ReleasePictures() {

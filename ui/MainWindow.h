@@ -98,6 +98,7 @@ private:
     void SetUiEnabled(bool enabled);
     // Only the frame and the page in view hold pictures, and only while the window is shown.
     void LoadShownPictures();
+    void PrepareToShow();
     void ReleasePictures();
     std::filesystem::path SkinDir() const { return paths_.DataDir / "skins"; }
 
