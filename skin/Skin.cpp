@@ -120,10 +120,8 @@ Skin::Skin(const std::filesystem::path& directory, const std::string& file, Skin
     : OnButtonEvent(std::move(handler)), host_(host) {
     hoverTimer_.setInterval(kHoverIntervalMs);
     QObject::connect(&hoverTimer_, &QTimer::timeout, [this] { OnHoverTimer(); });
-    Load(directory, file);
-    surfaceSize_ = Normal.size();
+    Load(directory, file, pictures);
     if (pictures == SkinPictures::Deferred) {
-        Normal = QImage();
         return;
     }
     picturesLoaded_ = true;
@@ -134,7 +132,7 @@ Skin::Skin(const std::filesystem::path& directory, const std::string& file, Skin
 }
 
 void Skin::StartWork() {
-    Work = Normal.copy();
+    Work = CopyPicture(Normal);
     Work.setDotsPerMeterX(kDotsPerMeter96Dpi);
     Work.setDotsPerMeterY(kDotsPerMeter96Dpi);
 }
@@ -182,7 +180,8 @@ Skin::~Skin() {
     }
 }
 
-void Skin::Load(const std::filesystem::path& directory, const std::string& file) {
+void Skin::Load(const std::filesystem::path& directory, const std::string& file,
+                SkinPictures pictures) {
     const std::filesystem::path ini = directory / file;
     auto pictureFile = [&](const char* key) {
         const std::string name = ReadIniString(ini, kScreenSection, key);
@@ -190,7 +189,24 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file)
     };
     MaskFile = pictureFile("Mask");
     normalFile_ = pictureFile("Normal");
-    Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
+    // A skin that defers its pictures reads only the pixels it takes colours from.
+    std::optional<PictureProbe> probe;
+    if (pictures == SkinPictures::Deferred) {
+        probe.emplace(normalFile_);
+        surfaceSize_ = probe->Size();
+    } else {
+        Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
+        surfaceSize_ = Normal.size();
+    }
+    auto normalColour = [&](int x, int y) -> std::optional<SkinColour> {
+        if (probe) {
+            return probe->Colour(x, y);
+        }
+        if (Normal.isNull() || x < 0 || y < 0 || x >= Normal.width() || y >= Normal.height()) {
+            return std::nullopt;
+        }
+        return PixelColour(Normal, x, y);
+    };
     over_.SetFile(pictureFile("Over"));
     down_.SetFile(pictureFile("Down"));
     disable_.SetFile(pictureFile("Disable"));
@@ -214,8 +230,8 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file)
         const SkinRect& r = button->MainArea.Rect;
         const int cx = (r.Left + r.Right) / 2;
         const int cy = (r.Top + r.Bottom) / 2;
-        if (!Normal.isNull() && cx >= 0 && cy >= 0 && cx < Normal.width() && cy < Normal.height()) {
-            button->MarkColour = PixelColour(Normal, cx, cy);
+        if (const auto colour = normalColour(cx, cy)) {
+            button->MarkColour = *colour;
             button->TextColour = button->MarkColour ^ kColourBits;
         }
         button->SpinAreas.fill(button->MainArea);

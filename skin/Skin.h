@@ -161,7 +161,8 @@ public:
     static QString GaugeCaption(const SkinControl& button, int value);
 
 private:
-    void Load(const std::filesystem::path& directory, const std::string& file);
+    void Load(const std::filesystem::path& directory, const std::string& file,
+              SkinPictures pictures);
     void Redraw(SkinControl& button);
     const QImage* StatePicture(const SkinControl& button, const SkinArea& area) const;
     void CopyArea(const SkinControl& button, const SkinArea& area);

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <jpeglib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/common/FileIo.h"
 
@@ -22,6 +25,15 @@ namespace {
 constexpr int kBytesPerPixel = 3;
 constexpr int kBlue = 0, kGreen = 1, kRed = 2;
 constexpr std::size_t kMaxPictureBytes = 64u << 20;
+
+// Each mapping starts with its own length, ahead of the pixels.
+constexpr std::size_t kMappingHeader = 64;
+
+void UnmapPicture(void* mapping) {
+    std::size_t length = 0;
+    std::memcpy(&length, mapping, sizeof length);
+    ::munmap(mapping, length);
+}
 
 struct JpegError {
     jpeg_error_mgr Manager;
@@ -50,8 +62,8 @@ QImage DecodeJpeg(const std::vector<uint8_t>& data) {
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
     jpeg_start_decompress(&info);
-    picture = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                     QImage::Format_BGR888);
+    picture =
+        AllocatePicture(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -146,7 +158,7 @@ QImage ReadBgrBitmap(const std::filesystem::path& path) {
     if (width <= 0 || rows <= 0 || stride * static_cast<std::size_t>(rows) > kMaxPictureBytes) {
         return {};
     }
-    QImage picture(width, static_cast<int>(rows), QImage::Format_BGR888);
+    QImage picture = AllocatePicture(width, static_cast<int>(rows));
     if (picture.isNull() || static_cast<std::size_t>(picture.bytesPerLine()) != stride) {
         return {};
     }
@@ -164,6 +176,95 @@ bool IsJpegName(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+struct PictureProbe::File {
+    explicit File(const std::filesystem::path& path) : Handle(path) {}
+    Descriptor Handle;
+    off_t PixelOffset = 0;
+    std::size_t Stride = 0;
+    bool BottomUp = true;
+};
+
+PictureProbe::PictureProbe(const std::filesystem::path& path) {
+    auto file = std::make_unique<File>(path);
+    BitmapHeader header{};
+    const bool plain = file->Handle.Fd >= 0 &&
+                       ::pread(file->Handle.Fd, header.Bytes.data(), header.Bytes.size(), 0) ==
+                           static_cast<ssize_t>(header.Bytes.size()) &&
+                       header.IsPlainBgr() && header.Width() > 0 && header.Height() != 0 &&
+                       !IsJpegName(path);
+    if (!plain) {
+        whole_ = LoadSkinPicture(path);
+        size_ = whole_.size();
+        return;
+    }
+    const int64_t rows = header.Height() > 0 ? header.Height() : -int64_t{header.Height()};
+    file->PixelOffset = header.PixelOffset();
+    file->Stride =
+        (static_cast<std::size_t>(header.Width()) * kBytesPerPixel + 3) & ~std::size_t{3};
+    file->BottomUp = header.Height() > 0;
+    struct stat status {};
+    const auto needed = static_cast<uint64_t>(file->PixelOffset) + file->Stride * rows;
+    if (::fstat(file->Handle.Fd, &status) != 0 || static_cast<uint64_t>(status.st_size) < needed ||
+        file->Stride * rows > kMaxPictureBytes) {
+        whole_ = LoadSkinPicture(path);  // what the general reader makes of a damaged one
+        size_ = whole_.size();
+        return;
+    }
+    size_ = QSize(header.Width(), static_cast<int>(std::min<int64_t>(rows, INT_MAX)));
+    file_ = std::move(file);
+}
+
+PictureProbe::~PictureProbe() = default;
+
+std::optional<SkinColour> PictureProbe::Colour(int x, int y) const {
+    if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) {
+        return std::nullopt;
+    }
+    if (!file_) {
+        return vantrel::PixelColour(whole_, x, y);
+    }
+    const int row = file_->BottomUp ? size_.height() - 1 - y : y;
+    const off_t at = file_->PixelOffset + static_cast<off_t>(file_->Stride) * row +
+                     static_cast<off_t>(x) * kBytesPerPixel;
+    std::array<uint8_t, kBytesPerPixel> pixel{};
+    if (::pread(file_->Handle.Fd, pixel.data(), pixel.size(), at) !=
+        static_cast<ssize_t>(pixel.size())) {
+        return std::nullopt;
+    }
+    return ColourOf(pixel[kRed], pixel[kGreen], pixel[kBlue]);
+}
+
+QImage AllocatePicture(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    const auto stride = static_cast<qsizetype>(
+        (static_cast<std::size_t>(width) * kBytesPerPixel + 3) & ~std::size_t{3});
+    const std::size_t length = kMappingHeader + static_cast<std::size_t>(stride) * height;
+    void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapping == MAP_FAILED) {
+        return QImage(width, height, QImage::Format_BGR888);
+    }
+    std::memcpy(mapping, &length, sizeof length);
+    return QImage(static_cast<uchar*>(mapping) + kMappingHeader, width, height, stride,
+                  QImage::Format_BGR888, &UnmapPicture, mapping);
+}
+
+QImage CopyPicture(const QImage& picture) {
+    if (picture.isNull() || picture.format() != QImage::Format_BGR888) {
+        return picture.copy();
+    }
+    QImage copy = AllocatePicture(picture.width(), picture.height());
+    if (copy.bytesPerLine() != picture.bytesPerLine()) {
+        return picture.copy();
+    }
+    std::memcpy(copy.bits(), picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
+    copy.setDotsPerMeterX(picture.dotsPerMeterX());
+    copy.setDotsPerMeterY(picture.dotsPerMeterY());
+    return copy;
+}
 
 QImage LoadSkinPicture(const std::filesystem::path& path) {
     std::error_code ec;

@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "skin/SkinTypes.h"
 
@@ -15,6 +17,31 @@ QImage LoadSkinPicture(const std::filesystem::path& path);
 // A Windows bitmap whatever the name, in the format it was stored in (24-bit ones as BGR888);
 // null when the file is not one.
 QImage LoadBitmapPicture(const std::filesystem::path& path);
+
+// A BGR888 picture whose memory is mapped in one step rather than page by page as it is first
+// written, which on some machines costs more than reading the file; unmapped when the last
+// copy goes. CopyPicture makes a deep copy the same way.
+QImage AllocatePicture(int width, int height);
+QImage CopyPicture(const QImage& picture);
+
+// The size and a few pixels of a picture file, read without decoding the whole picture where it
+// is a plain bitmap: what a skin needs of a picture it does not keep yet.
+class PictureProbe {
+public:
+    explicit PictureProbe(const std::filesystem::path& path);
+    ~PictureProbe();
+    PictureProbe(const PictureProbe&) = delete;
+    PictureProbe& operator=(const PictureProbe&) = delete;
+    // Empty when the picture is missing or unusable.
+    QSize Size() const { return size_; }
+    std::optional<SkinColour> Colour(int x, int y) const;
+
+private:
+    struct File;
+    std::unique_ptr<File> file_;
+    QImage whole_;  // the decoded picture where the file is not a plain bitmap
+    QSize size_;
+};
 
 // Pixel access on BGR888 pictures; callers keep coordinates inside the picture.
 SkinColour PixelColour(const QImage& picture, int x, int y);
