@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "core/buttons/ButtonFunctionTable.h"
 #include "core/common/IniFile.h"
@@ -167,6 +169,17 @@ TEST_F(DeviceLinkTest, EveryArrivalAndRemovalIsSignalled) {
     backend.Plug();
     EXPECT_TRUE(link.IsReceiverConnected());
     EXPECT_EQ(calls.Arrived, 2);
+}
+
+TEST_F(DeviceLinkTest, SettlingIsSignalledBeforeTheWaitSoWorkQueuedThenRunsDuringIt) {
+    std::vector<std::string> order;
+    QObject::connect(&link, &DeviceLink::ReceiverSettling, [&] {
+        order.push_back("settling");
+        QTimer::singleShot(0, &backend, [&] { order.push_back("queued work"); });
+    });
+    QObject::connect(&link, &DeviceLink::ReceiverArrived, [&] { order.push_back("arrived"); });
+    link.HandleDeviceChange();
+    EXPECT_EQ(order, (std::vector<std::string>{"settling", "queued work", "arrived"}));
 }
 
 TEST_F(DeviceLinkTest, TheArrivalWaitRunsTheEventLoopAndARemovalDuringItCancelsTheArrival) {

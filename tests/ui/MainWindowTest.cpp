@@ -43,8 +43,38 @@ TEST_F(MainWindowTest, HideKeepsTheWindowInTheTray) {
     Open(false);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->Link().IsReceiverConnected());
+    test::Pump(kBatteryReportMs);
+    EXPECT_FALSE(form->MainSkin()->PicturesLoaded()) << "the tray holds no pictures";
+    for (int page = 0; page < kPageCount; ++page) {
+        EXPECT_FALSE(form->PageSkin(page)->PicturesLoaded()) << page;
+    }
     form->ShowMainWindow(true, false);
     EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->MainSkin()->PicturesLoaded());
+    EXPECT_TRUE(form->PageSkin(kButtonPage)->PicturesLoaded());
+}
+
+// Only what is on screen holds pictures; what comes back looks as it did.
+TEST_F(MainWindowTest, PicturesFollowWhatIsShown) {
+    Open();
+    EXPECT_TRUE(form->PageSkin(kButtonPage)->PicturesLoaded());
+    EXPECT_FALSE(form->PageSkin(kDpiPage)->PicturesLoaded());
+    Click(*form->MainSkin(), control::ProfileRadio(2));
+    const QImage frame = form->MainSkin()->Work.copy();
+    const QImage buttons = form->PageSkin(kButtonPage)->Work.copy();
+    Click(*form->MainSkin(), "DPI Page");
+    EXPECT_TRUE(form->PageSkin(kDpiPage)->PicturesLoaded());
+
+    form->close();
+    ASSERT_TRUE(test::WaitFor([&] { return !form->MainSkin()->PicturesLoaded(); }));
+    for (int page = 0; page < kPageCount; ++page) {
+        EXPECT_FALSE(form->PageSkin(page)->PicturesLoaded()) << page;
+    }
+    form->ShowMainWindow(true, false);  // shows the stored profile on the Button page
+    Click(*form->MainSkin(), control::ProfileRadio(2));
+    EXPECT_EQ(form->MainSkin()->Work, frame);
+    EXPECT_EQ(form->PageSkin(kButtonPage)->Work, buttons);
+    EXPECT_FALSE(form->PageSkin(kDpiPage)->PicturesLoaded());
 }
 
 TEST_F(MainWindowTest, ProfileRadioSelectsOnEverySkinAndSendsNothing) {
