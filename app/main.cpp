@@ -10,6 +10,7 @@
 #include "app/DeviceBackend.h"
 #include "core/i18n/LanguageTable.h"
 #include "core/settings/AppPaths.h"
+#include "core/settings/Autostart.h"
 #include "desktop/SingleInstance.h"
 #include "ui/MainWindow.h"
 
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "Vantrel", QString::fromStdString(e.what()));
         return 1;
     }
+    const UserEnvironment user = UserEnvironment::FromProcess();
+    form.TrayPlace().UseAutostart(
+        AutostartFile(user), AutostartExec(QCoreApplication::applicationFilePath().toStdString(),
+                                           line.Home, user.SearchPath));
     instance.OnShowRequested = [&form] { form.ShowMainWindow(true, false); };
     instance.OnCloseRequested = [&form] { form.ExitProgram(); };
     form.EnableDeviceEvents();

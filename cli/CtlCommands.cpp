@@ -29,6 +29,8 @@ constexpr const char* kUsage =
     "  apply [N]         write profile N (default: the one on the mouse) to the mouse\n"
     "  status [--json] [--wait MS]\n"
     "                    connection, battery and CPI level in use\n"
+    "  autostart on|off|status\n"
+    "                    start the desktop program in the tray when the desktop starts\n"
     "\n"
     "Options:\n"
     "  --home DIR        keep settings and profiles in DIR\n"
@@ -102,6 +104,12 @@ const std::map<std::string, Command, std::less<>> kCommands = {
       "Says whether the receiver is connected, and the battery reading and CPI level in use\n"
       "the mouse reports within MS milliseconds (default 1500).\n",
       0, 3, StatusCommand}},
+    {"autostart",
+     {"Usage: vantrel-ctl [--home DIR] autostart on|off|status\n"
+      "Makes the desktop start vantrel in the tray when the user logs in (on), stops it (off),\n"
+      "or says which it is (status). The entry is $XDG_CONFIG_HOME/autostart/\n"
+      "org.vantrel.Vantrel.desktop; with --home, the program it starts uses that folder too.\n",
+      1, 1, AutostartCommand}},
 };
 
 bool WantsHelp(const CtlArgs& args) {
@@ -169,7 +177,7 @@ int RunCtl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
             return kCtlUsage;
         }
         const AppPaths paths = ResolveAppPaths(env.ExeDir, options.Home, env.User);
-        CtlSession session(std::move(options), paths);
+        CtlSession session(std::move(options), paths, env);
         command->second.Run(session, rest, out);
         return kCtlOk;
     } catch (const UsageError& e) {

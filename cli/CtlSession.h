@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CtlCommands.h"
 #include "core/profile/ProfileStore.h"
 #include "core/settings/AppPaths.h"
 
@@ -32,12 +33,13 @@ class CommandError : public std::runtime_error {
 // The settings and the five profiles, loaded (and repaired) as the program does at start-up.
 struct CtlSession {
     CtlOptions Options;
+    CtlEnvironment Environment;
     AppPaths Paths;
     AppSettings Settings;
     ProfileBank Bank;
     ProfileStore Store;
 
-    CtlSession(CtlOptions options, const AppPaths& paths);
+    CtlSession(CtlOptions options, const AppPaths& paths, CtlEnvironment environment = {});
 };
 
 using CtlArgs = std::vector<std::string>;
@@ -55,5 +57,6 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void MacrosCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void SetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void AutostartCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 
 }  // namespace vantrel

@@ -23,8 +23,9 @@ const char* FileStateText(ProfileFileState state) {
 
 }  // namespace
 
-CtlSession::CtlSession(CtlOptions options, const AppPaths& paths)
+CtlSession::CtlSession(CtlOptions options, const AppPaths& paths, CtlEnvironment environment)
     : Options(std::move(options)),
+      Environment(std::move(environment)),
       Paths(paths),
       Store(Bank, Settings, paths.Settings(), paths.ConfigDir()) {
     LoadSettings(Paths.Settings(), Settings, Bank.Index);

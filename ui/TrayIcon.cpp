@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "core/i18n/ShellText.h"
+#include "core/settings/Autostart.h"
 #include "ui/UiText.h"
 
 namespace vantrel {
@@ -47,9 +49,19 @@ TrayIcon::TrayIcon(const std::filesystem::path& dataDir, QString toolTip, QObjec
     }
     QApplication::setWindowIcon(iconNormal_);
     configAction_ = menu_.addAction(QString());
+    autostartAction_ = menu_.addAction(QString());
+    autostartAction_->setCheckable(true);
+    autostartAction_->setVisible(false);
     menu_.addSeparator();
     exitAction_ = menu_.addAction(QString());
     connect(configAction_, &QAction::triggered, this, &TrayIcon::ShowRequested);
+    connect(autostartAction_, &QAction::triggered, this, &TrayIcon::ToggleAutostart);
+    // The entry may have been changed by vantrel-ctl or the desktop's own settings meanwhile.
+    connect(&menu_, &QMenu::aboutToShow, this, [this] {
+        if (!autostartFile_.empty()) {
+            autostartAction_->setChecked(AutostartEnabled(autostartFile_));
+        }
+    });
     connect(exitAction_, &QAction::triggered, this, &TrayIcon::ExitRequested);
 }
 
@@ -61,7 +73,7 @@ void TrayIcon::ShowLater(bool connected) {
 void TrayIcon::Create() {
     icon_ = new QSystemTrayIcon(this);
     icon_->setContextMenu(&menu_);
-    icon_->setToolTip(toolTip_);
+    icon_->setToolTip(ToolTip());
     connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (!enabled_) {
@@ -90,7 +102,32 @@ void TrayIcon::SetEnabled(bool enabled) {
 
 void TrayIcon::ApplyCaptions() {
     configAction_->setText(Ui(UiString::ControlPanel));
+    autostartAction_->setText(QString::fromUtf8(GetShellText(ShellText::StartWithDesktop)));
     exitAction_->setText(Ui(UiString::Exit));
+}
+
+void TrayIcon::UseAutostart(std::filesystem::path file, std::string exec) {
+    autostartFile_ = std::move(file);
+    autostartExec_ = std::move(exec);
+    autostartAction_->setVisible(!autostartFile_.empty());
+    autostartAction_->setChecked(AutostartEnabled(autostartFile_));
+}
+
+void TrayIcon::ToggleAutostart(bool on) {
+    // An entry that cannot be written or removed leaves the mark as the desktop will act.
+    static_cast<void>(SetAutostart(autostartFile_, on, autostartExec_));
+    autostartAction_->setChecked(AutostartEnabled(autostartFile_));
+}
+
+void TrayIcon::SetStatus(const QString& status) {
+    status_ = status;
+    if (icon_ != nullptr) {
+        icon_->setToolTip(ToolTip());
+    }
+}
+
+QString TrayIcon::ToolTip() const {
+    return status_.isEmpty() ? toolTip_ : toolTip_ + "\n" + status_;
 }
 
 }  // namespace vantrel

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's place in the tray: its icon (plugged or unplugged), and the menu that opens the
-// window or ends the program.
+// The program's place in the tray: its icon (plugged or unplugged), a tooltip with the battery,
+// and the menu that opens the window, starts the program with the desktop or ends it.
 
 #include <QAction>
 #include <QIcon>
@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <filesystem>
+#include <string>
 
 namespace vantrel {
 
@@ -25,9 +26,16 @@ public:
     // While disabled (an apply runs) the menu is greyed and clicks on the icon do nothing.
     void SetEnabled(bool enabled);
     void ApplyCaptions();
+    // Offers "Start with the desktop", which writes or removes the autostart entry file whose
+    // Exec line is exec. Without a call the item stays hidden.
+    void UseAutostart(std::filesystem::path file, std::string exec);
+    // The line under the program's name: the battery, or nothing when unknown.
+    void SetStatus(const QString& status);
 
     QSystemTrayIcon* Icon() const { return icon_; }
     QAction* ConfigAction() const { return configAction_; }
+    QAction* AutostartAction() const { return autostartAction_; }
+    QString ToolTip() const;
 
 signals:
     void ShowRequested();
@@ -35,11 +43,16 @@ signals:
 
 private:
     void Create();
+    void ToggleAutostart(bool on);
 
     QString toolTip_;
+    QString status_;
+    std::filesystem::path autostartFile_;
+    std::string autostartExec_;
     QSystemTrayIcon* icon_ = nullptr;
     QMenu menu_;
     QAction* configAction_ = nullptr;
+    QAction* autostartAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     QIcon iconNormal_;
     QIcon iconUnplug_;

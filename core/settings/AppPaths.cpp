@@ -24,21 +24,21 @@ bool HoldsSkins(const std::filesystem::path& dir) {
     return !dir.empty() && std::filesystem::is_directory(dir / kSkinFolder, ec);
 }
 
-std::filesystem::path UserConfigDir(const UserEnvironment& env) {
-    // A relative XDG_CONFIG_HOME is invalid and ignored.
-    if (env.XdgConfigHome && std::filesystem::path(*env.XdgConfigHome).is_absolute()) {
-        return std::filesystem::path(*env.XdgConfigHome) / kAppFolder;
-    }
-    if (env.Home) {
-        return std::filesystem::path(*env.Home) / ".config" / kAppFolder;
-    }
-    return std::filesystem::current_path() / ".config" / kAppFolder;
-}
-
 }  // namespace
 
+std::filesystem::path UserConfigHome(const UserEnvironment& env) {
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    if (env.XdgConfigHome && std::filesystem::path(*env.XdgConfigHome).is_absolute()) {
+        return *env.XdgConfigHome;
+    }
+    if (env.Home) {
+        return std::filesystem::path(*env.Home) / ".config";
+    }
+    return std::filesystem::current_path() / ".config";
+}
+
 UserEnvironment UserEnvironment::FromProcess() {
-    return {Env("XDG_CONFIG_HOME"), Env("HOME")};
+    return {Env("XDG_CONFIG_HOME"), Env("HOME"), Env("PATH")};
 }
 
 std::filesystem::path ExecutableDir() {
@@ -62,7 +62,7 @@ AppPaths ResolveAppPaths(const std::filesystem::path& exeDir,
     } else if (portable && ::access(exeDir.c_str(), W_OK) == 0) {
         paths.StateDir = exeDir;
     } else {
-        paths.StateDir = UserConfigDir(env);
+        paths.StateDir = UserConfigHome(env) / kAppFolder;
     }
     std::error_code ec;
     std::filesystem::create_directories(paths.StateDir, ec);

@@ -25,9 +25,13 @@ struct AppPaths {
 struct UserEnvironment {
     std::optional<std::string> XdgConfigHome;
     std::optional<std::string> Home;
+    std::optional<std::string> SearchPath;  // PATH
 
     static UserEnvironment FromProcess();
 };
+
+// $XDG_CONFIG_HOME when it is absolute, else ~/.config.
+std::filesystem::path UserConfigHome(const UserEnvironment& env);
 
 std::filesystem::path ExecutableDir();
 std::filesystem::path InstalledDataDir();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "core/buttons/ButtonFunctionTable.h"
@@ -9,6 +10,7 @@
 #include "core/macro/MacroEditor.h"
 #include "core/profile/DefaultProfiles.h"
 #include "core/profile/ProfileStore.h"
+#include "core/settings/Autostart.h"
 #include "support/CtlFixture.h"
 #include "support/TempDir.h"
 
@@ -238,6 +240,38 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSet{{"set", "1", "colour", "9,9,10"}, "from 0 to 9"},
                       BadSet{{"set", "1", "trails", "maybe"}, "on or off"},
                       BadSet{{"set", "6", "rate", "500"}, "unknown profile number"}));
+
+TEST_F(CtlTest, AutostartWritesAnEntryThatStartsThisProgramInTheTray) {
+    TempDir config;
+    user.XdgConfigHome = config.Path().string();
+    const auto entry = config / "autostart/org.vantrel.Vantrel.desktop";
+    ASSERT_EQ(Run({"autostart", "status"}), kCtlOk) << err;
+    EXPECT_NE(out.find("Autostart off"), std::string::npos) << out;
+
+    ASSERT_EQ(Run({"autostart", "on"}), kCtlOk) << err;
+    EXPECT_NE(out.find("Autostart on"), std::string::npos) << out;
+    std::ifstream in(entry);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\nExec=" + ExecArgument((exe / "vantrel").string()) + " --home " +
+                        ExecArgument(home.Path().string()) + " Hide\n"),
+              std::string::npos)
+        << text;
+
+    ASSERT_EQ(Run({"autostart", "off"}), kCtlOk) << err;
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_NE(out.find("Autostart off"), std::string::npos) << out;
+}
+
+TEST_F(CtlTest, AutostartRefusesOtherWordsAndReportsAnUnwritableFolder) {
+    TempDir config;
+    user.XdgConfigHome = config.Path().string();
+    EXPECT_EQ(Run({"autostart", "maybe"}), kCtlUsage);
+    EXPECT_NE(err.find("on, off or status"), std::string::npos) << err;
+    EXPECT_EQ(Run({"autostart"}), kCtlUsage);
+    std::ofstream(config / "autostart") << "a file where the folder should be";
+    EXPECT_EQ(Run({"autostart", "on"}), kCtlFailed);
+    EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+}
 
 }  // namespace
 }  // namespace vantrel

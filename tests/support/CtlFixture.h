@@ -17,11 +17,12 @@ protected:
     TempDir exe;
     std::string out;
     std::string err;
+    UserEnvironment user;
 
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--home", home.Path().string()});
         std::ostringstream o, e;
-        const int code = RunCtl(args, o, e, {exe.Path(), {}});
+        const int code = RunCtl(args, o, e, {exe.Path(), user});
         out = o.str();
         err = e.str();
         return code;

@@ -27,11 +27,17 @@ protected:
 TEST_F(SettingsTest, FirstStartWithoutAnyFileWritesEveryIntegerKeyWithItsDefault) {
     LoadSettings(files, settings, indexes);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"VID", "1209"},          {"PID", "0001"},
-        {"CurrentProfile", "0"},  {"Language", "-1"},
-        {"DPI Indicator", "0"},   {"BatteryMaxVol", "420"},
-        {"BatteryMinVol", "300"}, {"BatteryDetectPercent", "50"},
-        {"BatteryValidMin", "0"}, {"BatteryValidMax", "249"},
+        {"VID", "1209"},
+        {"PID", "0001"},
+        {"CurrentProfile", "0"},
+        {"Language", "-1"},
+        {"DPI Indicator", "0"},
+        {"BatteryMaxVol", "420"},
+        {"BatteryMinVol", "300"},
+        {"BatteryDetectPercent", "50"},
+        {"BatteryValidMin", "0"},
+        {"BatteryValidMax", "249"},
+        {"LowBatteryPercent", "15"},
     };
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(Key(key), value) << key;
@@ -44,6 +50,16 @@ TEST_F(SettingsTest, FirstStartWithoutAnyFileWritesEveryIntegerKeyWithItsDefault
     EXPECT_EQ(settings.Language, -1);
     EXPECT_EQ(settings.BatteryLowMark, 212);
     EXPECT_EQ(settings.BatteryFullMark, 255);
+}
+
+TEST_F(SettingsTest, LowBatteryPercentOutsideItsRangeFallsBackToTheDefault) {
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0}, {"30", 30}, {"100", 100}, {"-1", 15}, {"101", 15}};
+    for (const auto& [text, expected] : cases) {
+        Config(std::string("[Setting]\nLowBatteryPercent=") + text + "\n");
+        LoadSettings(files, settings, indexes);
+        EXPECT_EQ(settings.LowBatteryPercent, expected) << text;
+    }
 }
 
 TEST_F(SettingsTest, HexKeysTakeLowerCaseAndShortValuesAndKeepTheirText) {

@@ -1,0 +1,58 @@
+#include "core/i18n/ShellText.h"
+
+#include <array>
+
+#include "core/i18n/LanguageTable.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr std::size_t kTexts = static_cast<std::size_t>(ShellText::Count);
+using Texts = std::array<std::string_view, kLanguageCount>;
+
+// Rows in the order of ShellText; columns in the order of UiLanguage.
+constexpr std::array<Texts, kTexts> kTable = {{
+    {"Start with the desktop", "随桌面启动", "隨桌面啟動", "デスクトップと一緒に起動",
+     "Запускать вместе с рабочим столом"},
+    {"Battery %1 %", "电池 %1%", "電池 %1%", "バッテリー %1%", "Батарея %1 %"},
+    {"Battery charging", "电池充电中", "電池充電中", "バッテリー充電中", "Батарея заряжается"},
+    {"Mouse battery low", "鼠标电量低", "滑鼠電量低", "マウスのバッテリー残量低下",
+     "Низкий заряд батареи мыши"},
+    {"%1 % left. Charge the mouse soon.", "剩余 %1%，请尽快为鼠标充电。",
+     "剩餘 %1%，請儘快為滑鼠充電。", "残り %1%。早めにマウスを充電してください。",
+     "Осталось %1 %. Скоро зарядите мышь."},
+    {"Mouse battery almost empty", "鼠标电量即将耗尽", "滑鼠電量即將耗盡",
+     "マウスのバッテリーがまもなく切れます", "Батарея мыши почти разряжена"},
+    {"%1 % left. Charge the mouse now: it will turn off soon.",
+     "剩余 %1%。鼠标即将关机，请立即充电。", "剩餘 %1%。滑鼠即將關機，請立即充電。",
+     "残り %1%。まもなく電源が切れます。今すぐ充電してください。",
+     "Осталось %1 %. Зарядите мышь сейчас: скоро она выключится."},
+    {"The receiver cannot be opened", "无法打开接收器", "無法開啟接收器", "レシーバーを開けません",
+     "Не удаётся открыть приёмник"},
+    {"The mouse receiver is %1, but this user may not open it. Install the udev rule "
+     "70-vantrel.rules into /etc/udev/rules.d/ (the package installs it), then plug the receiver "
+     "in again. Vantrel keeps looking for it.",
+     "鼠标接收器为 %1，但当前用户无权打开它。请将 udev 规则 70-vantrel.rules 安装到 "
+     "/etc/udev/rules.d/（安装软件包时会自动安装），然后重新插入接收器。Vantrel 会继续查找。",
+     "滑鼠接收器為 %1，但目前使用者無權開啟它。請將 udev 規則 70-vantrel.rules 安裝到 "
+     "/etc/udev/rules.d/（安裝套件時會自動安裝），然後重新插入接收器。Vantrel 會繼續尋找。",
+     "マウスのレシーバーは %1 ですが、このユーザーには開く権限がありません。udev ルール "
+     "70-vantrel.rules を /etc/udev/rules.d/ に入れて（パッケージは自動で入れます）、"
+     "レシーバーを差し直してください。Vantrel は探し続けます。",
+     "Приёмник мыши — %1, но у этого пользователя нет прав на его открытие. Установите правило "
+     "udev 70-vantrel.rules в /etc/udev/rules.d/ (пакет делает это сам) и переподключите "
+     "приёмник. Vantrel продолжает его искать."},
+}};
+
+}  // namespace
+
+std::string_view GetShellText(ShellText text) {
+    const auto row = static_cast<std::size_t>(text);
+    if (row >= kTexts) {
+        return {};
+    }
+    return kTable[row][static_cast<std::size_t>(SelectedLanguage())];
+}
+
+}  // namespace vantrel
