@@ -48,7 +48,20 @@ void DeviceLink::HandleDeviceChange() {
             emit ReceiverArrived();
         }
     }
+    ReportDenial();
     UpdatePolling();
+}
+
+void DeviceLink::ReportDenial() {
+    if (receiver_.IsHeld()) {
+        reportedDenial_.clear();
+        return;
+    }
+    const std::string& denied = receiver_.DeniedPath();
+    if (!denied.empty() && denied != reportedDenial_) {
+        emit ReceiverDenied(QString::fromStdString(denied));
+    }
+    reportedDenial_ = denied;
 }
 
 // Waits in the event loop, so the windows keep painting; a device change during the wait is
@@ -81,8 +94,10 @@ void DeviceLink::HandleReceiverLost() {
 }
 
 void DeviceLink::UpdatePolling() {
-    const bool wanted =
-        !context_.Terminating && !receiver_.IsHeld() && (!backend_.Watching() || lostByError_);
+    // A node this user may not open yet gets its access right from udev, which need not send
+    // a notice this program sees.
+    const bool wanted = !context_.Terminating && !receiver_.IsHeld() &&
+                        (!backend_.Watching() || lostByError_ || !receiver_.DeniedPath().empty());
     if (wanted && !pollTimer_.isActive()) {
         pollTimer_.start();
     } else if (!wanted) {

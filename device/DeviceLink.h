@@ -58,6 +58,9 @@ signals:
     void ReceiverArrived();
     // The receiver held was unplugged or failed a read.
     void ReceiverLost();
+    // The receiver's node is there but this user may not open it; once per node until it
+    // opens or leaves. The link keeps looking.
+    void ReceiverDenied(const QString& path);
     // The battery picture or reading changed.
     void BatteryChanged();
     // The mouse reported a level in use that changed the device profile's selected level.
@@ -72,6 +75,7 @@ private:
     // Looks for the receiver every few seconds while none is held and nothing would announce
     // its return: without hot-plug notices, or after a read error left its node in place.
     void UpdatePolling();
+    void ReportDenial();
     ApplyResult SendAll(const std::vector<DeviceCommand>& commands);
 
     DeviceContext& context_;
@@ -81,6 +85,7 @@ private:
     HidBackend& backend_;
     QTimer pollTimer_;
     bool lostByError_ = false;
+    std::string reportedDenial_;
     bool settling_ = false;
     bool changedWhileSettling_ = false;
 };

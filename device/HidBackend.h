@@ -33,6 +33,8 @@ public:
     // Whether arrivals and removals are announced through DevicesChanged; without that the
     // device link looks for the receiver itself from time to time.
     virtual bool Watching() const { return true; }
+    // Whether the last Open failed because this user may not open the node.
+    virtual bool OpenDenied() const { return false; }
 
 signals:
     // One input report of the open device, report id first.

@@ -51,11 +51,19 @@ bool ReceiverLink::HeldDeviceListed() {
 }
 
 bool ReceiverLink::CheckOut() {
+    deniedPath_.clear();
     for (HidDeviceInfo& device : backend_.Enumerate()) {
-        if (MatchesReceiver(device, settings_) && backend_.Open(device.Path)) {
+        if (!MatchesReceiver(device, settings_)) {
+            continue;
+        }
+        if (backend_.Open(device.Path)) {
+            deniedPath_.clear();
             held_ = std::move(device);
             plugged_ = true;
             return true;
+        }
+        if (backend_.OpenDenied() && deniedPath_.empty()) {
+            deniedPath_ = device.Path;
         }
     }
     return false;

@@ -29,6 +29,8 @@ public:
 
     // Opens the first enumerated device that matches the receiver and can be opened.
     bool CheckOut();
+    // The receiver's node the last CheckOut found but was not allowed to open; empty when none.
+    const std::string& DeniedPath() const { return deniedPath_; }
     void CheckIn();
 
     // Writes one output report; the bytes written or -1.
@@ -49,6 +51,7 @@ private:
     const AppSettings& settings_;
     std::optional<HidDeviceInfo> held_;
     bool plugged_ = false;
+    std::string deniedPath_;
 };
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/common/FreedMemory.h"
+#include "core/i18n/ShellText.h"
 #include "skin/widgets/SkinMenu.h"
 #include "ui/PlatformDialogs.h"
 #include "ui/UiText.h"
@@ -89,7 +90,21 @@ void MainWindow::ConnectLink() {
         UpdateConnectionIndicators();
         close();
     });
-    connect(link_.get(), &DeviceLink::BatteryChanged, this, &MainWindow::RefreshBatteryDisplay);
+    connect(link_.get(), &DeviceLink::BatteryChanged, this, [this] {
+        RefreshBatteryDisplay();
+        if (batteryNotices_ != nullptr) {
+            batteryNotices_->Update(link_->Battery());
+        }
+    });
+    connect(link_.get(), &DeviceLink::ReceiverDenied, this, [this](const QString& path) {
+        // Told once the device change that found it is through, not from inside it.
+        QTimer::singleShot(0, this, [this, path] {
+            messageBox_->Ask(
+                SkinDir(), kNoticeSkin,
+                QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedBody)).arg(path),
+                QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedTitle)), {});
+        });
+    });
     connect(link_.get(), &DeviceLink::BusyChanged, this,
             [this](bool busy) { SetUiEnabled(!busy); });
     connect(link_.get(), &DeviceLink::ActiveCpiLevelChanged, this, [this] {
@@ -111,6 +126,7 @@ bool MainWindow::Start() {
     connect(tray_, &TrayIcon::ShowRequested, this, [this] { ShowMainWindow(true, false); });
     connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::ExitProgram);
     tray_->ShowLater(link_->IsReceiverConnected());
+    batteryNotices_ = new BatteryNotices(*tray_, settings_, QDBusConnection::sessionBus(), this);
     ApplyCaptions();
     UpdateConnectionIndicators();
     return true;
@@ -205,6 +221,9 @@ void MainWindow::HandlePageControl(int page, SkinControl& button) {
 
 void MainWindow::ApplyCaptions() {
     tray_->ApplyCaptions();
+    if (batteryNotices_ != nullptr) {
+        batteryNotices_->Update(link_->Battery());
+    }
     languageMenu_.ApplyCaptions();
     frame_->ApplyCaptions();
     buttonPage_->ApplyCaptions();

@@ -15,6 +15,7 @@
 #include "desktop/PointerSettings.h"
 #include "device/DeviceLink.h"
 #include "skin/widgets/SkinView.h"
+#include "ui/BatteryNotices.h"
 #include "ui/LanguageMenu.h"
 #include "ui/ProfileApplier.h"
 #include "ui/ProfileCommands.h"
@@ -65,6 +66,8 @@ public:
     SkinMessageBox& Messages() { return *messageBox_; }
     QSystemTrayIcon* Tray() const { return tray_->Icon(); }
     QAction* ConfigAction() const { return tray_->ConfigAction(); }
+    TrayIcon& TrayPlace() const { return *tray_; }
+    BatteryNotices& Notices() const { return *batteryNotices_; }
     LanguageMenu& Languages() { return languageMenu_; }
     const AppPaths& Paths() const { return paths_; }
     CpiPage* Cpi() const { return cpiPage_.get(); }
@@ -122,6 +125,7 @@ private:
     std::array<std::unique_ptr<Skin>, kPageCount> pageSkins_;
     int currentPage_ = kButtonPage;
     TrayIcon* tray_ = nullptr;
+    BatteryNotices* batteryNotices_ = nullptr;
     LanguageMenu languageMenu_;
     SkinMessageBox* messageBox_ = nullptr;
     MacroWindow* macroWindow_ = nullptr;

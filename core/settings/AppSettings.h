@@ -26,6 +26,8 @@ struct AppSettings {
     int32_t BatteryDetectPercent = 50;
     int32_t BatteryValidMin = 0;
     int32_t BatteryValidMax = 249;
+    // Below this share of the battery's range the desktop is told; 0 tells nothing.
+    int32_t LowBatteryPercent = 15;
     int BatteryLowMark = 0;
     int BatteryFullMark = 0;
     // Last CPI level the mouse reported (currentDpi.ini): -1, or 0..5.

@@ -21,6 +21,7 @@ constexpr double kPercentOfHundredths = 0.0001;
 constexpr double kFullScaleReading = 255.0;
 constexpr double kFullScaleVolts = 1.8;
 constexpr int kMaxReading = 255;
+constexpr int32_t kMaxPercent = 100;
 
 std::string FormatInteger(int32_t value, IntegerFormat format) {
     char text[16];
@@ -126,6 +127,11 @@ void LoadSettings(const SettingsFiles& files, AppSettings& settings, ProfileInde
         ReadIntegerKey(ini, "BatteryValidMin", defaults.BatteryValidMin, Decimal);
     settings.BatteryValidMax =
         ReadIntegerKey(ini, "BatteryValidMax", defaults.BatteryValidMax, Decimal);
+    settings.LowBatteryPercent =
+        ReadIntegerKey(ini, "LowBatteryPercent", defaults.LowBatteryPercent, Decimal);
+    if (settings.LowBatteryPercent < 0 || settings.LowBatteryPercent > kMaxPercent) {
+        settings.LowBatteryPercent = defaults.LowBatteryPercent;
+    }
 
     const BatteryMarks marks = ComputeBatteryMarks(settings.BatteryMaxVol, settings.BatteryMinVol,
                                                    settings.BatteryDetectPercent);

@@ -35,7 +35,8 @@ std::vector<HidDeviceInfo> EmulatedBackend::Enumerate() {
 }
 
 bool EmulatedBackend::Open(const std::string& path) {
-    open_ = plugged_ && path == kDevicePath;
+    deniedLastOpen_ = plugged_ && path == kDevicePath && denyOpen_;
+    open_ = plugged_ && path == kDevicePath && !denyOpen_;
     if (open_ && batteryOnOpen_) {
         SendBattery(*batteryOnOpen_);
     }

@@ -47,6 +47,9 @@ public:
     void SetWatching(bool on) { watching_ = on; }
     bool Watching() const override { return watching_; }
     void FailRead();
+    // The node is there but this user may not open it, as without the udev rule.
+    void SetDenyOpen(bool on) { denyOpen_ = on; }
+    bool OpenDenied() const override { return deniedLastOpen_; }
     // Writes take one byte less than asked, as a receiver that stalls would.
     void SetShortWrites(bool on) { shortWrites_ = on; }
     bool IsPlugged() const { return plugged_; }
@@ -67,6 +70,8 @@ private:
     bool plugged_ = true;
     bool watching_ = true;
     bool shortWrites_ = false;
+    bool denyOpen_ = false;
+    bool deniedLastOpen_ = false;
     bool open_ = false;
     AckMode ackMode_ = AckMode::All;
     QSet<uint8_t> ackOnly_;

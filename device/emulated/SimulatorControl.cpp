@@ -76,6 +76,8 @@ QString SimulatorControl::Execute(const QString& line) {
         backend_.Unplug();
     } else if (verb == "notices" && (words.value(1) == "on" || words.value(1) == "off")) {
         backend_.SetWatching(words[1] == "on");
+    } else if (verb == "deny-open" && (words.value(1) == "on" || words.value(1) == "off")) {
+        backend_.SetDenyOpen(words[1] == "on");
     } else if (verb == "fail-read") {
         backend_.FailRead();
     } else if (verb == "charging") {
@@ -109,7 +111,8 @@ QString SimulatorControl::Execute(const QString& line) {
     } else if (verb == "state") {
         return QString::fromStdString(backend_.Mouse().StateJson());
     } else {
-        return "error: unknown command (plug, unplug, notices on|off, fail-read, battery N, "
+        return "error: unknown command (plug, unplug, notices on|off, deny-open on|off, fail-read, "
+               "battery N, "
                "charging, cpi N, acks on|off|only B..., latency MS, state)";
     }
     return "ok";

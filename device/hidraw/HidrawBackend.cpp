@@ -118,6 +118,7 @@ std::vector<HidDeviceInfo> HidrawBackend::Enumerate() {
 bool HidrawBackend::Open(const std::string& path) {
     Close();
     const CallResult opened = calls_.Open(path.c_str(), kOpenFlags);
+    openDenied_ = opened.Failed() && (opened.Error == EACCES || opened.Error == EPERM);
     if (opened.Failed()) {
         qCDebug(lcDevice) << "cannot open" << path.c_str() << ":" << strerror(opened.Error);
         return false;

@@ -31,6 +31,7 @@ public:
 
     // Whether hot-plug notices arrive (udev's monitor could be opened).
     bool Watching() const override { return monitor_ != nullptr; }
+    bool OpenDenied() const override { return openDenied_; }
 
 private:
     void OnMonitorReadable();
@@ -41,6 +42,7 @@ private:
     udev_monitor* monitor_ = nullptr;
     std::unique_ptr<QSocketNotifier> monitorNotifier_;
     int fd_ = -1;
+    bool openDenied_ = false;
     std::unique_ptr<QSocketNotifier> deviceNotifier_;
 };
 

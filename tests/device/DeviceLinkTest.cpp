@@ -229,6 +229,37 @@ TEST_F(DeviceLinkTest, WithHotPlugNoticesAnUnpluggedReceiverIsNotPolledFor) {
     EXPECT_TRUE(link.IsReceiverConnected());
 }
 
+TEST_F(DeviceLinkTest, ANodeThisUserMayNotOpenIsReportedOnceAndLookedForUntilItOpens) {
+    std::vector<QString> denied;
+    QObject::connect(&link, &DeviceLink::ReceiverDenied,
+                     [&](const QString& path) { denied.push_back(path); });
+    backend.SetDenyOpen(true);
+    link.HandleDeviceChange();
+    link.HandleDeviceChange();  // another device comes or goes: no second report
+    EXPECT_FALSE(link.IsReceiverConnected());
+    ASSERT_EQ(denied.size(), 1u);
+    EXPECT_EQ(denied[0].toStdString(), backend.Enumerate().at(0).Path);
+    EXPECT_TRUE(link.Polling()) << "an access right can come without a notice";
+
+    backend.SetDenyOpen(false);  // the rule is installed, unannounced
+    EXPECT_TRUE(test::WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
+    EXPECT_FALSE(link.Polling());
+    EXPECT_EQ(calls.Arrived, 1);
+
+    backend.Unplug();
+    backend.SetDenyOpen(true);
+    backend.Plug();
+    EXPECT_EQ(denied.size(), 2u) << "a new denial after the receiver was held is told again";
+}
+
+TEST_F(DeviceLinkTest, AnUnpluggedDeniedNodeStopsThePolling) {
+    backend.SetDenyOpen(true);
+    link.HandleDeviceChange();
+    EXPECT_TRUE(link.Polling());
+    backend.Unplug();
+    EXPECT_FALSE(link.Polling()) << "nothing left to look for: hot-plug will announce it";
+}
+
 TEST_F(DeviceLinkTest, NothingHappensBeforeStartUpIsComplete) {
     context.DeviceEventsEnabled = false;
     link.HandleDeviceChange();

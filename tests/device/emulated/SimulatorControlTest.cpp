@@ -56,6 +56,17 @@ TEST_F(SimulatorControlTest, SilencesHotPlugNoticesAndFailsAReadOnRequest) {
     EXPECT_TRUE(control.Execute("notices maybe").startsWith("error"));
 }
 
+TEST_F(SimulatorControlTest, DeniesOpeningTheNodeOnRequest) {
+    EXPECT_EQ(control.Execute("deny-open on"), "ok");
+    EXPECT_FALSE(backend.Open(EmulatedBackend::kDevicePath));
+    EXPECT_TRUE(backend.OpenDenied());
+    EXPECT_EQ(backend.Enumerate().size(), 1u) << "the node is there";
+    EXPECT_EQ(control.Execute("deny-open off"), "ok");
+    EXPECT_TRUE(backend.Open(EmulatedBackend::kDevicePath));
+    EXPECT_FALSE(backend.OpenDenied());
+    EXPECT_TRUE(control.Execute("deny-open").startsWith("error"));
+}
+
 TEST_F(SimulatorControlTest, SendsBatteryChargingAndCpiReports) {
     EXPECT_EQ(control.Execute("battery 230"), "ok");
     EXPECT_EQ(control.Execute("charging"), "ok");

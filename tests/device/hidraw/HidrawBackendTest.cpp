@@ -202,10 +202,16 @@ TEST_P(OpenFailureTest, LeavesTheBackendClosed) {
     EXPECT_TRUE(calls.Written.empty()) << "wrote to a node that never opened";
     backend.Close();
     EXPECT_TRUE(calls.Closed.empty()) << "closed a descriptor it never had";
+    const bool accessRight = GetParam() == EACCES || GetParam() == EPERM;
+    EXPECT_EQ(backend.OpenDenied(), accessRight) << "only a missing access right is a denial";
+    calls.OpenErrors = {kSucceeds};
+    OpenNode();
+    EXPECT_FALSE(backend.OpenDenied()) << "a later open that works clears it";
 }
 
-// ENOENT: the node vanished between enumeration and open; EACCES: no udev rule grants access.
-INSTANTIATE_TEST_SUITE_P(Errors, OpenFailureTest, ::testing::Values(ENOENT, EACCES),
+// ENOENT: the node vanished between enumeration and open; EACCES, EPERM: no udev rule grants
+// access; EBUSY: something else holds it.
+INSTANTIATE_TEST_SUITE_P(Errors, OpenFailureTest, ::testing::Values(ENOENT, EACCES, EPERM, EBUSY),
                          [](const auto& info) { return std::string(strerrorname_np(info.param)); });
 
 TEST_F(HidrawBackendTest, ReopeningClosesThePreviousNodeFirst) {

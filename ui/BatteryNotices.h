@@ -1,0 +1,34 @@
+#pragma once
+
+// What the desktop learns of the mouse's battery while the window may be hidden: the tray's
+// tooltip line and a notification when it runs low.
+
+#include <QObject>
+
+#include "desktop/DesktopNotifier.h"
+#include "device/BatteryAlert.h"
+#include "device/BatteryMonitor.h"
+#include "ui/TrayIcon.h"
+
+namespace vantrel {
+
+class BatteryNotices : public QObject {
+public:
+    BatteryNotices(TrayIcon& tray, const AppSettings& settings,
+                   QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+
+    // After every change of the reading or the charging state, and of the language.
+    void Update(const BatteryMonitor& battery);
+
+    DesktopNotifier& Notifier() { return notifier_; }
+
+private:
+    void Warn(BatteryWarning warning, int percent);
+
+    TrayIcon& tray_;
+    const AppSettings& settings_;
+    BatteryAlert alert_;
+    DesktopNotifier notifier_;
+};
+
+}  // namespace vantrel
