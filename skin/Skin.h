@@ -34,6 +34,9 @@ public:
     virtual QPoint CursorPosition() const = 0;
     // Moves the top-level window by the given offset (a window drag).
     virtual void MoveWindowBy(QPoint offset) = 0;
+    // Hands a window drag to the window system, where only it may move windows; false when the
+    // skin moves the window itself.
+    virtual bool StartSystemMove() { return false; }
     // Whether the pointer is over the view itself (not another window or child on top of it).
     virtual bool PointerOverView() const = 0;
     virtual void SetWindowMask(const QRegion& region) = 0;
@@ -201,7 +204,8 @@ private:
     using CropKey = std::tuple<std::filesystem::path, int, int>;
     std::map<CropKey, QImage> crops_;
     QTimer hoverTimer_;
-    int lastX_ = 0;  // the point of the mouse handling in progress, for the event step
+    bool systemDrag_ = false;  // a window drag the window system carries out
+    int lastX_ = 0;            // the point of the mouse handling in progress, for the event step
     int lastY_ = 0;
 };
 

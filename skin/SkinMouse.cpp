@@ -162,7 +162,10 @@ void Skin::HandleMouse(int x, int y, bool buttonDown, bool active) {
     lastX_ = x;
     lastY_ = y;
     if (!buttonDown || !active) {
-        Dragging = false;
+        Dragging = systemDrag_ = false;
+    }
+    if (systemDrag_) {
+        return;  // the window system has the pointer until the button is released
     }
     bool keepTimer = false;
     if (Dragging) {
@@ -205,8 +208,9 @@ void Skin::HandleMouse(int x, int y, bool buttonDown, bool active) {
             }
         }
         if (buttonDown && active && Captured == nullptr) {
+            systemDrag_ = host_ != nullptr && host_->StartSystemMove();
             DragOrigin = host_ != nullptr ? host_->CursorPosition() : QPoint(x, y);
-            Dragging = keepTimer = true;
+            Dragging = keepTimer = !systemDrag_;
         }
     }
     Present(false);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 
 namespace vantrel {
@@ -253,6 +254,16 @@ QPoint SkinView::CursorPosition() const {
 
 void SkinView::MoveWindowBy(QPoint offset) {
     window()->move(window()->pos() + offset);
+}
+
+bool SkinView::StartSystemMove() {
+    // Wayland compositors ignore a window that moves itself; on X11 the skin's own drag follows
+    // the pointer exactly, whatever the window manager offers.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return false;
+    }
+    QWindow* handle = window()->windowHandle();
+    return handle != nullptr && handle->startSystemMove();
 }
 
 bool SkinView::PointerOverView() const {

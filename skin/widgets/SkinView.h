@@ -30,6 +30,7 @@ public:
     void KeepPicture(QImage last) override;
     QPoint CursorPosition() const override;
     void MoveWindowBy(QPoint offset) override;
+    bool StartSystemMove() override;
     bool PointerOverView() const override;
     void SetWindowMask(const QRegion& region) override;
     void ClearWindowMask() override;

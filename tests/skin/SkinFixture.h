@@ -46,6 +46,12 @@ public:
     }
     QPoint CursorPosition() const override { return Cursor; }
     void MoveWindowBy(QPoint offset) override { Moved += offset; }
+    bool StartSystemMove() override {
+        ++SystemMoves;
+        return SystemMovesWork;
+    }
+    bool SystemMovesWork = false;
+    int SystemMoves = 0;
     bool PointerOverView() const override { return OverView; }
     void SetWindowMask(const QRegion& region) override { Mask = region; }
     void ClearWindowMask() override { Mask = QRegion(); }

@@ -60,6 +60,22 @@ TEST_F(SkinMouseTest, BackgroundPressDragsTheWindowByTheCursorMovement) {
     EXPECT_EQ(host.Moved, QPoint(31, -9));
 }
 
+TEST_F(SkinMouseTest, WhereTheWindowSystemMovesWindowsTheDragIsHandedToIt) {
+    Build({"OK,10,10,20,20"});
+    host.SystemMovesWork = true;
+    host.Cursor = {500, 400};
+    Press(100, 100);
+    EXPECT_EQ(host.SystemMoves, 1);
+    EXPECT_FALSE(skin->Dragging);
+    host.Cursor = {530, 390};
+    Press(130, 90);
+    EXPECT_EQ(host.Moved, QPoint()) << "the skin does not move the window as well";
+    EXPECT_EQ(host.SystemMoves, 1) << "one hand-over per press";
+    Move(130, 90);
+    Press(20, 20);
+    EXPECT_EQ(host.SystemMoves, 1) << "a press on a control starts no drag";
+}
+
 TEST_F(SkinMouseTest, LabelsDoNotDragButPicturesAndLinkedAreasDo) {
     Build({"Label,0,0,50,20", "Picture,0,30,50,20", "Btn1,100,0,20,20", "BtnExt1,0,60,50,20"});
     skin->SetCaptionStyle("Label", "text",
