@@ -30,19 +30,16 @@ constexpr std::array<Texts, kTexts> kTable = {{
      "Осталось %1 %. Зарядите мышь сейчас: скоро она выключится."},
     {"The receiver cannot be opened", "无法打开接收器", "無法開啟接收器", "レシーバーを開けません",
      "Не удаётся открыть приёмник"},
-    {"The mouse receiver is %1, but this user may not open it. Install the udev rule "
-     "70-vantrel.rules into /etc/udev/rules.d/ (the package installs it), then plug the receiver "
-     "in again. Vantrel keeps looking for it.",
-     "鼠标接收器为 %1，但当前用户无权打开它。请将 udev 规则 70-vantrel.rules 安装到 "
-     "/etc/udev/rules.d/（安装软件包时会自动安装），然后重新插入接收器。Vantrel 会继续查找。",
-     "滑鼠接收器為 %1，但目前使用者無權開啟它。請將 udev 規則 70-vantrel.rules 安裝到 "
-     "/etc/udev/rules.d/（安裝套件時會自動安裝），然後重新插入接收器。Vantrel 會繼續尋找。",
-     "マウスのレシーバーは %1 ですが、このユーザーには開く権限がありません。udev ルール "
-     "70-vantrel.rules を /etc/udev/rules.d/ に入れて（パッケージは自動で入れます）、"
-     "レシーバーを差し直してください。Vantrel は探し続けます。",
-     "Приёмник мыши — %1, но у этого пользователя нет прав на его открытие. Установите правило "
-     "udev 70-vantrel.rules в /etc/udev/rules.d/ (пакет делает это сам) и переподключите "
-     "приёмник. Vantrel продолжает его искать."},
+    {"Vantrel may not open the receiver %1. Install the udev rule 70-vantrel.rules (the "
+     "package does) and plug the receiver in again.",
+     "Vantrel 无权打开接收器 %1。请安装 udev 规则 70-vantrel.rules（软件包会自动安装），"
+     "然后重新插入接收器。",
+     "Vantrel 無權開啟接收器 %1。請安裝 udev 規則 70-vantrel.rules（套件會自動安裝），"
+     "然後重新插入接收器。",
+     "Vantrel にはレシーバー %1 を開く権限がありません。udev ルール 70-vantrel.rules "
+     "を入れて（パッケージは自動で入れます）、レシーバーを差し直してください。",
+     "Vantrel не может открыть приёмник %1. Установите правило udev 70-vantrel.rules (пакет "
+     "делает это сам) и переподключите приёмник."},
 }};
 
 }  // namespace

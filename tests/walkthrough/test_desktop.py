@@ -1,0 +1,140 @@
+"""The program's place on the desktop: starting with the desktop from the tray menu, battery
+warnings through the desktop's notification service, and a receiver this user may not open."""
+
+import json
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+import steps
+import walk
+
+START_WITH_DESKTOP = "Start with the desktop"
+# Battery readings between the default marks 212 (0 %) and 255 (100 %), as the gauge counts.
+READING_FOR = {40: 230, 25: 223, 10: 217, 4: 214}
+FILL_AVERAGE = 16  # readings that replace the whole moving mean
+
+
+class StartingWithTheDesktop(walk.WalkTestCase):
+
+    def entry(self):
+        return self.app.work / "config" / "autostart" / "org.vantrel.Vantrel.desktop"
+
+    def toggle(self):
+        self.app.click_at(*self.app.wait_until(self.app.tray_icon_centre, 10, "the tray icon"),
+                          button=3)
+        menu = self.app.modal(role="popup menu")
+        item = self.app.find(START_WITH_DESKTOP, "menu item", within=menu)
+        was_checked = "checked" in self.app.states(item)
+        self.app.click(item)
+        self.app.wait_popups_closed()
+        return was_checked
+
+    def test_the_tray_item_writes_an_entry_that_starts_the_program_in_the_tray(self):
+        self.assertFalse(self.toggle(), "off on a fresh account")
+        self.app.wait_until(self.entry().exists, 5, "the autostart entry")
+        self.assertTrue(self.toggle(), "checked once the entry is there")
+        self.app.wait_until(lambda: not self.entry().exists(), 5, "the entry to be removed")
+        self.toggle()
+        self.app.wait_until(self.entry().exists, 5, "the autostart entry again")
+        exec_line = next(line[len("Exec="):] for line in self.entry().read_text().splitlines()
+                         if line.startswith("Exec="))
+        argv = shlex.split(exec_line)
+        self.assertEqual(argv[-1], "Hide")
+        self.assertEqual(Path(argv[0]).resolve(), Path(self.app.vantrel).resolve())
+
+        # What the desktop does at the next login, on the emulated mouse.
+        walk.terminate(self.app.process)
+        self.app.process = subprocess.Popen(argv + [f"--simulate={self.app.socket}"],
+                                            env=self.app.env(), stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.STDOUT)
+        self.app.wait_until(self.app.tray_icon_centre, 20, "the tray icon of the new start")
+        time.sleep(2)
+        self.assertTrue(self.app.running())
+        self.assertEqual(self.app.windows(), [], "started from the entry, the window stays hidden")
+        self.app.screenshot("started-in-the-tray")
+
+
+class BatteryWarnings(walk.WalkTestCase):
+    wait_for_window = False
+
+    def prepare_home(self, home):
+        self.shown = Path(tempfile.mkdtemp(prefix="vantrel-notices-")) / "shown.jsonl"
+        service = subprocess.Popen([sys.executable, str(Path(__file__).with_name(
+            "fake_notifications.py")), str(self.shown)], stdin=subprocess.DEVNULL)
+        self.addCleanup(walk.terminate, service)
+        walk.wait_until(lambda: self.shown.exists() and "ready" in self.shown.read_text(), 10,
+                        "the notification service to own its name")
+
+    def notices(self):
+        lines = self.shown.read_text().splitlines()
+        return [json.loads(line) for line in lines if "summary" in line]
+
+    def report(self, percent):
+        for _ in range(FILL_AVERAGE):
+            self.app.sim("battery", str(READING_FOR[percent]))
+
+    def test_one_warning_per_fall_and_another_when_almost_empty(self):
+        self.app.wait_window_mapped()
+        self.report(40)
+        self.report(10)
+        self.app.wait_until(lambda: len(self.notices()) == 1, 10, "the low-battery warning")
+        self.report(25)
+        time.sleep(1)
+        notices = self.notices()
+        self.assertEqual([n["summary"] for n in notices], ["Mouse battery low"],
+                         "a partial recovery warns no more")
+        self.assertEqual(notices[0]["urgency"], 1)
+        self.assertRegex(notices[0]["body"], r"^\d+ % left\.")
+
+        self.report(4)
+        self.app.wait_until(lambda: any(n["urgency"] == 2 for n in self.notices()), 10,
+                            "the critical warning")
+        last = self.notices()[-1]
+        self.assertEqual(last["summary"], "Mouse battery almost empty")
+        self.assertEqual(last["app"], "Vantrel")
+        self.app.screenshot("after-warnings")
+
+
+class AReceiverThisUserMayNotOpen(walk.WalkTestCase):
+    TITLE = "The receiver cannot be opened"
+
+    def control_panel_enabled(self):
+        self.app.click_at(*self.app.wait_until(self.app.tray_icon_centre, 10, "the tray icon"),
+                          button=3)
+        menu = self.app.modal(role="popup menu")
+        enabled = "enabled" in self.app.states(self.app.find("Control panel", "menu item",
+                                                             within=menu))
+        self.app.key("Escape")
+        self.app.wait_popups_closed()
+        return enabled
+
+    def test_the_program_says_so_once_and_finds_it_when_allowed(self):
+        self.app.sim("unplug")
+        self.app.wait_window_unmapped()
+        self.app.sim("deny-open", "on")
+        self.app.sim("plug")
+        box = self.app.modal(self.TITLE)
+        self.app.screenshot("denied")
+        text = " ".join(walk.name_of(obj) for obj in self.app.find_all("label", within=box))
+        self.assertIn("emulated:receiver", text, "the message names the node")
+        self.assertIn("70-vantrel.rules", text, "and the fix")
+        self.app.click("OK", "push button", within=box)
+        steps.wait_gone(self.app, box, "the notice to close")
+        self.assertFalse(self.control_panel_enabled(), "still not connected")
+
+        self.app.sim("deny-open", "off")  # the rule is in place; no notice announces it
+        self.app.wait_until(self.control_panel_enabled, 15, "the receiver to be found")
+        self.app.sim("unplug")
+        self.app.sim("plug")
+        time.sleep(1)
+        self.assertEqual([w for w in self.app.top_levels() if walk.name_of(w) == self.TITLE], [],
+                         "an allowed receiver is not reported again")
+
+
+if __name__ == "__main__":
+    unittest.main()
