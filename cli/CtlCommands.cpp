@@ -38,6 +38,7 @@ constexpr const char* kUsage =
     "                    use the built-in emulated mouse; with SOCKET, also open its control\n"
     "                    socket for vantrel-sim\n"
     "  --trace           print every report written (>) and read (<), report id first\n"
+    "  --version         print the version\n"
     "  --help            show this help; COMMAND --help shows a command's help\n";
 
 using Handler = void (*)(CtlSession&, const CtlArgs&, std::ostream&);
@@ -142,6 +143,8 @@ CtlOptions TakeOptions(CtlArgs& args) {
             options.SimulatorSocket = option.substr(std::string("--simulate=").size());
         } else if (option == "--trace") {
             options.Trace = true;
+        } else if (option == "--version") {
+            options.Version = true;
         } else {
             throw UsageError("unknown option \"" + option + "\" (see vantrel-ctl --help)");
         }
@@ -156,6 +159,10 @@ int RunCtl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     CtlArgs args = argsIn;
     try {
         CtlOptions options = TakeOptions(args);
+        if (options.Version) {
+            out << kProgram << " " << VANTREL_VERSION << "\n";
+            return kCtlOk;
+        }
         if (args.empty() || args.front() == "--help" || args.front() == "-h" ||
             args.front() == "help") {
             (args.empty() ? err : out) << kUsage;

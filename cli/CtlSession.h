@@ -19,6 +19,7 @@ struct CtlOptions {
     bool Simulate = false;
     std::string SimulatorSocket;  // empty: no control socket
     bool Trace = false;
+    bool Version = false;  // print the version instead of running a command
 };
 
 // Wrong use of the command line: exit code 2.

@@ -22,7 +22,7 @@ namespace {
 constexpr int kDefaultStatusWaitMs = 1500;
 // What the emulated mouse reports as its battery when the receiver is opened.
 constexpr uint8_t kEmulatedBatteryReading = 240;
-constexpr const char* kUdevRule = "packaging/udev/70-vantrel.rules";
+constexpr const char* kUdevRule = "70-vantrel.rules";
 
 std::string Hex(const uint8_t* data, std::size_t size) {
     std::string text;
@@ -132,8 +132,10 @@ void DescribeDevice(const CtlSession& s, const HidDeviceInfo& d, bool real, std:
     if (verdict == ReceiverMismatch::None) {
         out << "    the receiver";
         if (real && ::access(d.Path.c_str(), R_OK | W_OK) != 0) {
-            out << ", but you may not open it: install " << kUdevRule
-                << " into /etc/udev/rules.d/ and plug the receiver in again";
+            out << ", but you may not open it: the udev rule " << kUdevRule
+                << " is missing or came after the receiver (the package installs it; from a"
+                   " source tree, copy packaging/udev/"
+                << kUdevRule << " into /etc/udev/rules.d/); plug the receiver in again";
         }
         out << "\n";
     } else if (verdict == ReceiverMismatch::VendorOrProduct && HasReceiverSignature(d)) {

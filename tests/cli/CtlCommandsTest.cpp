@@ -125,6 +125,17 @@ TEST_F(CtlTest, EveryCommandHasHelp) {
     EXPECT_NE(out.find("Commands:"), std::string::npos);
 }
 
+TEST_F(CtlTest, VersionNamesTheProjectVersionAndRunsNoCommand) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--version"}, {"--simulate", "--version"}, {"--version", "profiles"}};
+    for (const auto& args : lines) {
+        ASSERT_EQ(Run(args), kCtlOk) << err;
+        EXPECT_EQ(out, std::string("vantrel-ctl ") + VANTREL_PROJECT_VERSION + "\n");
+        EXPECT_EQ(err, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "config")) << "no profile was loaded or written";
+}
+
 TEST_F(CtlTest, BrokenSettingsValueIsReportedWithFileKeyAndValue) {
     test::WriteText(home / "config.ini", "[Setting]\nCurrentProfile=first\n");
     EXPECT_EQ(Run({"profiles"}), kCtlFailed);

@@ -223,5 +223,18 @@ TEST(ShippedPictures, TrayIconsAndTemplateExist) {
     EXPECT_EQ(ReadIniString(kBuild / "config-set.ini", "Setting", "VID"), "1209");
 }
 
+// Menus, panels and software centres look the icon up by size in the hicolor theme.
+TEST(ShippedPictures, ApplicationIconIsDrawnAtEveryThemeSize) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string extent = std::to_string(size) + "x" + std::to_string(size);
+        const auto file = kBuild / "icons/hicolor" / extent / "apps/org.vantrel.Vantrel.png";
+        const QImage icon(QString::fromStdString(file.string()), "PNG");
+        ASSERT_EQ(icon.size(), QSize(size, size)) << file;
+        ASSERT_TRUE(icon.hasAlphaChannel()) << file;
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "the corner shows the panel behind: " << file;
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255) << "the mouse is solid: " << file;
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 // skingen: builds the shipped skin directory from skins-src/: every skin's pictures and skin file,
-// the slider thumb, battery and mouse pictures, the tray icons and the settings template.
+// the slider thumb, battery and mouse pictures, the tray icons, the application icon theme tree
+// (icons/) and the settings template.
 //
 //   skingen SRC_DIR OUT_DIR CONFIG_TEMPLATE
 
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/skingen/AppIcon.h"
 #include "tools/skingen/SkinArt.h"
 #include "tools/skingen/SkinLayout.h"
 #include "tools/skingen/SkinRenderer.h"
@@ -182,6 +184,7 @@ int main(int argc, char** argv) {
         RenderPictures(layouts, skins);
         SaveIcon(true, out / "Icon.ico");
         SaveIcon(false, out / "IconUnplug.ico");
+        SaveAppIcons(out / "icons");
         fs::copy_file(argv[3], out / "config-set.ini", fs::copy_options::overwrite_existing);
         std::printf("skingen: %zu skins in %s\n", layouts.size(), skins.c_str());
     } catch (const std::exception& e) {
