@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/profile/DefaultProfiles.h"
+#include "device/DeviceProtocol.h"
 #include "support/EventLoop.h"
 #include "support/ModalDriver.h"
 #include "ui/ControlNames.h"
@@ -211,6 +212,26 @@ TEST_F(MainWindowTest, BatteryReportsReachTheGaugeAndPicture) {
     const SkinControl* gauge = form->MainSkin()->FindButton(control::kBattery);
     EXPECT_EQ(gauge->GaugeValue, 240);
     EXPECT_EQ(gauge->Caption, "65%");  // (240 - 212) * 100 / 43
+}
+
+TEST_F(MainWindowTest, TheTrayTooltipCarriesTheBatteryWhetherOrNotTheWindowIsShown) {
+    Open();
+    QCoreApplication::processEvents();
+    form->close();
+    constexpr int kFillTheAverage = 16;
+    for (int i = 0; i < kFillTheAverage; ++i) {
+        emulated->SendBattery(230);
+    }
+    test::Pump(kBatteryReportMs);
+    EXPECT_EQ(form->MainSkin()->FindButton(control::kBattery)->Caption, "41%");
+    EXPECT_EQ(form->TrayPlace().ToolTip(), "Vantrel\nBattery 41 %") << "as the gauge counts";
+    ASSERT_NE(form->Tray(), nullptr);
+    EXPECT_EQ(form->Tray()->toolTip(), form->TrayPlace().ToolTip());
+    emulated->SendBattery(kBatteryChargingValue);
+    // Charging shows from the animation's first frame on.
+    EXPECT_TRUE(test::WaitFor([this] {
+        return form->TrayPlace().ToolTip() == "Vantrel\nBattery charging";
+    })) << form->TrayPlace().ToolTip().toStdString();
 }
 
 TEST_F(MainWindowTest, ExitEndsButCloseOnlyHides) {
