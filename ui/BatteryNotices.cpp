@@ -30,10 +30,13 @@ BatteryNotices::BatteryNotices(TrayIcon& tray, const AppSettings& settings, QDBu
     };
 }
 
-void BatteryNotices::Update(const BatteryMonitor& battery) {
-    const int percent =
-        BatteryPercent(battery.Reading(), settings_.BatteryLowMark, settings_.BatteryFullMark);
-    if (battery.Charging()) {
+void BatteryNotices::Update(const BatteryMonitor& battery, bool connected) {
+    const int percent = connected ? BatteryPercent(battery.Reading(), settings_.BatteryLowMark,
+                                                   settings_.BatteryFullMark)
+                                  : -1;
+    if (!connected) {
+        tray_.SetStatus({});
+    } else if (battery.Charging()) {
         tray_.SetStatus(Text(ShellText::TrayCharging));
     } else if (percent >= 0) {
         tray_.SetStatus(Text(ShellText::TrayBattery).arg(percent));

@@ -17,8 +17,9 @@ public:
     BatteryNotices(TrayIcon& tray, const AppSettings& settings,
                    QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
 
-    // After every change of the reading or the charging state, and of the language.
-    void Update(const BatteryMonitor& battery);
+    // After every change of the reading, the charging state, the connection and the language.
+    // Without the receiver the tooltip shows no battery: the last reading may be long gone.
+    void Update(const BatteryMonitor& battery, bool connected);
 
     DesktopNotifier& Notifier() { return notifier_; }
 

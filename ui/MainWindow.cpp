@@ -92,9 +92,7 @@ void MainWindow::ConnectLink() {
     });
     connect(link_.get(), &DeviceLink::BatteryChanged, this, [this] {
         RefreshBatteryDisplay();
-        if (batteryNotices_ != nullptr) {
-            batteryNotices_->Update(link_->Battery());
-        }
+        UpdateBatteryNotices();
     });
     connect(link_.get(), &DeviceLink::ReceiverDenied, this, [this](const QString& path) {
         // Told once the device change that found it is through, not from inside it.
@@ -221,9 +219,7 @@ void MainWindow::HandlePageControl(int page, SkinControl& button) {
 
 void MainWindow::ApplyCaptions() {
     tray_->ApplyCaptions();
-    if (batteryNotices_ != nullptr) {
-        batteryNotices_->Update(link_->Battery());
-    }
+    UpdateBatteryNotices();
     languageMenu_.ApplyCaptions();
     frame_->ApplyCaptions();
     buttonPage_->ApplyCaptions();
@@ -246,8 +242,15 @@ void MainWindow::UpdateConnectionIndicators() {
     if (tray_ != nullptr) {
         tray_->SetConnected(connected);
     }
+    UpdateBatteryNotices();
     if (!connected) {
         hide();
+    }
+}
+
+void MainWindow::UpdateBatteryNotices() {
+    if (batteryNotices_ != nullptr) {
+        batteryNotices_->Update(link_->Battery(), link_->IsReceiverConnected());
     }
 }
 

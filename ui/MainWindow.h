@@ -96,6 +96,7 @@ private:
     void HandlePageControl(int page, SkinControl& button);
     void ApplyCaptions();
     void RefreshBatteryDisplay();
+    void UpdateBatteryNotices();
     void HandleFrameControl(SkinControl& button);
     void ReleaseAllSkins();
     void SetUiEnabled(bool enabled);

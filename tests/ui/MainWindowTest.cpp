@@ -232,6 +232,8 @@ TEST_F(MainWindowTest, TheTrayTooltipCarriesTheBatteryWhetherOrNotTheWindowIsSho
     EXPECT_TRUE(test::WaitFor([this] {
         return form->TrayPlace().ToolTip() == "Vantrel\nBattery charging";
     })) << form->TrayPlace().ToolTip().toStdString();
+    emulated->Unplug();
+    EXPECT_EQ(form->TrayPlace().ToolTip(), "Vantrel") << "no battery without the receiver";
 }
 
 TEST_F(MainWindowTest, ExitEndsButCloseOnlyHides) {
