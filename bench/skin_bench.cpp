@@ -3,14 +3,19 @@
 //   hover_step   one pointer move onto the next control: HandleMouse, redraw, present
 //   redraw_all   RedrawAll
 //   mask_region  the window outline from the mask picture
+// and the start-up step of the main window's five skins (the frame and its four pages), built
+// without their pictures, from the installed skins (JPEG) as a ratio to the bitmap skins the
+// build draws; and for reference the whole decode of their normal looks that the probe spares.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <chrono>
+#include <functional>
 #include <memory>
 
+#include "core/common/IniFile.h"
 #include "skin/Skin.h"
 #include "skin/SkinPicture.h"
 #include "support/TempDir.h"
@@ -139,9 +144,67 @@ void BM_MaskRegion(benchmark::State& state) {
     });
 }
 
+const std::filesystem::path kBuild = VANTREL_BUILD_DIR;
+constexpr const char* kMainWindowSkins[] = {"skin_config.ini", "skin_home_control.ini",
+                                            "skin_button_control.ini", "skin_adv_control.ini",
+                                            "skin_dpi_control.ini"};
+
+void BuildDeferred(const std::filesystem::path& dir) {
+    for (const char* file : kMainWindowSkins) {
+        const Skin skin(dir, file, nullptr, SkinEventHandler{}, SkinPictures::Deferred);
+        benchmark::DoNotOptimize(skin.Buttons.data());
+    }
+}
+
+double NsPerRun(const std::function<void()>& run) {
+    constexpr int kRepeats = 50;
+    run();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRepeats; ++i) {
+        run();
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::nano>(elapsed).count() / kRepeats;
+}
+
+double BitmapSkinsNs() {
+    static const double ns = NsPerRun([] { BuildDeferred(kBuild / "skins"); });
+    return ns;
+}
+
+template <typename Step>
+void RunAgainstBitmapSkins(benchmark::State& state, Step step) {
+    double totalNs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        totalNs +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    state.counters["ratio_to_bitmap_skins"] =
+        totalNs / static_cast<double>(state.iterations()) / BitmapSkinsNs();
+}
+
+void BM_DeferredSkinsFromJpeg(benchmark::State& state) {
+    RunAgainstBitmapSkins(state, [] { BuildDeferred(kBuild / "skins-dist"); });
+}
+
+void BM_WholeJpegNormalLooks(benchmark::State& state) {
+    RunAgainstBitmapSkins(state, [] {
+        for (const char* file : kMainWindowSkins) {
+            const std::string normal =
+                ReadIniString(kBuild / "skins-dist" / file, "SCREEN", "Normal");
+            benchmark::DoNotOptimize(LoadSkinPicture(kBuild / "skins-dist" / normal).constBits());
+        }
+    });
+}
+
 BENCHMARK(BM_HoverStep);
 BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaskRegion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeferredSkinsFromJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeJpegNormalLooks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantrel

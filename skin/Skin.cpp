@@ -198,15 +198,6 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file,
         Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
         surfaceSize_ = Normal.size();
     }
-    auto normalColour = [&](int x, int y) -> std::optional<SkinColour> {
-        if (probe) {
-            return probe->Colour(x, y);
-        }
-        if (Normal.isNull() || x < 0 || y < 0 || x >= Normal.width() || y >= Normal.height()) {
-            return std::nullopt;
-        }
-        return PixelColour(Normal, x, y);
-    };
     over_.SetFile(pictureFile("Over"));
     down_.SetFile(pictureFile("Down"));
     disable_.SetFile(pictureFile("Disable"));
@@ -227,16 +218,32 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file,
         button->Name = line->Name;
         button->MainArea = AreaFromLine(*line);
         button->CaptionRect = button->MainArea.Rect;
-        const SkinRect& r = button->MainArea.Rect;
-        const int cx = (r.Left + r.Right) / 2;
-        const int cy = (r.Top + r.Bottom) / 2;
-        if (const auto colour = normalColour(cx, cy)) {
-            button->MarkColour = *colour;
-            button->TextColour = button->MarkColour ^ kColourBits;
-        }
         button->SpinAreas.fill(button->MainArea);
         button->ThumbArea = button->TrackArea = button->MainArea;
         Buttons.push_back(std::move(button));
+    }
+    // Each control takes its colours from the normal look at its centre, all read at once so a
+    // probed JPEG is decoded once.
+    std::vector<SkinPoint> centres;
+    for (const auto& button : Buttons) {
+        const SkinRect& r = button->MainArea.Rect;
+        centres.push_back({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+    std::vector<std::optional<SkinColour>> colours;
+    if (probe) {
+        colours = probe->Colours(centres);
+    } else {
+        for (const SkinPoint c : centres) {
+            const bool inside = !Normal.isNull() && c.X >= 0 && c.Y >= 0 && c.X < Normal.width() &&
+                                c.Y < Normal.height();
+            colours.push_back(inside ? std::optional(PixelColour(Normal, c.X, c.Y)) : std::nullopt);
+        }
+    }
+    for (std::size_t i = 0; i < Buttons.size(); ++i) {
+        if (colours[i]) {
+            Buttons[i]->MarkColour = *colours[i];
+            Buttons[i]->TextColour = Buttons[i]->MarkColour ^ kColourBits;
+        }
     }
 }
 

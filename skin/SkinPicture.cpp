@@ -44,33 +44,83 @@ void OnJpegError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->Jump, 1);
 }
 
-// Decoded at best quality into blue-green-red rows.
+// A JPEG read row by row at best quality into blue-green-red rows. A whole decode and a probe
+// read through it alike, so a probe's pixels are the decoded picture's. Every call that enters
+// libjpeg sets its own return point: a fatal error leaves the reader failed, never throws.
+class JpegRows {
+public:
+    explicit JpegRows(const std::vector<uint8_t>& data) {
+        info_.err = jpeg_std_error(&error_.Manager);
+        error_.Manager.error_exit = OnJpegError;
+        if (setjmp(error_.Jump) != 0) {
+            return;
+        }
+        jpeg_create_decompress(&info_);
+        jpeg_mem_src(&info_, data.data(), static_cast<unsigned long>(data.size()));
+        jpeg_read_header(&info_, TRUE);
+        info_.out_color_space = JCS_EXT_BGR;
+        info_.dct_method = JDCT_ISLOW;
+        info_.do_fancy_upsampling = TRUE;
+        jpeg_start_decompress(&info_);
+        ok_ = info_.output_width > 0 && info_.output_height > 0 &&
+              info_.output_components == kBytesPerPixel;
+    }
+    ~JpegRows() { jpeg_destroy_decompress(&info_); }
+    JpegRows(const JpegRows&) = delete;
+    JpegRows& operator=(const JpegRows&) = delete;
+
+    bool Ok() const { return ok_; }
+    int Width() const { return static_cast<int>(info_.output_width); }
+    int Height() const { return static_cast<int>(info_.output_height); }
+
+    // Decodes the next row into row (Width() pixels); false past the last row or on a fatal
+    // error, after which the reader stays failed.
+    bool Next(uint8_t* row) {
+        if (!ok_ || info_.output_scanline >= info_.output_height) {
+            return false;
+        }
+        if (setjmp(error_.Jump) != 0) {
+            ok_ = false;
+            return false;
+        }
+        JSAMPROW rows[] = {row};
+        ok_ = jpeg_read_scanlines(&info_, rows, 1) == 1;
+        return ok_;
+    }
+
+    // Reads to the end of the data once every row is out; false when that fails.
+    bool Finish() {
+        if (!ok_) {
+            return false;
+        }
+        if (setjmp(error_.Jump) != 0) {
+            return ok_ = false;
+        }
+        jpeg_finish_decompress(&info_);
+        return true;
+    }
+
+private:
+    jpeg_decompress_struct info_{};
+    JpegError error_{};
+    bool ok_ = false;
+};
+
 QImage DecodeJpeg(const std::vector<uint8_t>& data) {
-    jpeg_decompress_struct info{};
-    JpegError error{};
-    info.err = jpeg_std_error(&error.Manager);
-    error.Manager.error_exit = OnJpegError;
-    QImage picture;  // declared before setjmp so that a longjmp leaves it valid
-    if (setjmp(error.Jump) != 0) {
-        jpeg_destroy_decompress(&info);
+    JpegRows rows(data);
+    if (!rows.Ok()) {
         return {};
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGR;
-    info.dct_method = JDCT_ISLOW;
-    info.do_fancy_upsampling = TRUE;
-    jpeg_start_decompress(&info);
-    picture =
-        AllocatePicture(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = picture.scanLine(static_cast<int>(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+    QImage picture = AllocatePicture(rows.Width(), rows.Height());
+    if (picture.isNull()) {
+        return {};
     }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return picture;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (!rows.Next(picture.scanLine(y))) {
+            return {};
+        }
+    }
+    return rows.Finish() ? picture : QImage();
 }
 
 uint32_t Le32(const uint8_t* d) {
@@ -186,13 +236,26 @@ struct PictureProbe::File {
 };
 
 PictureProbe::PictureProbe(const std::filesystem::path& path) {
+    if (IsJpegName(path)) {
+        std::error_code ec;
+        auto data = std::filesystem::is_regular_file(path, ec)
+                        ? ReadFileBytes(path, kMaxPictureBytes)
+                        : std::nullopt;
+        if (data) {
+            const JpegRows rows(*data);
+            if (rows.Ok()) {
+                size_ = QSize(rows.Width(), rows.Height());
+                jpeg_ = std::move(*data);
+            }
+        }
+        return;
+    }
     auto file = std::make_unique<File>(path);
     BitmapHeader header{};
     const bool plain = file->Handle.Fd >= 0 &&
                        ::pread(file->Handle.Fd, header.Bytes.data(), header.Bytes.size(), 0) ==
                            static_cast<ssize_t>(header.Bytes.size()) &&
-                       header.IsPlainBgr() && header.Width() > 0 && header.Height() != 0 &&
-                       !IsJpegName(path);
+                       header.IsPlainBgr() && header.Width() > 0 && header.Height() != 0;
     if (!plain) {
         whole_ = LoadSkinPicture(path);
         size_ = whole_.size();
@@ -218,21 +281,60 @@ PictureProbe::PictureProbe(const std::filesystem::path& path) {
 PictureProbe::~PictureProbe() = default;
 
 std::optional<SkinColour> PictureProbe::Colour(int x, int y) const {
-    if (x < 0 || y < 0 || x >= size_.width() || y >= size_.height()) {
-        return std::nullopt;
+    return Colours({SkinPoint{x, y}}).front();
+}
+
+std::vector<std::optional<SkinColour>> PictureProbe::Colours(
+    const std::vector<SkinPoint>& points) const {
+    std::vector<std::optional<SkinColour>> colours(points.size());
+    // Indices of the points inside the picture, top row first.
+    std::vector<std::size_t> inside;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const SkinPoint p = points[i];
+        if (p.X >= 0 && p.Y >= 0 && p.X < size_.width() && p.Y < size_.height()) {
+            inside.push_back(i);
+        }
     }
-    if (!file_) {
-        return vantrel::PixelColour(whole_, x, y);
+    std::stable_sort(inside.begin(), inside.end(),
+                     [&](std::size_t a, std::size_t b) { return points[a].Y < points[b].Y; });
+    if (inside.empty()) {
+        return colours;
     }
-    const int row = file_->BottomUp ? size_.height() - 1 - y : y;
-    const off_t at = file_->PixelOffset + static_cast<off_t>(file_->Stride) * row +
-                     static_cast<off_t>(x) * kBytesPerPixel;
-    std::array<uint8_t, kBytesPerPixel> pixel{};
-    if (::pread(file_->Handle.Fd, pixel.data(), pixel.size(), at) !=
-        static_cast<ssize_t>(pixel.size())) {
-        return std::nullopt;
+    if (!jpeg_.empty()) {
+        JpegRows rows(jpeg_);
+        std::vector<uint8_t> row(static_cast<std::size_t>(size_.width()) * kBytesPerPixel);
+        auto next = inside.begin();
+        for (int y = 0; rows.Ok() && next != inside.end(); ++y) {
+            if (!rows.Next(row.data())) {
+                break;
+            }
+            for (; next != inside.end() && points[*next].Y == y; ++next) {
+                const uint8_t* pixel =
+                    &row[static_cast<std::size_t>(points[*next].X) * kBytesPerPixel];
+                colours[*next] = ColourOf(pixel[kRed], pixel[kGreen], pixel[kBlue]);
+            }
+        }
+        if (next != inside.end()) {
+            colours.assign(points.size(), std::nullopt);  // as the decoder, which gives up whole
+        }
+        return colours;
     }
-    return ColourOf(pixel[kRed], pixel[kGreen], pixel[kBlue]);
+    for (const std::size_t i : inside) {
+        const int x = points[i].X, y = points[i].Y;
+        if (!file_) {
+            colours[i] = vantrel::PixelColour(whole_, x, y);
+            continue;
+        }
+        const int fileRow = file_->BottomUp ? size_.height() - 1 - y : y;
+        const off_t at = file_->PixelOffset + static_cast<off_t>(file_->Stride) * fileRow +
+                         static_cast<off_t>(x) * kBytesPerPixel;
+        std::array<uint8_t, kBytesPerPixel> pixel{};
+        if (::pread(file_->Handle.Fd, pixel.data(), pixel.size(), at) ==
+            static_cast<ssize_t>(pixel.size())) {
+            colours[i] = ColourOf(pixel[kRed], pixel[kGreen], pixel[kBlue]);
+        }
+    }
+    return colours;
 }
 
 QImage AllocatePicture(int width, int height) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "skin/SkinTypes.h"
 
@@ -24,8 +25,9 @@ QImage LoadBitmapPicture(const std::filesystem::path& path);
 QImage AllocatePicture(int width, int height);
 QImage CopyPicture(const QImage& picture);
 
-// The size and a few pixels of a picture file, read without decoding the whole picture where it
-// is a plain bitmap: what a skin needs of a picture it does not keep yet.
+// The size and a few pixels of a picture file, read without decoding the whole picture: a plain
+// bitmap is read pixel by pixel, a JPEG decoded only down to the lowest row asked for. What a
+// skin needs of a picture it does not keep yet.
 class PictureProbe {
 public:
     explicit PictureProbe(const std::filesystem::path& path);
@@ -35,12 +37,16 @@ public:
     // Empty when the picture is missing or unusable.
     QSize Size() const { return size_; }
     std::optional<SkinColour> Colour(int x, int y) const;
+    // The colours at several points in one read, in the order asked; empty for a point outside
+    // the picture or when the picture fails to decode.
+    std::vector<std::optional<SkinColour>> Colours(const std::vector<SkinPoint>& points) const;
 
 private:
     struct File;
-    std::unique_ptr<File> file_;
-    QImage whole_;  // the decoded picture where the file is not a plain bitmap
-    QSize size_;
+    std::unique_ptr<File> file_;  // a plain bitmap
+    std::vector<uint8_t> jpeg_;   // a JPEG's bytes
+    QImage whole_;                // the decoded picture where it is neither
+    QSize size_{0, 0};
 };
 
 // Pixel access on BGR888 pictures; callers keep coordinates inside the picture.

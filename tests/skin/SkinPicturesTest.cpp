@@ -136,20 +136,69 @@ TEST(PictureProbeTest, ReadsPixelsAsTheDecodedPicture) {
     EXPECT_EQ(probe.Colour(0, -1), std::nullopt);
 }
 
+void SaveJpeg(const QImage& image, const std::filesystem::path& path, int quality) {
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "JPG", quality)) << path;
+}
+
+TEST(PictureProbeTest, ReadsJpegPixelsAsTheDecoderDoes) {
+    // Sizes that end inside a 16-pixel block; Qt's writer halves the colour, so every row is
+    // interpolated from its neighbours, the hardest case for a read that stops early.
+    const struct {
+        int Width, Height, Quality;
+    } cases[] = {{37, 29, 75}, {40, 17, 100}, {1, 1, 90}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        SaveJpeg(Pattern(c.Width, c.Height, c.Quality), dir / "p.jpg", c.Quality);
+        const QImage decoded = LoadSkinPicture(dir / "p.jpg");
+        ASSERT_FALSE(decoded.isNull());
+        PictureProbe probe(dir / "p.jpg");
+        ASSERT_EQ(probe.Size(), decoded.size());
+        // Bottom row first, with points outside among them, so the order asked is not the order
+        // decoded.
+        std::vector<SkinPoint> points = {{-1, 0}, {c.Width, 0}, {0, c.Height}};
+        for (int y = c.Height - 1; y >= 0; --y) {
+            for (int x = 0; x < c.Width; ++x) {
+                points.push_back({x, y});
+            }
+        }
+        const auto colours = probe.Colours(points);
+        ASSERT_EQ(colours.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const SkinPoint p = points[i];
+            const bool inside = p.X >= 0 && p.Y >= 0 && p.X < c.Width && p.Y < c.Height;
+            EXPECT_EQ(colours[i],
+                      inside ? std::optional(PixelColour(decoded, p.X, p.Y)) : std::nullopt)
+                << c.Width << "x" << c.Height << " at " << p.X << "," << p.Y;
+        }
+        EXPECT_EQ(probe.Colour(c.Width - 1, c.Height - 1),
+                  PixelColour(decoded, c.Width - 1, c.Height - 1));
+    }
+}
+
 TEST(PictureProbeTest, DamagedOrMissingPicturesMeasureAsTheyLoad) {
     TempDir dir;
     SaveBmp(Pattern(20, 20, 0), dir / "cut.bmp");
     std::filesystem::resize_file(dir / "cut.bmp", 200);
     WriteText(dir / "text.bmp", "not a picture");
-    for (const char* name : {"cut.bmp", "text.bmp", "missing.bmp"}) {
+    SaveJpeg(Pattern(64, 64, 0), dir / "cut.jpg", 90);
+    std::filesystem::resize_file(dir / "cut.jpg", std::filesystem::file_size(dir / "cut.jpg") / 2);
+    WriteText(dir / "text.jpg", "not a picture");
+    for (const char* name :
+         {"cut.bmp", "text.bmp", "missing.bmp", "cut.jpg", "text.jpg", "missing.jpg"}) {
         const QImage loaded = LoadSkinPicture(dir / name);
         PictureProbe probe(dir / name);
         EXPECT_EQ(probe.Size(), loaded.size()) << name;
         if (!loaded.isNull()) {
-            EXPECT_EQ(probe.Colour(1, 1), PixelColour(loaded, 1, 1)) << name;
+            // The bottom row is the first a bitmap stores: the cut one still holds it, and the
+            // rows it lost are whatever memory the decoder got, the same in no two reads. A cut
+            // JPEG's lost rows are filled the same way every time.
+            const int right = loaded.width() - 1, bottom = loaded.height() - 1;
+            EXPECT_EQ(probe.Colour(1, bottom), PixelColour(loaded, 1, bottom)) << name;
+            EXPECT_EQ(probe.Colour(right, bottom), PixelColour(loaded, right, bottom)) << name;
         }
     }
     EXPECT_TRUE(PictureProbe(dir / "text.bmp").Size().isEmpty());
+    EXPECT_TRUE(PictureProbe(dir / "text.jpg").Size().isEmpty());
 }
 
 TEST(PictureProbeTest, OtherFormatsAreDecodedWhole) {

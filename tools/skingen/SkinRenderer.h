@@ -8,7 +8,16 @@ namespace vantrel::skingen {
 
 enum class Look { Normal, Over, Down, Disable };
 
-// Writes the skin file and its Normal, Over, Down, Disable (and Mask) pictures into outDir.
-void RenderSkin(const SkinLayout& layout, const std::filesystem::path& outDir);
+// The two skin directories a build makes: Skins holds every picture as the bitmap drawn, which
+// tests compare pixel for pixel; Dist, the one installed, holds the state pictures as JPEG and
+// the rest as in Skins.
+struct SkinOutputs {
+    std::filesystem::path Skins;
+    std::filesystem::path Dist;
+};
+
+// Writes the skin file and its Normal, Over, Down, Disable (and Mask) pictures into both
+// directories.
+void RenderSkin(const SkinLayout& layout, const SkinOutputs& out);
 
 }  // namespace vantrel::skingen

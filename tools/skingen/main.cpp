@@ -1,6 +1,7 @@
-// skingen: builds the shipped skin directory from skins-src/: every skin's pictures and skin file,
-// the slider thumb, battery and mouse pictures, the tray icons, the application icon theme tree
-// (icons/) and the settings template.
+// skingen: builds the skin directories from skins-src/: every skin's pictures and skin file, the
+// slider thumb, battery and mouse pictures, the tray icons, the application icon theme tree
+// (icons/) and the settings template. skins/ keeps every picture as drawn; skins-dist/, the one
+// installed, is the same skins with the state pictures as JPEG.
 //
 //   skingen SRC_DIR OUT_DIR CONFIG_TEMPLATE
 
@@ -136,22 +137,31 @@ void ResolveMouseParts(SkinLayout& layout) {
     }
 }
 
-void RenderPictures(const std::vector<SkinLayout>& layouts, const fs::path& skins) {
-    Save(RenderThumb(kThumbSize).convertToFormat(QImage::Format_RGB888),
-         skins / "scroll_arrow_down.bmp", "BMP");
+// The pictures besides the state pictures go to skins-dist/ unchanged: the thumb is drawn with a
+// colour key, the battery pictures are 2 KB each, the mouse pictures are JPEG already.
+void SaveBoth(const QImage& image, const SkinOutputs& out, const fs::path& relative,
+              const char* format, int quality = -1) {
+    Save(image, out.Skins / relative, format, quality);
+    fs::create_directories((out.Dist / relative).parent_path());
+    fs::copy_file(out.Skins / relative, out.Dist / relative, fs::copy_options::overwrite_existing);
+}
+
+void RenderPictures(const std::vector<SkinLayout>& layouts, const SkinOutputs& out) {
+    fs::create_directories(out.Skins / "MouseImage");
+    SaveBoth(RenderThumb(kThumbSize).convertToFormat(QImage::Format_RGB888), out,
+             "scroll_arrow_down.bmp", "BMP");
     const QSize battery = ControlRect(layouts, "skin_config.ini", "BatteryImage").size();
-    Save(RenderBatteryImage(battery, -1).convertToFormat(QImage::Format_RGB888),
-         skins / "BatteryStateNone.bmp", "BMP");
+    SaveBoth(RenderBatteryImage(battery, -1).convertToFormat(QImage::Format_RGB888), out,
+             "BatteryStateNone.bmp", "BMP");
     for (int state = 0; state < kBatteryStates; ++state) {
-        Save(RenderBatteryImage(battery, state).convertToFormat(QImage::Format_RGB888),
-             skins / ("BatteryState" + std::to_string(state) + ".bmp"), "BMP");
+        SaveBoth(RenderBatteryImage(battery, state).convertToFormat(QImage::Format_RGB888), out,
+                 "BatteryState" + std::to_string(state) + ".bmp", "BMP");
     }
     const QSize mouse = ControlRect(layouts, "skin_button_control.ini", "MouseImage").size();
-    fs::create_directories(skins / "MouseImage");
     for (int lit = 0; lit < kMouseImages; ++lit) {
-        Save(RenderMouseImage(mouse, lit),
-             skins / "MouseImage" / ("MouseImage" + std::to_string(lit) + ".jpg"), "JPG",
-             kJpegQuality);
+        SaveBoth(RenderMouseImage(mouse, lit), out,
+                 fs::path("MouseImage") / ("MouseImage" + std::to_string(lit) + ".jpg"), "JPG",
+                 kJpegQuality);
     }
 }
 
@@ -169,8 +179,11 @@ int main(int argc, char** argv) {
     try {
         const fs::path source = argv[1];
         const fs::path out = argv[2];
-        const fs::path skins = out / "skins";
-        fs::create_directories(skins);
+        const SkinOutputs outputs{out / "skins", out / "skins-dist"};
+        // skins-dist/ is installed whole: nothing an earlier build left may stay in it.
+        fs::remove_all(outputs.Dist);
+        fs::create_directories(outputs.Skins);
+        fs::create_directories(outputs.Dist);
         std::vector<SkinLayout> layouts;
         for (const auto& entry : fs::directory_iterator(source)) {
             if (entry.path().extension() == ".layout") {
@@ -179,14 +192,14 @@ int main(int argc, char** argv) {
         }
         for (auto& layout : layouts) {
             ResolveMouseParts(layout);
-            RenderSkin(layout, skins);
+            RenderSkin(layout, outputs);
         }
-        RenderPictures(layouts, skins);
+        RenderPictures(layouts, outputs);
         SaveIcon(true, out / "Icon.ico");
         SaveIcon(false, out / "IconUnplug.ico");
         SaveAppIcons(out / "icons");
         fs::copy_file(argv[3], out / "config-set.ini", fs::copy_options::overwrite_existing);
-        std::printf("skingen: %zu skins in %s\n", layouts.size(), skins.c_str());
+        std::printf("skingen: %zu skins in %s\n", layouts.size(), outputs.Skins.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skingen: %s\n", e.what());
         return 1;
