@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -52,6 +53,35 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     return true;
 }
 
+// mkstemp replaces this many trailing X with letters and digits.
+constexpr std::size_t kTemporaryUniqueLength = 6;
+
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".";
+}
+
+// A write killed before its rename leaves its temporary file behind; the next write of the same
+// file removes it, so a crash costs at most one stray file per target. A write of the same file
+// by another process at that moment may fail for it, but never leaves the file damaged.
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::filesystem::path& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    const std::size_t length = prefix.size() + kTemporaryUniqueLength;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; })) {
+            continue;
+        }
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) {
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+
 }  // namespace
 
 bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
@@ -59,10 +89,9 @@ bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::s
     if (folder.empty()) {
         folder = ".";
     }
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".XXXXXX";
-    std::string pattern = (folder / name).string();
+    RemoveStaleTemporaries(folder, path);
+    std::string pattern =
+        (folder / (TemporaryPrefix(path) + std::string(kTemporaryUniqueLength, 'X'))).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return false;
