@@ -1,8 +1,8 @@
 #pragma once
 
-// Ways to make writes run out of room without a real full disk: a file-size limit for this
-// process (any user, writes fail with EFBIG), or a tiny tmpfs (root only, writes fail with
-// ENOSPC as on a full disk).
+// Ways to make writes fail without a real full disk: a file-size limit for this process (any
+// user, writes fail with EFBIG), or a tiny tmpfs (root only, writes fail with ENOSPC as on a full
+// disk, or EROFS once it is made read-only).
 
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -49,6 +49,11 @@ public:
     SmallTmpfs& operator=(const SmallTmpfs&) = delete;
 
     bool Mounted() const { return mounted_; }
+    // A read-only file system refuses every write, root's too.
+    bool MakeReadOnly() {
+        return mounted_ &&
+               ::mount(nullptr, where_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
 private:
     std::filesystem::path where_;

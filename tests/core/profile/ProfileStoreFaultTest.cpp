@@ -36,6 +36,7 @@ public:  // the fault table breaks the folder through these
     ProfileBank bank;
     ProfileStore store{bank, settings, files, config};
     std::optional<test::FileSizeLimit> limit;  // lifted before the folder is removed
+    std::optional<test::SmallTmpfs> disk;      // unmounted before the folder is removed
 
     void SetUp() override {
         std::filesystem::create_directories(home);
@@ -87,38 +88,52 @@ TEST_P(FailedSave, SaysSoAndLeavesEveryFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedSave,
-    ::testing::Values(SaveFault{"FullDisk",
-                                [](ProfileStoreFaultTest& t) {
-                                    t.limit.emplace(kLessThanAProfile);
-                                    return true;
-                                }},
-                      SaveFault{"ConfigFolderIsAFile",
-                                [](ProfileStoreFaultTest& t) {
-                                    std::filesystem::remove_all(t.config);
-                                    test::WriteText(t.config, "a file where the folder should be");
-                                    return true;
-                                }},
-                      SaveFault{"StateFolderGone",
-                                [](ProfileStoreFaultTest& t) {
-                                    std::filesystem::remove_all(t.home);
-                                    return true;
-                                }},
-                      SaveFault{"ReadOnlyConfigFolder",
-                                [](ProfileStoreFaultTest& t) {
-                                    std::filesystem::permissions(
-                                        t.config, std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::owner_exec);
-                                    // Root writes through the mode bits: then there is nothing to
-                                    // test.
-                                    return ::access(t.config.c_str(), W_OK) != 0;
-                                }},
-                      SaveFault{"ProfileIsAFolder",
-                                [](ProfileStoreFaultTest& t) {
-                                    const auto first = t.store.ProfilePath(kFirst);
-                                    std::filesystem::remove(first);
-                                    test::WriteText(first / "inside", "someone's file");
-                                    return true;
-                                }}),
+    ::testing::Values(
+        SaveFault{"FullDisk",
+                  [](ProfileStoreFaultTest& t) {
+                      t.limit.emplace(kLessThanAProfile);
+                      return true;
+                  }},
+        SaveFault{"ConfigFolderIsAFile",
+                  [](ProfileStoreFaultTest& t) {
+                      std::filesystem::remove_all(t.config);
+                      test::WriteText(t.config, "a file where the folder should be");
+                      return true;
+                  }},
+        SaveFault{"StateFolderGone",
+                  [](ProfileStoreFaultTest& t) {
+                      std::filesystem::remove_all(t.home);
+                      return true;
+                  }},
+        SaveFault{"ReadOnlyConfigFolder",
+                  [](ProfileStoreFaultTest& t) {
+                      std::filesystem::permissions(
+                          t.config,
+                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+                      // Root writes through the mode bits: then there is nothing to
+                      // test.
+                      return ::access(t.config.c_str(), W_OK) != 0;
+                  }},
+        SaveFault{"ReadOnlyFileSystem",
+                  [](ProfileStoreFaultTest& t) {
+                      // The profiles as they were, on a file system that then refuses writes.
+                      const auto saved = t.dir / "saved";
+                      std::filesystem::copy(t.config, saved);
+                      t.disk.emplace(t.config, "size=64k");
+                      if (!t.disk->Mounted()) {
+                          return false;  // mounting needs root, where the mode bits do not hold
+                      }
+                      std::filesystem::copy(saved, t.config);
+                      std::filesystem::remove_all(saved);
+                      return t.disk->MakeReadOnly();
+                  }},
+        SaveFault{"ProfileIsAFolder",
+                  [](ProfileStoreFaultTest& t) {
+                      const auto first = t.store.ProfilePath(kFirst);
+                      std::filesystem::remove(first);
+                      test::WriteText(first / "inside", "someone's file");
+                      return true;
+                  }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ProfileStoreFaultTest, AProfileFolderKeepsItsContentsAndOnlyItsSaveFails) {
