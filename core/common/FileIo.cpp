@@ -8,29 +8,50 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 
 namespace vantrel {
 
+namespace {
+
+// Reads until wanted bytes or the end of the file; nullopt on a read error.
+std::optional<std::vector<uint8_t>> ReadUpTo(int fd, std::size_t wanted) {
+    std::vector<uint8_t> bytes(wanted);
+    std::size_t count = 0;
+    while (count < wanted) {
+        const ssize_t got = ::read(fd, bytes.data() + count, wanted - count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+    }
+    bytes.resize(count);
+    return bytes;
+}
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                   std::size_t maxBytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // Without waiting, and only a regular file: a pipe put where a file belongs would otherwise
+    // stall the program until someone writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        // Size the buffer by the file, not by the limit: limits are generous.
+        bytes = ReadUpTo(
+            fd, std::min<std::size_t>(maxBytes, static_cast<std::size_t>(status.st_size) + 1));
     }
-    // Size the buffer by the file, not by the limit: limits are generous.
-    const auto size = std::filesystem::file_size(path, ec);
-    const std::size_t wanted = ec ? maxBytes : std::min<std::size_t>(maxBytes, size + 1);
-    std::vector<uint8_t> bytes(wanted);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(wanted));
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    ::close(fd);
     return bytes;
 }
 
@@ -88,6 +109,13 @@ bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::s
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) {
         folder = ".";
+    }
+    // A rename would put a regular file in place of a pipe or a device node (as root, even of
+    // /dev/null): only a file, or a link, is ever replaced.
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
+        !S_ISLNK(target.st_mode)) {
+        return false;
     }
     RemoveStaleTemporaries(folder, path);
     std::string pattern =

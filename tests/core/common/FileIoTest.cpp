@@ -124,5 +124,29 @@ TEST(ReadFileBytes, ReportsAMissingFileOrAFolderAsUnreadable) {
     EXPECT_FALSE(ReadFileBytes(dir.Path(), 10).has_value());
 }
 
+TEST(ReadFileBytes, RefusesAPipeAtOnceInsteadOfWaitingForAWriter) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), S_IRUSR | S_IWUSR), 0);
+    EXPECT_FALSE(ReadFileBytes(dir / "pipe", 10).has_value());
+}
+
+TEST(AtomicWriteFile, NeverReplacesAPipeOrAFolderButDoesReplaceALink) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), S_IRUSR | S_IWUSR), 0);
+    std::filesystem::create_directory(dir / "folder");
+    test::WriteText(dir / "target", "elsewhere");
+    std::filesystem::create_symlink(dir / "target", dir / "link");
+
+    EXPECT_FALSE(AtomicWriteFile(dir / "pipe", std::string_view("new")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+    EXPECT_FALSE(AtomicWriteFile(dir / "folder", std::string_view("new")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    ASSERT_TRUE(AtomicWriteFile(dir / "link", std::string_view("new")));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
+    EXPECT_EQ(test::ReadText(dir / "link"), "new");
+    EXPECT_EQ(test::ReadText(dir / "target"), "elsewhere") << "written through the link";
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder", "link", "pipe", "target"}));
+}
+
 }  // namespace
 }  // namespace vantrel
