@@ -83,6 +83,7 @@ TEST_P(FailedSave, SaysSoAndLeavesEveryFileAsItWas) {
     const Snapshot before = Files(dir.Path());
     EXPECT_FALSE(store.SaveProfiles(-1));
     EXPECT_EQ(Files(dir.Path()), before);
+    EXPECT_TRUE(store.WriteFailed(kFirst));
     EXPECT_EQ(bank.Profiles[kFirst].ReportRate(), kChangedRate) << "the record in memory is kept";
 }
 
@@ -143,6 +144,8 @@ TEST_F(ProfileStoreFaultTest, AProfileFolderKeepsItsContentsAndOnlyItsSaveFails)
     store.LoadProfiles(-1);
     EXPECT_EQ(bank.Profiles[kFirst].Bytes(), DefaultProfile(kFirst).Bytes());
     EXPECT_EQ(test::ReadText(first / "inside"), "someone's file");
+    EXPECT_TRUE(store.WriteFailed(kFirst)) << "loading could not put the factory profile there";
+    EXPECT_FALSE(store.WriteFailed(kFirst + 1));
     EXPECT_FALSE(store.SaveProfiles(-1));
     EXPECT_EQ(test::ReadText(first / "inside"), "someone's file");
     for (int i = kFirst + 1; i < kProfileCount; ++i) {
@@ -178,6 +181,7 @@ TEST_F(ProfileStoreFaultTest, AConfigFolderRemovedWhileRunningIsMadeAgainOnSave)
     ASSERT_TRUE(store.SaveProfiles(-1));
     for (int i = 0; i < kProfileCount; ++i) {
         EXPECT_TRUE(ParseProfileFile(store.ProfilePath(i)).has_value()) << i;
+        EXPECT_FALSE(store.WriteFailed(i)) << i;
     }
 }
 
