@@ -106,6 +106,9 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
 }  // namespace
 
 bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+    if (path.filename().empty()) {
+        return false;  // a folder's name, or none: nothing to replace
+    }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) {
         folder = ".";

@@ -148,5 +148,14 @@ TEST(AtomicWriteFile, NeverReplacesAPipeOrAFolderButDoesReplaceALink) {
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder", "link", "pipe", "target"}));
 }
 
+TEST(AtomicWriteFile, ANameThatIsAFolderOrNothingIsRefusedAndLeavesNoTemporary) {
+    TempDir dir;
+    test::WriteText(dir / "..Ab12Cd", "looks like a temporary of a nameless file");
+    for (const std::string& path : {(dir.Path() / "").string(), (dir / "folder/").string()}) {
+        EXPECT_FALSE(AtomicWriteFile(path, std::string_view("new"))) << path;
+    }
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"..Ab12Cd"});
+}
+
 }  // namespace
 }  // namespace vantrel
