@@ -54,7 +54,8 @@ const std::map<std::string, Command, std::less<>> kCommands = {
     {"profiles",
      {"Usage: vantrel-ctl profiles\n"
       "Lists the five profiles: number, name, whether the file was valid, has just been created\n"
-      "or was repaired with the factory profile, and which profile is on the mouse.\n",
+      "or was repaired with the factory profile, and which profile is on the mouse. Fails when\n"
+      "a profile file could not be written.\n",
       0, 0, ProfilesCommand}},
     {"show",
      {"Usage: vantrel-ctl show N [--json]\n"

@@ -43,8 +43,16 @@ void ProfilesCommand(CtlSession& s, const CtlArgs&, std::ostream& out) {
     out << "#  Name                  File\n";
     for (int i = 0; i < kProfileCount; ++i) {
         out << i + 1 << "  " << std::left << std::setw(22) << ToUtf8(s.Bank.Profiles[i].Name())
-            << std::setw(10) << FileStateText(s.Store.FileState(i))
+            << std::setw(10)
+            << (s.Store.WriteFailed(i) ? "not saved" : FileStateText(s.Store.FileState(i)))
             << (i == s.Bank.Index.Device ? "on the mouse" : "") << "\n";
+    }
+    for (int i = 0; i < kProfileCount; ++i) {
+        if (s.Store.WriteFailed(i)) {
+            throw CommandError(
+                "cannot write the profile files in \"" + s.Paths.ConfigDir().string() +
+                "\": a profile marked \"not saved\" is the factory profile, in memory only");
+        }
     }
 }
 

@@ -53,7 +53,8 @@ CommandResult CommandChannel::SendDeviceCommand(const DeviceCommand& command) {
     // A matching receiver's output report is always this long.
     const int length = kReceiverOutputReportLength;
     if (link_.Write(buffer.data(), static_cast<std::size_t>(length)) != length) {
-        return CommandResult::WriteFailed;
+        // A write that found the receiver unplugged has already given it up.
+        return link_.IsReceiverConnected() ? CommandResult::WriteFailed : CommandResult::NoReceiver;
     }
     ProcessEventsWhile([this] {
         return !terminating_ && link_.IsReceiverConnected() && ackPending_ && ackTimer_.isActive();

@@ -5,31 +5,53 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 
 namespace vantrel {
 
+namespace {
+
+// Reads until wanted bytes or the end of the file; nullopt on a read error.
+std::optional<std::vector<uint8_t>> ReadUpTo(int fd, std::size_t wanted) {
+    std::vector<uint8_t> bytes(wanted);
+    std::size_t count = 0;
+    while (count < wanted) {
+        const ssize_t got = ::read(fd, bytes.data() + count, wanted - count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+    }
+    bytes.resize(count);
+    return bytes;
+}
+
+}  // namespace
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                   std::size_t maxBytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // Without waiting, and only a regular file: a pipe put where a file belongs would otherwise
+    // stall the program until someone writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        // Size the buffer by the file, not by the limit: limits are generous.
+        bytes = ReadUpTo(
+            fd, std::min<std::size_t>(maxBytes, static_cast<std::size_t>(status.st_size) + 1));
     }
-    // Size the buffer by the file, not by the limit: limits are generous.
-    const auto size = std::filesystem::file_size(path, ec);
-    const std::size_t wanted = ec ? maxBytes : std::min<std::size_t>(maxBytes, size + 1);
-    std::vector<uint8_t> bytes(wanted);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(wanted));
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    ::close(fd);
     return bytes;
 }
 
@@ -52,17 +74,55 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     return true;
 }
 
+// mkstemp replaces this many trailing X with letters and digits.
+constexpr std::size_t kTemporaryUniqueLength = 6;
+
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".";
+}
+
+// A write killed before its rename leaves its temporary file behind; the next write of the same
+// file removes it, so a crash costs at most one stray file per target. A write of the same file
+// by another process at that moment may fail for it, but never leaves the file damaged.
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::filesystem::path& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    const std::size_t length = prefix.size() + kTemporaryUniqueLength;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; })) {
+            continue;
+        }
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored)) {
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+
 }  // namespace
 
 bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+    if (path.filename().empty()) {
+        return false;  // a folder's name, or none: nothing to replace
+    }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".XXXXXX";
-    std::string pattern = (folder / name).string();
+    // A rename would put a regular file in place of a pipe or a device node (as root, even of
+    // /dev/null): only a file, or a link, is ever replaced.
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
+        !S_ISLNK(target.st_mode)) {
+        return false;
+    }
+    RemoveStaleTemporaries(folder, path);
+    std::string pattern =
+        (folder / (TemporaryPrefix(path) + std::string(kTemporaryUniqueLength, 'X'))).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return false;

@@ -68,7 +68,8 @@ bool ProfileStore::SaveProfiles(int index) {
     bool allWritten = true;
     for (int profile = 0; profile < kProfileCount; ++profile) {
         if (Selected(index, profile)) {
-            allWritten = SaveOne(profile) && allWritten;
+            writeFailed_[profile] = !SaveOne(profile);
+            allWritten = allWritten && !writeFailed_[profile];
         }
     }
     return allWritten;

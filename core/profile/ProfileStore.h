@@ -42,6 +42,9 @@ public:
     // becomes the current one. Throws SettingsError for a non-integer currentDpi.ini value.
     void LoadProfiles(int index);
     ProfileFileState FileState(int index) const { return states_.at(index); }
+    // Whether the last write of the profile's file failed, as when loading could not put the
+    // factory profile in place of a missing or damaged one.
+    bool WriteFailed(int index) const { return writeFailed_.at(index); }
 
     bool ExportProfile(const std::filesystem::path& path);
     // True when the file was a valid profile and has replaced the current one (not yet saved).
@@ -61,6 +64,7 @@ private:
     SettingsFiles files_;
     std::filesystem::path configDir_;
     std::array<ProfileFileState, kProfileCount> states_{};
+    std::array<bool, kProfileCount> writeFailed_{};
 };
 
 }  // namespace vantrel

@@ -60,6 +60,8 @@ bool EmulatedBackend::Acknowledges(uint8_t commandByte) const {
             return false;
         case AckMode::Only:
             return ackOnly_.contains(commandByte);
+        case AckMode::Wrong:
+            return true;
     }
     return false;
 }
@@ -71,11 +73,18 @@ int EmulatedBackend::Write(const uint8_t* data, std::size_t size) {
     if (shortWrites_) {
         return static_cast<int>(size) - 1;
     }
-    const auto ack = mouse_.HandleOutputReport({data, size});
+    auto ack = mouse_.HandleOutputReport({data, size});
     if (ack && Acknowledges((*ack)[0])) {
+        if (ackMode_ == AckMode::Wrong) {
+            ++(*ack)[0];
+        }
         QByteArray report(1, static_cast<char>(kReceiverReportId));
         report.append(reinterpret_cast<const char*>(ack->data()), static_cast<int>(ack->size()));
         Deliver(report);
+    }
+    if (unplugAfter_ > 0 && --unplugAfter_ == 0) {
+        // After the write returns, as a receiver pulled out while the mouse works on a command.
+        QTimer::singleShot(0, this, &EmulatedBackend::Unplug);
     }
     return static_cast<int>(size);
 }

@@ -32,8 +32,9 @@ public:
     bool IsOpen() const override { return open_; }
     int Write(const uint8_t* data, std::size_t size) override;
 
-    // Acknowledgements: all, none, or only those of the given command bytes.
-    enum class AckMode { All, None, Only };
+    // Acknowledgements: all, none, only those of the given command bytes, or all of them with a
+    // wrong command byte (as the echo of some other command).
+    enum class AckMode { All, None, Only, Wrong };
     void SetAckMode(AckMode mode, QSet<uint8_t> only = {});
     void SetLatencyMs(int ms) { latencyMs_ = ms; }
     // A battery report the mouse sends as soon as the receiver is opened; none when empty.
@@ -53,6 +54,10 @@ public:
     // Writes take one byte less than asked, as a receiver that stalls would.
     void SetShortWrites(bool on) { shortWrites_ = on; }
     bool IsPlugged() const { return plugged_; }
+    // The receiver is pulled out right after it takes the count-th command from now; 0 never.
+    void SetUnplugAfterCommands(int count) { unplugAfter_ = count; }
+    // Any bytes as one input report, report id first: garbage, short or foreign reports.
+    void SendRawReport(const QByteArray& report) { Deliver(report); }
     // Input reports as the mouse sends them (kind 117 / 118 with a value).
     void SendBattery(uint8_t value);
     void SendActiveCpiLevel(uint8_t level);
@@ -76,6 +81,7 @@ private:
     AckMode ackMode_ = AckMode::All;
     QSet<uint8_t> ackOnly_;
     int latencyMs_ = kDefaultLatencyMs;
+    int unplugAfter_ = 0;
     std::optional<uint8_t> batteryOnOpen_;
     // Incremented on every unplug, so reports scheduled before it are not delivered after it.
     int generation_ = 0;

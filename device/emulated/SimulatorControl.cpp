@@ -91,6 +91,28 @@ QString SimulatorControl::Execute(const QString& line) {
     } else if (verb == "acks" && (words.value(1) == "on" || words.value(1) == "off")) {
         backend_.SetAckMode(words[1] == "on" ? EmulatedBackend::AckMode::All
                                              : EmulatedBackend::AckMode::None);
+    } else if (verb == "acks" && words.value(1) == "wrong") {
+        backend_.SetAckMode(EmulatedBackend::AckMode::Wrong);
+    } else if (verb == "unplug-after") {
+        bool ok = false;
+        const int count = words.value(1).toInt(&ok);
+        if (!ok || count < 0) {
+            return "error: unplug-after needs a number of commands";
+        }
+        backend_.SetUnplugAfterCommands(count);
+    } else if (verb == "raw") {
+        QByteArray report;
+        for (int i = 1; i < words.size(); ++i) {
+            const auto value = ByteArgument(words, i);
+            if (!value) {
+                return "error: not a byte: " + words[i];
+            }
+            report.append(static_cast<char>(*value));
+        }
+        if (report.isEmpty()) {
+            return "error: raw needs the report's bytes";
+        }
+        backend_.SendRawReport(report);
     } else if (verb == "acks" && words.value(1) == "only") {
         QSet<uint8_t> only;
         for (int i = 2; i < words.size(); ++i) {
@@ -111,9 +133,9 @@ QString SimulatorControl::Execute(const QString& line) {
     } else if (verb == "state") {
         return QString::fromStdString(backend_.Mouse().StateJson());
     } else {
-        return "error: unknown command (plug, unplug, notices on|off, deny-open on|off, fail-read, "
-               "battery N, "
-               "charging, cpi N, acks on|off|only B..., latency MS, state)";
+        return "error: unknown command (plug, unplug, unplug-after N, notices on|off, "
+               "deny-open on|off, fail-read, battery N, charging, cpi N, raw B..., "
+               "acks on|off|wrong|only B..., latency MS, state)";
     }
     return "ok";
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The emulated mouse's control socket: a user-only local socket taking one command per line
-// (plug, unplug, battery N, charging, cpi N, acks on|off|only B..., latency MS, state) and
-// answering each with one line.
+// (plug, unplug, unplug-after N, battery N, charging, cpi N, raw B..., acks on|off|wrong|only
+// B..., latency MS, state and the other fault modes) and answering each with one line.
 
 #include <QLocalServer>
 #include <QString>

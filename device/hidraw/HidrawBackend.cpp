@@ -155,6 +155,12 @@ int HidrawBackend::Write(const uint8_t* data, std::size_t size) {
         // EAGAIN included: a full output queue does not drain while the GUI thread waits here,
         // so the command fails at once and the caller decides whether to send it again.
         qCDebug(lcDevice) << "write failed:" << strerror(written.Error);
+        if (written.Error == ENODEV) {
+            // An unplugged receiver may fail the write before its node reports anything to
+            // read; closing now also keeps the read side from reporting the same loss again.
+            Close();
+            emit OpenDeviceLost();
+        }
         return -1;
     }
     return static_cast<int>(written.Value);

@@ -13,11 +13,17 @@ constexpr const char* kUsage =
     "Usage: vantrel-sim SOCKET COMMAND\n"
     "Commands:\n"
     "  plug | unplug          connect or pull the receiver\n"
+    "  unplug-after N         pull the receiver right after it takes N more commands\n"
+    "  notices on|off         announce arrivals and removals, or not (no udev monitor)\n"
+    "  deny-open on|off       refuse to open the receiver, as without the udev rule\n"
+    "  fail-read              fail a read of the open receiver\n"
     "  battery N              send a battery report with value N (0 = charging, 255 = full)\n"
     "  charging               the same as battery 0\n"
     "  cpi N                  report that the CPI level N (0..5) was chosen on the mouse\n"
     "  acks on|off            acknowledge every command, or none\n"
     "  acks only B...         acknowledge only the given command bytes (e.g. 178 49)\n"
+    "  acks wrong             acknowledge every command with another command's byte\n"
+    "  raw B...               send the given bytes as one input report (report id first)\n"
     "  latency MS             acknowledge after MS milliseconds\n"
     "  state                  what the mouse has been told so far, as JSON\n";
 

@@ -99,9 +99,49 @@ TEST_F(SimulatorControlTest, ChoosesWhichCommandsAreAcknowledged) {
     EXPECT_NE(control.Execute("state").indexOf("\"report_rate\": 4"), -1);
 }
 
+TEST_F(SimulatorControlTest, AcknowledgesWithAnotherCommandsByteOnRequest) {
+    const uint8_t cpi[] = {5, 0xB2, 0, 1, 2, 3, 4};
+    EXPECT_EQ(control.Execute("acks wrong"), "ok");
+    backend.Write(cpi, sizeof cpi);
+    test::Pump(kReportsWithinMs);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].size(), 6);
+    EXPECT_NE(static_cast<uint8_t>(reports[0][1]), 0xB2);
+    EXPECT_NE(control.Execute("state").indexOf("\"commands\": 1,"), -1)
+        << "the mouse still takes the command";
+}
+
+TEST_F(SimulatorControlTest, SendsAnyBytesAsAReport) {
+    EXPECT_EQ(control.Execute("raw 5 117"), "ok");
+    EXPECT_EQ(control.Execute("raw 0xFF 0 1 2 3 4 5 6"), "ok");
+    test::Pump(kReportsWithinMs);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], QByteArray("\x05\x75", 2));
+    EXPECT_EQ(reports[1], QByteArray("\xFF\x00\x01\x02\x03\x04\x05\x06", 8));
+}
+
+TEST_F(SimulatorControlTest, UnplugsAfterTheGivenNumberOfCommands) {
+    const uint8_t cpi[] = {5, 0xB2, 0, 1, 2, 3, 4};
+    EXPECT_EQ(control.Execute("unplug-after 2"), "ok");
+    EXPECT_EQ(backend.Write(cpi, sizeof cpi), static_cast<int>(sizeof cpi));
+    test::Pump(kReportsWithinMs);
+    EXPECT_TRUE(backend.IsPlugged());
+    EXPECT_EQ(backend.Write(cpi, sizeof cpi), static_cast<int>(sizeof cpi))
+        << "the second is taken";
+    test::Pump(kReportsWithinMs);
+    EXPECT_FALSE(backend.IsPlugged());
+    EXPECT_EQ(reports.size(), 1u) << "the answer to the last one is lost with the receiver";
+    control.Execute("plug");
+    backend.Open(EmulatedBackend::kDevicePath);
+    backend.Write(cpi, sizeof cpi);
+    test::Pump(kReportsWithinMs);
+    EXPECT_TRUE(backend.IsPlugged()) << "counts once, not every N commands";
+}
+
 TEST_F(SimulatorControlTest, RejectsWhatItDoesNotKnow) {
     for (const char* line : {"", "fly", "battery", "battery 256", "cpi x", "acks only 178 z",
-                             "latency -1", "acks maybe"}) {
+                             "latency -1", "acks maybe", "unplug-after", "unplug-after -1",
+                             "unplug-after x", "raw", "raw 5 256", "raw 5 x"}) {
         EXPECT_TRUE(control.Execute(line).startsWith("error:")) << line;
     }
 }

@@ -248,6 +248,7 @@ struct WriteCase {
     std::vector<CallResult> Script;
     int Returned;
     std::size_t Attempts;
+    bool Lost = false;
 };
 
 constexpr std::size_t kShort = 3;
@@ -265,6 +266,9 @@ TEST_P(WriteTest, ReturnsWhatTheNodeTook) {
 
     EXPECT_EQ(backend.Write(kReport.data(), kReport.size()), c.Returned);
     EXPECT_EQ(calls.Written.size(), c.Attempts);
+    EXPECT_EQ(lost.count(), c.Lost ? 1 : 0);
+    EXPECT_EQ(backend.IsOpen(), !c.Lost);
+    EXPECT_EQ(calls.Closed, c.Lost ? std::vector<int>{fd} : std::vector<int>{});
     for (std::size_t i = 0; i < calls.Written.size(); ++i) {
         EXPECT_EQ(calls.Written[i], kReport) << "attempt " << i << " sent other bytes";
         EXPECT_EQ(calls.WriteFds[i], fd);
@@ -280,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kWhole,
                   3},
         WriteCase{"QueueFullFailsAtOnce", {WriteFails(EAGAIN), Wrote(kReport.size())}, -1, 1},
-        WriteCase{"Unplugged", {WriteFails(ENODEV)}, -1, 1},
+        WriteCase{"Unplugged", {WriteFails(ENODEV)}, -1, 1, true},
+        WriteCase{"InterruptedThenUnplugged", {WriteFails(EINTR), WriteFails(ENODEV)}, -1, 2, true},
         WriteCase{"IoError", {WriteFails(EIO)}, -1, 1},
         WriteCase{"ShortWrite", {Wrote(kShort)}, static_cast<int>(kShort), 1},
         WriteCase{"InterruptedThenShort",
@@ -325,21 +330,26 @@ TEST_P(ReadTest, EmitsReportsAndNoticesTheLoss) {
 
 INSTANTIATE_TEST_SUITE_P(
     Batches, ReadTest,
-    ::testing::Values(
-        ReadCase{"OneReport", {Report(kFirst), Fails(EAGAIN)}, {kFirst}, false},
-        ReadCase{"TwoReports",
-                 {Report(kFirst), Report(kSecond), Fails(EAGAIN)},
-                 {kFirst, kSecond},
-                 false},
-        ReadCase{"InterruptedThenReport",
-                 {Fails(EINTR), Report(kFirst), Fails(EAGAIN)},
-                 {kFirst},
-                 false},
-        ReadCase{"NothingYet", {Fails(EAGAIN)}, {}, false},
-        ReadCase{"ReportThenEndOfFile", {Report(kFirst), EndOfFile()}, {kFirst}, true},
-        ReadCase{"Unplugged", {Fails(ENODEV)}, {}, true},
-        ReadCase{"IoErrorAfterReport", {Report(kFirst), Fails(EIO)}, {kFirst}, true},
-        ReadCase{"InterruptedThenUnplugged", {Fails(EINTR), Fails(ENODEV)}, {}, true}),
+    ::testing::Values(ReadCase{"OneReport", {Report(kFirst), Fails(EAGAIN)}, {kFirst}, false},
+                      ReadCase{"TwoReports",
+                               {Report(kFirst), Report(kSecond), Fails(EAGAIN)},
+                               {kFirst, kSecond},
+                               false},
+                      ReadCase{"InterruptedThenReport",
+                               {Fails(EINTR), Report(kFirst), Fails(EAGAIN)},
+                               {kFirst},
+                               false},
+                      ReadCase{"NothingYet", {Fails(EAGAIN)}, {}, false},
+                      ReadCase{
+                          "ReportThenEndOfFile", {Report(kFirst), EndOfFile()}, {kFirst}, true},
+                      ReadCase{"Unplugged", {Fails(ENODEV)}, {}, true},
+                      ReadCase{"IoErrorAfterReport", {Report(kFirst), Fails(EIO)}, {kFirst}, true},
+                      ReadCase{"InterruptedThenUnplugged", {Fails(EINTR), Fails(ENODEV)}, {}, true},
+                      ReadCase{"DescriptorNotReadable", {Fails(EBADF)}, {}, true},
+                      ReadCase{"ReportsThenNotReadable",
+                               {Report(kFirst), Report(kSecond), Fails(EINVAL)},
+                               {kFirst, kSecond},
+                               true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HidrawBackendTest, AHandlerThatClosesTheDeviceEndsTheBatch) {
@@ -354,6 +364,26 @@ TEST_F(HidrawBackendTest, AHandlerThatClosesTheDeviceEndsTheBatch) {
     EXPECT_EQ(calls.ReadFds, std::vector<int>{fd}) << "read a closed device";
     EXPECT_EQ(calls.Closed, std::vector<int>{fd});
     EXPECT_EQ(lost.count(), 0) << "closing on purpose is not a loss";
+}
+
+TEST_F(HidrawBackendTest, AnUnpluggedWriteIsOneLossAndTheReadSideStaysQuiet) {
+    const int fd = OpenNode();
+    calls.Writes = {WriteFails(ENODEV)};
+    EXPECT_EQ(backend.Write(kReport.data(), kReport.size()), -1);
+    // The kernel marks the node readable too: closed at once, it cannot report the loss again.
+    EXPECT_EQ(calls.Closed, std::vector<int>{fd});
+    calls.Reads = {Fails(ENODEV)};
+    Settle();
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_TRUE(calls.ReadFds.empty()) << "read a node already lost";
+    EXPECT_EQ(backend.Write(kReport.data(), kReport.size()), -1);
+    EXPECT_EQ(calls.Written.size(), 1u) << "wrote to a lost node";
+    calls.Reads.clear();
+    const int again = OpenNode();
+    calls.Reads = {Report(kFirst), Fails(EAGAIN)};
+    RunBatch();
+    EXPECT_EQ(Reports(), std::vector<QByteArray>{ToQByteArray(kFirst)}) << "no recovery on reopen";
+    EXPECT_EQ(calls.ReadFds, std::vector<int>(2, again));
 }
 
 TEST_F(HidrawBackendTest, ABatchAfterANothingYetStillDelivers) {
