@@ -2,7 +2,8 @@
 // until it is killed. crash_during_save.py kills it at random moments and checks the files.
 //
 //   save_loop reference DIR   writes both contents to DIR/a and DIR/b, once
-//   save_loop run HOME        saves into HOME/config until killed; says "saving" when it starts
+//   save_loop run HOME [FIRST]  saves into HOME/config until killed, starting with content FIRST
+//                               (0 or 1); says "saving" when it starts
 
 #include <cstdio>
 #include <filesystem>
@@ -66,23 +67,26 @@ int WriteReference(const std::filesystem::path& dir) {
     return 0;
 }
 
-int Run(const std::filesystem::path& home) {
+// Says "round" after each round, so the driver can time its kills to the machine's speed.
+int Run(const std::filesystem::path& home, int firstVariant) {
     std::filesystem::create_directories(home);
     std::puts("saving");
     std::fflush(stdout);
-    for (int variant = 0;; variant ^= 1) {
+    for (int variant = firstVariant;; variant ^= 1) {
         if (!Save(home, variant)) {
             std::fprintf(stderr, "a save failed\n");
             return kFailed;
         }
+        std::puts("round");
+        std::fflush(stdout);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: save_loop reference DIR | run HOME\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: save_loop reference DIR | run HOME [FIRST]\n", stderr);
         return kUsage;
     }
     const std::string_view mode = argv[1];
@@ -90,8 +94,8 @@ int main(int argc, char** argv) {
         return WriteReference(argv[2]);
     }
     if (mode == "run") {
-        return Run(argv[2]);
+        return Run(argv[2], argc == 4 && std::string_view(argv[3]) == "1" ? 1 : 0);
     }
-    std::fputs("usage: save_loop reference DIR | run HOME\n", stderr);
+    std::fputs("usage: save_loop reference DIR | run HOME [FIRST]\n", stderr);
     return kUsage;
 }

@@ -16,8 +16,10 @@ PROFILES = [f"Default{i}.pro" for i in range(1, 6)]
 TARGETS = PROFILES + ["macro.zef"]
 # One stray temporary per target at most: each write removes those of its own file.
 MAX_TEMPORARIES = len(TARGETS)
-# Kills land anywhere in a round of six atomic writes.
-LONGEST_RUN_S = 0.03
+# Kills land anywhere in the first two rounds of six atomic writes, timed on this machine: a
+# flush to disk may take a millisecond or a hundred.
+ROUNDS_PER_RUN = 2
+CALIBRATION_ROUNDS = 3
 
 
 def read(path):
@@ -28,6 +30,20 @@ def read(path):
 def temporaries(config):
     return [n for n in os.listdir(config)
             if n.startswith(".") and any(n.startswith(f".{t}.") for t in TARGETS)]
+
+
+def round_time(helper, home):
+    """Seconds one round of saves takes here."""
+    process = subprocess.Popen([helper, "run", home], stdout=subprocess.PIPE)
+    assert process.stdout.readline() == b"saving\n"
+    started = time.monotonic()
+    for _ in range(CALIBRATION_ROUNDS):
+        assert process.stdout.readline() == b"round\n", "the helper stopped saving"
+    elapsed = time.monotonic() - started
+    process.kill()
+    process.wait()
+    process.stdout.close()
+    return elapsed / CALIBRATION_ROUNDS
 
 
 def main():
@@ -50,16 +66,18 @@ def main():
 
         home = os.path.join(root, "home")
         config = os.path.join(home, "config")
+        longest_run = ROUNDS_PER_RUN * round_time(args.helper, os.path.join(root, "timing"))
         seen = {t: set() for t in TARGETS}
         most_temporaries = 0
         for kill in range(args.kills):
-            process = subprocess.Popen([args.helper, "run", home], stdout=subprocess.PIPE)
+            first = str(rng.randrange(2))
+            process = subprocess.Popen([args.helper, "run", home, first], stdout=subprocess.PIPE)
             started = process.stdout.readline()
             if started != b"saving\n":
                 process.kill()
                 process.wait()
                 sys.exit(f"kill {kill}: the helper did not start: {started!r}")
-            time.sleep(rng.uniform(0, LONGEST_RUN_S))
+            time.sleep(rng.uniform(0, longest_run))
             process.send_signal(signal.SIGKILL)
             process.wait()
             process.stdout.close()
