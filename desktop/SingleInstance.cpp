@@ -100,21 +100,24 @@ void SingleInstance::OnConnection() {
             socket->disconnectFromServer();  // another user's process is refused
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QList<QByteArray> words = socket->readLine(kMaxLine).trimmed().split(' ');
-                if (words.size() != 3 || words[1].toUInt() != kInstanceMarkerW ||
-                    words[2].toUInt() != kInstanceMarkerL) {
-                    continue;
-                }
-                const int message = words[0].toInt();
-                if (message == kMsgShowInstance && OnShowRequested) {
-                    OnShowRequested();
-                } else if (message == kMsgCloseInstance && OnCloseRequested) {
-                    OnCloseRequested();
-                }
-            }
-        });
+        connect(socket, &QLocalSocket::readyRead, this,
+                [this, socket] { HandleMessages(*socket); });
+    }
+}
+
+void SingleInstance::HandleMessages(QIODevice& connection) {
+    while (connection.canReadLine()) {
+        const QList<QByteArray> words = connection.readLine(kMaxLine).trimmed().split(' ');
+        if (words.size() != 3 || words[1].toUInt() != kInstanceMarkerW ||
+            words[2].toUInt() != kInstanceMarkerL) {
+            continue;
+        }
+        const int message = words[0].toInt();
+        if (message == kMsgShowInstance && OnShowRequested) {
+            OnShowRequested();
+        } else if (message == kMsgCloseInstance && OnCloseRequested) {
+            OnCloseRequested();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // user-only local socket carries the two messages a second start may send: show the window, or
 // close the program.
 
+#include <QIODevice>
 #include <QLocalServer>
 #include <QString>
 #include <functional>
@@ -45,6 +46,10 @@ public:
     // Second instance: asks the running one to close, waits up to 2000 ms for its process and
     // kills it when it does not end. Writes what happened to trace.
     bool SendClose(const std::function<void(const QString&)>& trace);
+
+    // Takes the complete lines a later start has sent on its connection; any device will do, so
+    // the message handling can be driven without a socket.
+    void HandleMessages(QIODevice& connection);
 
     std::function<void()> OnShowRequested;
     std::function<void()> OnCloseRequested;
