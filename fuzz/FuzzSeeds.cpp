@@ -50,6 +50,7 @@ void Profiles(const fs::path& out) {
 void Macros(const fs::path& out) {
     const fs::path file = out / "library.zef";
     fs::create_directories(out);
+    fs::remove(file);  // a library left from an earlier run would keep its macros
     MacroEditor editor(file);
     editor.LoadMacroLibrary(true);
     const std::vector<std::pair<std::u16string, std::vector<KeyIndex>>> macros = {
