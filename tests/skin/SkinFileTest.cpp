@@ -27,6 +27,14 @@ TEST_F(SkinFileTest, BadLinesMakeNoControlAndLeaveTheOthers) {
     EXPECT_EQ(skin->Buttons[0]->Name, "Good name ") << "blanks kept";
 }
 
+TEST_F(SkinFileTest, NumbersBeyondAnyPictureMakeNoControl) {
+    Build({"FarLeft,2147483647,0,10,10", "FarUp,0,-2147483648,10,10", "Wide,0,0,2147483647,10",
+           "HugeRing,0,0,10,10,5,5,2000000000,1", "FarArc,0,0,100,100,50,50,40,20,90,50,50,99999",
+           "Edge,32767,-32767,32767,1"});
+    ASSERT_EQ(skin->Buttons.size(), 1u);
+    EXPECT_EQ(Button("Edge").MainArea.Rect, (SkinRect{32767, -32767, 65534, -32766}));
+}
+
 TEST_F(SkinFileTest, RingNeedsInnerRadiusBelowOuter) {
     Build({"Ring,0,0,100,100,50,50,40,20", "Flat,0,0,100,100,50,50,40,40",
            "Inverted,0,0,100,100,50,50,20,40"});
