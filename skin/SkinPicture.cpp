@@ -158,6 +158,14 @@ QImage ReadBgrBitmap(const std::filesystem::path& path) {
     if (width <= 0 || rows <= 0 || stride * static_cast<std::size_t>(rows) > kMaxPictureBytes) {
         return {};
     }
+    // A file too short for its rows is damaged: found before the picture is mapped and filled,
+    // which a header claiming a large picture would make costly.
+    struct stat status {};
+    if (::fstat(file.Fd, &status) != 0 ||
+        static_cast<uint64_t>(status.st_size) <
+            header.PixelOffset() + stride * static_cast<uint64_t>(rows)) {
+        return {};
+    }
     QImage picture = AllocatePicture(width, static_cast<int>(rows));
     if (picture.isNull() || static_cast<std::size_t>(picture.bytesPerLine()) != stride) {
         return {};
