@@ -21,7 +21,6 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kShowSettleMs = 200;
 constexpr int kCloseWaitMs = 2000;
 constexpr int kPollMs = 20;
-constexpr int kMaxLine = 64;
 
 bool PeerUid(qintptr fd, uid_t& uid, pid_t& pid) {
     ucred credentials{};
@@ -107,7 +106,15 @@ void SingleInstance::OnConnection() {
 
 void SingleInstance::HandleMessages(QIODevice& connection) {
     while (connection.canReadLine()) {
-        const QList<QByteArray> words = connection.readLine(kMaxLine).trimmed().split(' ');
+        const QByteArray line = connection.readLine(kMaxInstanceLine);
+        if (!line.endsWith('\n')) {
+            // Too long for a message: its tail must not pass for one.
+            while (connection.canReadLine() &&
+                   !connection.readLine(kMaxInstanceLine).endsWith('\n')) {
+            }
+            continue;
+        }
+        const QList<QByteArray> words = line.trimmed().split(' ');
         if (words.size() != 3 || words[1].toUInt() != kInstanceMarkerW ||
             words[2].toUInt() != kInstanceMarkerL) {
             continue;

@@ -17,6 +17,8 @@ constexpr int kMsgShowInstance = 1137;
 // Both halves must match for a message to be taken.
 constexpr uint32_t kInstanceMarkerW = 0x5641;      // below 65536
 constexpr uint32_t kInstanceMarkerL = 0x4E54524C;  // full 32 bits
+// A message line with its newline is shorter than this; a longer line is dropped whole.
+constexpr int kMaxInstanceLine = 64;
 
 // "Vantrel Semaphore" for the given state folder: the lock and socket paths in the user's
 // runtime folder.

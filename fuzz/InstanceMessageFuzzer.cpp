@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -10,6 +11,19 @@
 #include "fuzz/FuzzQt.h"
 
 using namespace vantrel;
+
+namespace {
+
+// The most requests the input can hold: one for each whole line short enough for a message.
+int MostRequests(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast();  // what follows the last newline is no whole line
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+        return line.size() + 1 < kMaxInstanceLine;
+    }));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::StartQt<QCoreApplication>(argc, argv);
@@ -25,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     QBuffer connection(&bytes);
     connection.open(QIODevice::ReadOnly);
     instance.HandleMessages(connection);
-    // Each request takes a whole line of its own.
-    if (requests > bytes.count('\n')) {
+    // Each request is a whole line of its own; no part of a longer line passes for one.
+    if (requests > MostRequests(bytes)) {
         std::abort();
     }
     return 0;
