@@ -58,6 +58,12 @@ QImage DecodeJpeg(const std::vector<uint8_t>& data) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
+    // A few bytes of header can claim a picture of gigabytes, which libjpeg would fill in.
+    if (static_cast<uint64_t>(info.image_width) * info.image_height * kBytesPerPixel >
+        kMaxPictureBytes) {
+        jpeg_destroy_decompress(&info);
+        return {};
+    }
     info.out_color_space = JCS_EXT_BGR;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
