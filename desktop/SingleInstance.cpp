@@ -21,7 +21,6 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kShowSettleMs = 200;
 constexpr int kCloseWaitMs = 2000;
 constexpr int kPollMs = 20;
-constexpr int kMaxLine = 64;
 
 bool PeerUid(qintptr fd, uid_t& uid, pid_t& pid) {
     ucred credentials{};
@@ -100,21 +99,32 @@ void SingleInstance::OnConnection() {
             socket->disconnectFromServer();  // another user's process is refused
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QList<QByteArray> words = socket->readLine(kMaxLine).trimmed().split(' ');
-                if (words.size() != 3 || words[1].toUInt() != kInstanceMarkerW ||
-                    words[2].toUInt() != kInstanceMarkerL) {
-                    continue;
-                }
-                const int message = words[0].toInt();
-                if (message == kMsgShowInstance && OnShowRequested) {
-                    OnShowRequested();
-                } else if (message == kMsgCloseInstance && OnCloseRequested) {
-                    OnCloseRequested();
-                }
+        connect(socket, &QLocalSocket::readyRead, this,
+                [this, socket] { HandleMessages(*socket); });
+    }
+}
+
+void SingleInstance::HandleMessages(QIODevice& connection) {
+    while (connection.canReadLine()) {
+        const QByteArray line = connection.readLine(kMaxInstanceLine);
+        if (!line.endsWith('\n')) {
+            // Too long for a message: its tail must not pass for one.
+            while (connection.canReadLine() &&
+                   !connection.readLine(kMaxInstanceLine).endsWith('\n')) {
             }
-        });
+            continue;
+        }
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() != 3 || words[1].toUInt() != kInstanceMarkerW ||
+            words[2].toUInt() != kInstanceMarkerL) {
+            continue;
+        }
+        const int message = words[0].toInt();
+        if (message == kMsgShowInstance && OnShowRequested) {
+            OnShowRequested();
+        } else if (message == kMsgCloseInstance && OnCloseRequested) {
+            OnCloseRequested();
+        }
     }
 }
 

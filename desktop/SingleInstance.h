@@ -4,6 +4,7 @@
 // user-only local socket carries the two messages a second start may send: show the window, or
 // close the program.
 
+#include <QIODevice>
 #include <QLocalServer>
 #include <QString>
 #include <functional>
@@ -16,6 +17,8 @@ constexpr int kMsgShowInstance = 1137;
 // Both halves must match for a message to be taken.
 constexpr uint32_t kInstanceMarkerW = 0x5641;      // below 65536
 constexpr uint32_t kInstanceMarkerL = 0x4E54524C;  // full 32 bits
+// A message line with its newline is shorter than this; a longer line is dropped whole.
+constexpr int kMaxInstanceLine = 64;
 
 // "Vantrel Semaphore" for the given state folder: the lock and socket paths in the user's
 // runtime folder.
@@ -45,6 +48,10 @@ public:
     // Second instance: asks the running one to close, waits up to 2000 ms for its process and
     // kills it when it does not end. Writes what happened to trace.
     bool SendClose(const std::function<void(const QString&)>& trace);
+
+    // Takes the complete lines a later start has sent on its connection; any device will do, so
+    // the message handling can be driven without a socket.
+    void HandleMessages(QIODevice& connection);
 
     std::function<void()> OnShowRequested;
     std::function<void()> OnCloseRequested;

@@ -1,5 +1,6 @@
 #include "skin/Skin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -16,6 +17,9 @@ constexpr const char* kControlSection = "BUTTONPOS";
 constexpr const char* kThumbFile = "scroll_arrow_down.bmp";
 constexpr int kControlNumbers = 12;
 constexpr int kRequiredNumbers = 4;
+// Beyond any picture a skin can have; numbers within it keep the control geometry's sums and
+// differences inside int.
+constexpr int kMaxCoordinate = 32767;
 constexpr double kFullTurn = 360.0;
 // Work is drawn at the desktop's usual resolution, so a point size means what it did there.
 constexpr int kDotsPerMeter96Dpi = 3780;
@@ -36,6 +40,10 @@ std::optional<ControlLine> ParseControlLine(const std::string& value) {
         std::sscanf(value.c_str(), "%255[^,],%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", name, &n[0],
                     &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], &n[10], &n[11]);
     if (fields < 1 + kRequiredNumbers || n[2] <= 0 || n[3] <= 0) {
+        return std::nullopt;
+    }
+    if (std::any_of(n.begin(), n.end(),
+                    [](int v) { return v < -kMaxCoordinate || v > kMaxCoordinate; })) {
         return std::nullopt;
     }
     line.Name = name;

@@ -58,6 +58,11 @@ public:
         jpeg_create_decompress(&info_);
         jpeg_mem_src(&info_, data.data(), static_cast<unsigned long>(data.size()));
         jpeg_read_header(&info_, TRUE);
+        // A few bytes of header can claim a picture of gigabytes, which libjpeg would fill in.
+        if (static_cast<uint64_t>(info_.image_width) * info_.image_height * kBytesPerPixel >
+            kMaxPictureBytes) {
+            return;
+        }
         info_.out_color_space = JCS_EXT_BGR;
         info_.dct_method = JDCT_ISLOW;
         info_.do_fancy_upsampling = TRUE;
@@ -206,6 +211,14 @@ QImage ReadBgrBitmap(const std::filesystem::path& path) {
     const std::size_t stride =
         (static_cast<std::size_t>(std::max(width, 0)) * kBytesPerPixel + 3) & ~std::size_t{3};
     if (width <= 0 || rows <= 0 || stride * static_cast<std::size_t>(rows) > kMaxPictureBytes) {
+        return {};
+    }
+    // A file too short for its rows is damaged: found before the picture is mapped and filled,
+    // which a header claiming a large picture would make costly.
+    struct stat status {};
+    if (::fstat(file.Fd, &status) != 0 ||
+        static_cast<uint64_t>(status.st_size) <
+            header.PixelOffset() + stride * static_cast<uint64_t>(rows)) {
         return {};
     }
     QImage picture = AllocatePicture(width, static_cast<int>(rows));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -65,6 +66,45 @@ TEST_F(SingleInstanceTest, AWrongMarkerDoesNothing) {
     test::Pump(kDeliveryMs);
     EXPECT_EQ(calls, 1) << "the right marker is taken";
 }
+
+struct MessageCase {
+    const char* Name;
+    QByteArray Input;
+    int Shows;
+    int Closes;
+};
+
+const QByteArray kShow = InstanceMessage(kMsgShowInstance, kInstanceMarkerW, kInstanceMarkerL);
+const QByteArray kClose = InstanceMessage(kMsgCloseInstance, kInstanceMarkerW, kInstanceMarkerL);
+// Fills the first read of a line, so the message after it starts the next read.
+const QByteArray kLongPrefix(kMaxInstanceLine - 1, 'x');
+
+class InstanceMessages : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(InstanceMessages, OnlyWholeMessageLinesAreTaken) {
+    SingleInstance instance(InstanceNames::For("unused"));
+    int shows = 0, closes = 0;
+    instance.OnShowRequested = [&] { ++shows; };
+    instance.OnCloseRequested = [&] { ++closes; };
+    QByteArray bytes = GetParam().Input;
+    QBuffer connection(&bytes);
+    connection.open(QIODevice::ReadOnly);
+    instance.HandleMessages(connection);
+    EXPECT_EQ(shows, GetParam().Shows);
+    EXPECT_EQ(closes, GetParam().Closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InstanceMessages,
+    ::testing::Values(MessageCase{"Show", kShow, 1, 0},
+                      MessageCase{"CloseAfterShow", kShow + kClose, 1, 1},
+                      MessageCase{"BlanksAround", "  " + kShow.trimmed() + " \n", 1, 0},
+                      MessageCase{"NoNewlineYet", kShow.trimmed(), 0, 0},
+                      MessageCase{"TailOfALongLine", kLongPrefix + kShow, 0, 0},
+                      MessageCase{"AfterALongLine", kLongPrefix + kClose + kShow, 1, 0},
+                      MessageCase{"WrongMarker",
+                                  InstanceMessage(kMsgShowInstance, kInstanceMarkerW, 1), 0, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SingleInstanceTest, TheLockIsReleasedWhenTheFirstEnds) {
     {

@@ -19,6 +19,8 @@ ALLOWED = {
     "ui": ["core", "device", "desktop", "skin", "ui"],
     "app": ["core", "device", "desktop", "skin", "ui"],
     "cli": ["core", "device"],
+    # Fuzz targets reach the parsers of every layer below the windows.
+    "fuzz": ["core", "device", "desktop", "skin", "fuzz"],
 }
 SOURCES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

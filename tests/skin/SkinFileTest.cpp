@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include "skin/SkinFixture.h"
 
 namespace vantrel {
@@ -25,6 +27,14 @@ TEST_F(SkinFileTest, BadLinesMakeNoControlAndLeaveTheOthers) {
            "Text,1,x,3,4"});
     ASSERT_EQ(skin->Buttons.size(), 1u);
     EXPECT_EQ(skin->Buttons[0]->Name, "Good name ") << "blanks kept";
+}
+
+TEST_F(SkinFileTest, NumbersBeyondAnyPictureMakeNoControl) {
+    Build({"FarLeft,2147483647,0,10,10", "FarUp,0,-2147483648,10,10", "Wide,0,0,2147483647,10",
+           "HugeRing,0,0,10,10,5,5,2000000000,1", "FarArc,0,0,100,100,50,50,40,20,90,50,50,99999",
+           "Edge,32767,-32767,32767,1"});
+    ASSERT_EQ(skin->Buttons.size(), 1u);
+    EXPECT_EQ(Button("Edge").MainArea.Rect, (SkinRect{32767, -32767, 65534, -32766}));
 }
 
 TEST_F(SkinFileTest, RingNeedsInnerRadiusBelowOuter) {
@@ -113,6 +123,40 @@ TEST(SkinPicture, CapitalJpgIsReadAsABitmapAndLowerCaseAsJpeg) {
     EXPECT_TRUE(LoadSkinPicture(dir / "missing.bmp").isNull());
     test::WriteText(dir / "broken.jpg", "not a jpeg");
     EXPECT_TRUE(LoadSkinPicture(dir / "broken.jpg").isNull());
+}
+
+// A small JPEG whose frame header claims the given size; its data covers only 8 x 6 pixels.
+std::string JpegClaiming(int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    test::Solid(8, 6, 0x2040C0).save(&buffer, "JPG", 100);
+    const QByteArray frameMarker("\xFF\xC0", 2);
+    const qsizetype at = bytes.indexOf(frameMarker);
+    EXPECT_GE(at, 0);
+    // Marker, length, precision, then height and width, big-endian.
+    constexpr qsizetype kHeightOffset = 5;
+    bytes[at + kHeightOffset] = static_cast<char>(height >> 8);
+    bytes[at + kHeightOffset + 1] = static_cast<char>(height & 0xFF);
+    bytes[at + kHeightOffset + 2] = static_cast<char>(width >> 8);
+    bytes[at + kHeightOffset + 3] = static_cast<char>(width & 0xFF);
+    return bytes.toStdString();
+}
+
+TEST(SkinPicture, AJpegClaimingMoreThanAnyPictureIsNotDecoded) {
+    test::TempDir dir;
+    const struct {
+        int Width, Height;
+        bool Decoded;
+    } cases[] = {{8, 6, true}, {64, 48, true}, {60000, 60000, false}, {65535, 400, false}};
+    for (const auto& c : cases) {
+        test::WriteText(dir / "claim.jpg", JpegClaiming(c.Width, c.Height));
+        const QImage picture = LoadSkinPicture(dir / "claim.jpg");
+        EXPECT_EQ(!picture.isNull(), c.Decoded) << c.Width << "x" << c.Height;
+        if (c.Decoded) {
+            EXPECT_EQ(picture.size(), QSize(c.Width, c.Height));
+        }
+    }
 }
 
 TEST(SkinPicture, BitmapsOfAnyDepthAreHeldAsBlueGreenRed) {
