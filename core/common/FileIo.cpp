@@ -78,7 +78,11 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
 constexpr std::size_t kTemporaryUniqueLength = 6;
 
 std::string TemporaryPrefix(const std::filesystem::path& path) {
-    return "." + path.filename().string() + ".";
+    // Built by appending: GCC 12 at -O3 warns falsely on "." + std::string&&.
+    std::string prefix(1, '.');
+    prefix.append(path.filename().string());
+    prefix.push_back('.');
+    return prefix;
 }
 
 // A write killed before its rename leaves its temporary file behind; the next write of the same

@@ -99,11 +99,13 @@ std::string AutostartExec(const std::filesystem::path& program,
     std::string exec = onPath && SameFile(*onPath, program)
                            ? std::string(kProgramName)
                            : ExecArgument(std::filesystem::absolute(program).string());
+    // Appended piece by piece: GCC 12 at -O3 warns falsely on " " + std::string&&.
     if (home) {
-        exec += " " + std::string(kHomeOption) + " " +
-                ExecArgument(std::filesystem::absolute(*home).string());
+        exec.append(" ").append(kHomeOption).append(" ");
+        exec.append(ExecArgument(std::filesystem::absolute(*home).string()));
     }
-    return exec + " " + std::string(kHideArgument);
+    exec.append(" ").append(kHideArgument);
+    return exec;
 }
 
 bool AutostartEnabled(const std::filesystem::path& file) {
