@@ -2,8 +2,11 @@
 name, what is usable meanwhile), Cancel while recording, the None modifier, the repeat fields'
 ranges as they are typed."""
 
+import time
+
 import walk
-from steps import apply, description, keyboard_layout, physical_keys, text_of, wait_gone
+from steps import (apply, description, keyboard_layout, keys_in_order, physical_keys, text_of,
+                   wait_gone)
 
 MANAGER = "Macro Manager"
 MACROS = "Macro definitions"
@@ -273,3 +276,109 @@ class WithoutAMacro(MacroWindowCase):
         names = {self.app.name(obj) for obj in self.app.find_all(within=window)}
         for covered in ("Edit_Times", "BUTTON_List_MacroName", "BUTTON_List_key_sequence"):
             self.assertNotIn(covered, names, "a skin control under a field is not read out")
+
+
+class WhatARecordingKeeps(MacroWindowCase):
+    """A recording keeps the keys as they went down and up: one press and one release for a
+    held key, however the X server repeats it, and no release of a key pressed before."""
+
+    A, B, D = 38, 56, 40  # X key codes of a PC keyboard
+    HOLD_S = 2  # long past the X server's auto-repeat delay
+
+    def lines(self, events):
+        return [self.app.name(line).split()[-1] for line in walk.children_of(walk.fresh(events))]
+
+    def wait_lines(self, events, expected, what):
+        self.app.wait_until(lambda: self.lines(events) == expected, 10,
+                            f"{what} (lines: {self.lines(events)})")
+        time.sleep(0.5)  # a stray line would come now
+        self.assertEqual(self.lines(events), expected)
+
+    def test_a_held_key_and_a_held_shift_record_one_press_and_one_release_each(self):
+        window = self.open_manager()
+        self.new_macro(window, "Held")
+        self.app.click("Start Recording", within=window)
+        self.app.find("Stop Recording", within=window)
+        events = self.app.find("Key sequence", "list", within=window)
+        keys_in_order(("down", "shift"), ("down", "a"))
+        time.sleep(self.HOLD_S)
+        keys_in_order(("up", "a"), ("up", "shift"))
+        self.wait_lines(events, ["L-SHIFT", "A", "A", "L-SHIFT"], "four lines for two held keys")
+        self.app.screenshot("held")
+        self.app.click("Stop Recording", within=window)
+        self.app.find("Start Recording", within=window)
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        self.assign_to_button_4("Held")
+        apply(self.app, "the held keys on the mouse", lambda s: s["buttons"][3] == {
+            "events": [{"key": 0x2C, "press": True}, {"key": 0x1F, "press": True},
+                       {"key": 0x1F, "press": False}, {"key": 0x2C, "press": False}]})
+
+    def tab_to(self, name, role, within):
+        target = self.app.find(name, role, within=within)
+        for _ in range(40):
+            if "focused" in self.app.states(target):
+                return target
+            self.app.key("Tab")
+        self.fail(f"Tab never reached {role} {name!r}")
+
+    def test_space_on_the_record_button_is_not_recorded(self):
+        window = self.open_manager()
+        self.new_macro(window, "Spaced")
+        self.tab_to("Start Recording", None, window)
+        self.app.key("space")
+        self.app.find("Stop Recording", within=window)
+        physical_keys((self.D, True), (self.D, False))
+        events = self.app.find("Key sequence", "list", within=window)
+        self.wait_lines(events, ["D", "D"], "only D recorded")
+
+    def test_enter_on_start_record_after_is_not_recorded(self):
+        window = self.open_manager()
+        self.new_macro(window, "Entered")
+        self.app.click("Start Recording", within=window)
+        self.app.find("Stop Recording", within=window)
+        physical_keys((self.A, True), (self.A, False))
+        events = self.app.find("Key sequence", "list", within=window)
+        self.wait_lines(events, ["A", "A"], "A recorded")
+        self.app.click("Stop Recording", within=window)
+        self.app.find("Start Recording", within=window)
+        self.app.click(walk.children_of(walk.fresh(events))[1], button=3)
+        item = self.app.find("Start Record after", "menu item")
+        for _ in range(10):
+            if self.app.states(item) & {"selected", "focused"}:
+                break
+            self.app.key("Down")
+        self.app.key("Return")
+        self.app.find("Stop Recording", within=window)
+        physical_keys((self.B, True), (self.B, False))
+        self.wait_lines(events, ["A", "A", "B", "B"], "B after the last line, and no Enter")
+
+    def test_inserting_at_the_line_limit_keeps_each_release_after_its_press(self):
+        window = self.open_manager()
+        self.new_macro(window, "Full")
+        delay = self.app.find("The delay time between the recording button", within=window)
+        self.app.click(delay)
+        self.app.wait_until(lambda: "checked" not in self.app.states(delay), 10, "delays off")
+        self.app.click("Start Recording", within=window)
+        self.app.find("Stop Recording", within=window)
+        physical_keys(*[(self.B, down) for _ in range(19) for down in (True, False)])
+        events = self.app.find("Key sequence", "list", within=window)
+        self.wait_lines(events, ["B"] * 38, "38 lines")
+        self.app.click("Stop Recording", within=window)
+        self.app.find("Start Recording", within=window)
+        self.app.click(walk.children_of(walk.fresh(events))[0], button=3)
+        self.app.click("Start Record before", "menu item")
+        self.app.find("Stop Recording", within=window)
+        keys_in_order(("down", "shift"), ("down", "a"))  # the 40th line ends the recording
+        self.app.find("Start Recording", within=window)
+        keys_in_order(("up", "a"), ("up", "shift"))
+        self.app.screenshot("full")
+        self.wait_lines(events, ["L-SHIFT", "L-SHIFT"] + ["B"] * 38,
+                        "Shift's release right after its press, A dropped")
+        self.app.click("OK", "push button", within=window)
+        wait_gone(self.app, window, "the manager to close")
+        self.assign_to_button_4("Full")
+        shift = [{"key": 0x2C, "press": True}, {"key": 0x2C, "press": False}]
+        b = [{"key": 0x32, "press": True}, {"key": 0x32, "press": False}]
+        apply(self.app, "the full macro on the mouse",
+              lambda s: s["buttons"][3] == {"events": shift + b * 19})

@@ -195,6 +195,8 @@ void EventListPanel::ReleaseHeldKeys(int limit) {
         for (HeldKey& other : held_) {
             other.Line -= other.Line > line ? 1 : 0;
         }
+        // Inserting: the releases go where the next recorded line would have, which moved up.
+        insertPosition_ -= insertPosition_ > line ? 1 : 0;
     }
     for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
         InsertLine(insertPosition_, it->Key, false);

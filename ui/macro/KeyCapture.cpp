@@ -47,7 +47,8 @@ bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
     if (!Wants || !OnKey || !Wants(watched)) {
         return false;
     }
-    return OnKey(MapKeyEvent(*static_cast<QKeyEvent*>(event)), event->type() == QEvent::KeyRelease);
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    return OnKey(MapKeyEvent(key), event->type() == QEvent::KeyRelease, key.isAutoRepeat());
 }
 
 }  // namespace vantrel

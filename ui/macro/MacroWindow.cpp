@@ -21,7 +21,6 @@ constexpr UiString kTitleStrings[] = {UiString::ComboKey, UiString::RepeatedClic
                                       UiString::RepeatedKey, UiString::MacroManager,
                                       UiString::MacroSelect};
 constexpr int kPlaceInset = 3;
-constexpr uint8_t kExtendedFlag = 0x01, kUpFlag = 0x80;
 
 }  // namespace
 
@@ -50,7 +49,6 @@ MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
       capture_(new KeyCapture(this)),
       parts_{editor_,     *view_,   *keyField_, *repeatField_, *nameEdit_,
              *macroList_, *events_, choice_,    messages,      skinDir_} {
-    setModal(true);
     nameEdit_->setMaxLength(static_cast<int>(ButtonSlot::kNameMaxUnits));
     StyleList(*macroList_);
     StyleList(*events_->List());
@@ -62,7 +60,7 @@ MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
                     return;
                 }
                 capture_->SetApplicationActive(state == Qt::ApplicationActive);
-                lastVirtualKey_ = lastFlags_ = -1;
+                heldKeys_.Clear();
             });
 }
 
@@ -97,11 +95,11 @@ void MacroWindow::ConnectParts() {
         }
     };
     capture_->Wants = [this](QObject* watched) { return CapturesKeysFor(watched); };
-    capture_->OnKey = [this](std::optional<VirtualKey> key, bool up) {
+    capture_->OnKey = [this](std::optional<VirtualKey> key, bool up, bool autoRepeat) {
         if (!key) {
             return Recording() || keyField_->isVisible();
         }
-        return OnHookedKey(key->Code, key->Extended, up);
+        return OnHookedKey(key->Code, key->Extended, up, autoRepeat);
     };
 }
 
@@ -158,6 +156,7 @@ QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, Slo
         view_->setFocus(Qt::OtherFocusReason);
     }
     skin_->RedrawAll();
+    setModal(true);
     showing_ = this;
     const auto result = exec() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected;
     showing_ = nullptr;
@@ -283,19 +282,16 @@ void MacroWindow::HandleClick(SkinControl& button) {
 void MacroWindow::SetCapture(bool on) {
     if (on != capture_->Wanted()) {
         capture_->SetWanted(on);
-        lastVirtualKey_ = lastFlags_ = -1;
+        heldKeys_.Clear();
     }
 }
 
-bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up) {
-    const int flags = (extended ? kExtendedFlag : 0) | (up ? kUpFlag : 0);
+bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat) {
     const bool keyField = keyField_->isVisible();
     const bool recording = Recording();
-    if (virtualKey == lastVirtualKey_ && flags == lastFlags_) {
-        return keyField || recording;  // auto-repeat of a held key
+    if (!heldKeys_.Accept(virtualKey, extended, up, autoRepeat)) {
+        return keyField || recording;  // a held key's repeat, or a release nobody saw pressed
     }
-    lastVirtualKey_ = virtualKey;
-    lastFlags_ = flags;
     const KeyLookup found = LookupVirtualKey(virtualKey, extended);
     if (found.Index != 0) {
         if (keyField && mode_ != SlotEditor::MacroManager) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/macro/HeldKeyFilter.h"
 #include "core/macro/MacroEditor.h"
 #include "core/macro/SlotReadBack.h"
 #include "skin/widgets/SkinView.h"
@@ -42,7 +43,7 @@ public:
 
     // A key from the keyboard capture: a Windows virtual key with its extended flag. True when
     // the key is swallowed.
-    bool OnHookedKey(int virtualKey, bool extended, bool up);
+    bool OnHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat = false);
     void SetRecording(bool on, bool apply) { manager_.SetRecording(on, apply); }
     bool Recording() const { return manager_.Recording(); }
 
@@ -101,8 +102,7 @@ private:
     // Indexed by SlotEditor.
     std::array<MacroPanel*, 5> panels_{&combination_, &repeatedClick_, &repeatedKey_, &manager_,
                                        &select_};
-    int lastVirtualKey_ = -1;
-    int lastFlags_ = -1;
+    HeldKeyFilter heldKeys_;
     static MacroWindow* showing_;
 };
 

@@ -240,6 +240,63 @@ TEST_F(MacroWindowTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
     EXPECT_FALSE(recorded.IsPress(3));
 }
 
+constexpr int kShift = 0xA0, kLines = 38;
+
+TEST_F(MacroWindowTest, InsertingAtTheLimitKeepsEachReleaseAfterItsPress) {
+    Open();
+    InMacroWindow([](MacroWindow& w) {
+        NameNewMacro(w, "Full");
+        Click(*w.ShownSkin(), control::kDelay);  // delays off: 40 lines
+        ASSERT_FALSE(w.ShownSkin()->FindButton(control::kDelay)->Checked);
+        Click(*w.ShownSkin(), control::kStartRecord);
+        for (int i = 0; i < kLines / 2; ++i) {
+            w.OnHookedKey('B', false, false);
+            w.OnHookedKey('B', false, true);
+        }
+        Click(*w.ShownSkin(), control::kStartRecord);
+        ASSERT_EQ(w.EventList()->count(), kLines);
+        w.EventList()->setCurrentRow(0);
+        w.PrepareEventMenu();
+        w.EventMenu().findChild<QAction*>("StartRecordBefore")->trigger();
+        w.OnHookedKey(kShift, false, false);
+        w.OnHookedKey('A', false, false);  // the 40th line: the recording stops
+        EXPECT_FALSE(w.Recording());
+        Click(*w.ShownSkin(), control::kOk);
+    });
+    Pick(4, "MacroManagement");
+    const ButtonFunction f = form->Bank().Current().Slot(4).Function();
+    ASSERT_EQ(f.EventCount(), 40);
+    // A's press has no room for its release and goes; Shift's release follows its press.
+    EXPECT_EQ(f.EventKey(0), 129);
+    EXPECT_TRUE(f.IsPress(0));
+    EXPECT_EQ(f.EventKey(1), 129);
+    EXPECT_FALSE(f.IsPress(1));
+    for (int e = 2; e < f.EventCount(); ++e) {
+        EXPECT_EQ(f.EventKey(e), 2) << "line " << e << " is one of the B lines";
+        EXPECT_EQ(f.IsPress(e), e % 2 == 0) << "line " << e;
+    }
+}
+
+TEST_F(MacroWindowTest, ARepeatedKeyOrALoneReleaseAddsNoLine) {
+    Open();
+    InMacroWindow([](MacroWindow& w) {
+        NameNewMacro(w, "Held");
+        Click(*w.ShownSkin(), control::kStartRecord);
+        w.OnHookedKey(' ', false, true);  // the Space that pressed the record button
+        for (int i = 0; i < 20; ++i) {    // held A as X11 delivers it
+            w.OnHookedKey('A', false, i % 2 == 1, i > 0);
+        }
+        w.OnHookedKey('A', false, true);
+        Click(*w.ShownSkin(), control::kStartRecord);
+        ASSERT_EQ(w.EventList()->count(), 2);
+        EXPECT_TRUE(w.EventList()->item(0)->text().endsWith("A"));
+        EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("A"));
+        Click(*w.ShownSkin(), control::kOk);
+    });
+    Pick(4, "MacroManagement");
+    EXPECT_EQ(form->Bank().Current().Slot(4).Function().EventCount(), 2);
+}
+
 TEST_F(MacroWindowTest, OkWithoutASelectedMacroSavesTheLibraryButChangesNothing) {
     Open();
     std::filesystem::remove(home / "config/macro.zef");
