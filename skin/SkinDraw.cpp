@@ -1,10 +1,9 @@
 // Drawing one control into the composed picture.
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
 
+#include "skin/CaptionLayout.h"
 #include "skin/Skin.h"
 #include "skin/SkinPicture.h"
 
@@ -13,8 +12,6 @@ namespace vantrel {
 namespace {
 
 constexpr int kNearWhite = 224;   // swatch: channels above this take the fill colour
-constexpr int kCaptionInset = 4;  // left and right aligned captions keep off the edge
-constexpr int kGaugeFontSize = 8;
 constexpr int kPointerInset = 2;  // the pointer stops short of the inner radius
 constexpr int kPointerShadowWidth = 4;
 constexpr int kPointerWidth = 2;
@@ -22,10 +19,6 @@ constexpr int kPercent = 100;
 
 QColor ToQColor(SkinColour c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
-QRect ToQRect(const SkinRect& r) {
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
 }  // namespace
@@ -211,53 +204,23 @@ void Skin::DrawCaption(SkinControl& button) {
         return;
     }
     QPainter painter(&Work);
-    QFont font = painter.font();
-    const QColor text = ToQColor(button.TextColour);
+    const CaptionLayout layout = LayOutCaption(button, painter.font(), &Work);
+    painter.setFont(layout.Font);
+    constexpr int kLineFlags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip;
     if (button.Kind == SkinControlKind::Gauge) {
-        font.setPointSize(kGaugeFontSize);
-        font.setBold(true);
-        painter.setFont(font);
-        const QRect r = ToQRect(button.MainArea.Rect);
-        const QString caption =
-            painter.fontMetrics().elidedText(button.Caption, Qt::ElideRight, r.width());
-        QRect box = painter.fontMetrics().boundingRect(caption) & QRect(QPoint(0, 0), r.size());
-        box.moveTo(r.left() + (r.width() - box.width()) / 2,
-                   r.top() + (r.height() - box.height()) / 2);
+        // An outline in the inverse colour keeps the figure readable on either part of the bar.
         painter.setPen(ToQColor(button.TextColour ^ kColourBits));
-        for (const QPoint offset : {QPoint(-1, -1), QPoint(-1, 1), QPoint(1, 1), QPoint(1, -1)}) {
-            painter.drawText(box.translated(offset) & r, Qt::AlignCenter | Qt::TextDontClip,
-                             caption);
-        }
-        painter.setPen(text);
-        painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, caption);
-        return;
-    }
-    font.setPointSize(button.FontSize > 0 ? button.FontSize : 1);
-    painter.setFont(font);
-    painter.setPen(text);
-    QRect r = ToQRect(button.Kind == SkinControlKind::Spin ? button.SpinAreas[0].Rect
-                                                           : button.CaptionRect);
-    int align = Qt::AlignHCenter;
-    if (button.Kind != SkinControlKind::Spin && button.Kind != SkinControlKind::Slider) {
-        if (button.Alignment == CaptionAlign::Left) {
-            align = Qt::AlignLeft;
-            r.setLeft(r.left() + kCaptionInset);
-        } else if (button.Alignment == CaptionAlign::Right) {
-            align = Qt::AlignRight;
-            r.setRight(r.right() - kCaptionInset);
-        }
-        if (button.WordWrap) {
-            const QRect measured = painter.fontMetrics().boundingRect(
-                QRect(r.left(), r.top(), r.width(), 0), align | Qt::TextWordWrap, button.Caption);
-            r.setTop(r.top() + (r.height() - measured.height()) / 2);
-            painter.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip,
-                             button.Caption);
-            return;
+        for (const QPointF offset :
+             {QPointF(-1, -1), QPointF(-1, 1), QPointF(1, 1), QPointF(1, -1)}) {
+            for (const CaptionLine& line : layout.Lines) {
+                painter.drawText(line.Box.translated(offset) & layout.Area, kLineFlags, line.Text);
+            }
         }
     }
-    const QString line =
-        painter.fontMetrics().elidedText(button.Caption, Qt::ElideRight, r.width());
-    painter.drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, line);
+    painter.setPen(ToQColor(button.TextColour));
+    for (const CaptionLine& line : layout.Lines) {
+        painter.drawText(line.Box, kLineFlags, line.Text);
+    }
 }
 
 void Skin::PaintSwatch(SkinControl& button) {
