@@ -26,22 +26,10 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Vantrel");
-    QApplication::setQuitOnLastWindowClosed(false);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const vantrel::CommandLine line = vantrel::ParseCommandLine(args);
-    if (!line.Error.empty() || line.Help) {
-        std::fputs(line.Error.empty() ? kUsage : (line.Error + "\n" + kUsage).c_str(),
-                   line.Help ? stdout : stderr);
-        return line.Help ? 0 : 2;
-    }
-    if (line.Version) {
-        std::printf("vantrel %s\n", VANTREL_VERSION);
-        return 0;
-    }
-    using namespace vantrel;
+namespace vantrel {
+
+// Everything after the command line: settings, the single instance, the window, the loop.
+int RunProgram(QApplication& app, const CommandLine& line) {
     const AppPaths paths =
         ResolveAppPaths(ExecutableDir(), line.Home, UserEnvironment::FromProcess());
     AppSettings settings;
@@ -89,4 +77,30 @@ int main(int argc, char** argv) {
     instance.OnCloseRequested = [&form] { form.ExitProgram(); };
     form.EnableDeviceEvents();
     return app.exec();
+}
+
+}  // namespace vantrel
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Vantrel");
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const vantrel::CommandLine line = vantrel::ParseCommandLine(args);
+    if (!line.Error.empty() || line.Help) {
+        std::fputs(line.Error.empty() ? kUsage : (line.Error + "\n" + kUsage).c_str(),
+                   line.Help ? stdout : stderr);
+        return line.Help ? 0 : 2;
+    }
+    if (line.Version) {
+        std::printf("vantrel %s\n", VANTREL_VERSION);
+        return 0;
+    }
+    // A start-up that cannot go on says why in one line; it never ends in an abort.
+    try {
+        return vantrel::RunProgram(app, line);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantrel: %s\n", e.what());
+        return 1;
+    }
 }

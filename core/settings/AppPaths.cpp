@@ -58,6 +58,9 @@ AppPaths ResolveAppPaths(const std::filesystem::path& exeDir,
     const bool portable = HoldsSkins(exeDir);
     paths.DataDir = portable ? exeDir : InstalledDataDir();
     if (home) {
+        if (home->empty()) {
+            throw StateDirError("--home needs a folder, not an empty name");
+        }
         paths.StateDir = std::filesystem::absolute(*home);
     } else if (portable && ::access(exeDir.c_str(), W_OK) == 0) {
         paths.StateDir = exeDir;
@@ -66,6 +69,14 @@ AppPaths ResolveAppPaths(const std::filesystem::path& exeDir,
     }
     std::error_code ec;
     std::filesystem::create_directories(paths.StateDir, ec);
+    std::error_code statusError;
+    if (!std::filesystem::is_directory(paths.StateDir, statusError)) {
+        throw StateDirError("cannot keep settings in \"" + paths.StateDir.string() + "\": " +
+                            (ec            ? ec
+                             : statusError ? statusError
+                                           : std::make_error_code(std::errc::not_a_directory))
+                                .message());
+    }
     return paths;
 }
 

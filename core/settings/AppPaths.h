@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "core/settings/Settings.h"
@@ -36,7 +37,13 @@ std::filesystem::path UserConfigHome(const UserEnvironment& env);
 std::filesystem::path ExecutableDir();
 std::filesystem::path InstalledDataDir();
 
-// Resolves both folders and creates the state dir when it does not exist yet.
+// A state folder that cannot be used: start-up stops with its message.
+class StateDirError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Resolves both folders and creates the state dir when it does not exist yet. Throws
+// StateDirError for an empty --home, or a state dir that is not a folder and cannot be made one.
 AppPaths ResolveAppPaths(const std::filesystem::path& exeDir,
                          const std::optional<std::filesystem::path>& home,
                          const UserEnvironment& env);
