@@ -109,19 +109,52 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
 
 }  // namespace
 
-bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+namespace {
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+// The target may be replaced: it is absent, or a file (or a link) the user may write. Root may
+// write anything, so for root a file without any write permission counts as protected.
+std::error_code CheckReplaceable(const std::filesystem::path& path) {
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) != 0) {
+        return {};
+    }
+    // A rename would put a regular file in place of a pipe or a device node (as root, even of
+    // /dev/null): only a file, or a link, is ever replaced.
+    if (!S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) {
+        return std::make_error_code(std::errc::not_supported);
+    }
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        return {};  // a dangling link: the rename replaces the link
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+        return LastError();
+    }
+    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    if (::geteuid() == 0 && (file.st_mode & kAnyWrite) == 0) {
+        return std::make_error_code(std::errc::permission_denied);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::size_t size,
+                     std::error_code& error) {
+    error.clear();
     if (path.filename().empty()) {
+        error = std::make_error_code(std::errc::is_a_directory);
         return false;  // a folder's name, or none: nothing to replace
     }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-    // A rename would put a regular file in place of a pipe or a device node (as root, even of
-    // /dev/null): only a file, or a link, is ever replaced.
-    struct stat target {};
-    if (::lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) &&
-        !S_ISLNK(target.st_mode)) {
+    if ((error = CheckReplaceable(path))) {
         return false;
     }
     RemoveStaleTemporaries(folder, path);
@@ -129,19 +162,37 @@ bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::s
         (folder / (TemporaryPrefix(path) + std::string(kTemporaryUniqueLength, 'X'))).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
+        error = LastError();
         return false;
     }
     // mkstemp creates the file 0600: keep the mode of the file being replaced, else an ordinary
     // user file's.
     struct stat existing {};
     ::fchmod(fd, ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode);
-    const bool written = WriteAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(pattern.c_str(), path.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
+    bool done = WriteAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    if (!done) {
+        error = LastError();
     }
-    return true;
+    if (::close(fd) != 0 && done) {
+        error = LastError();
+        done = false;
+    }
+    if (done && std::rename(pattern.c_str(), path.c_str()) != 0) {
+        error = LastError();
+        done = false;
+    }
+    if (!done) {
+        ::unlink(pattern.c_str());
+    }
+    return done;
+}
+
+std::string WriteFailureText(const std::filesystem::path& path, const std::error_code& error) {
+    std::string text = "cannot write \"" + path.string() + "\"";
+    if (error) {
+        text += ": " + error.message();
+    }
+    return text;
 }
 
 }  // namespace vantrel

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace vantrel {
@@ -20,12 +21,23 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
                                                   std::size_t maxBytes);
 
 // Writes a temporary file in the same folder, flushes it to disk and renames it over path.
-// Returns false (leaving any existing file untouched) when any step fails, and when path is
-// something other than a file or a link (a folder, a pipe, a device), which it never replaces.
-bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::size_t size);
+// Returns false (leaving any existing file untouched) when any step fails, when path is
+// something other than a file or a link (a folder, a pipe, a device), which it never replaces,
+// and when the file is one the user may not write (a read-only file in a writable folder is
+// kept, also for root). error says why.
+bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::size_t size,
+                     std::error_code& error);
+
+inline bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
+    std::error_code ignored;
+    return AtomicWriteFile(path, data, size, ignored);
+}
 
 inline bool AtomicWriteFile(const std::filesystem::path& path, std::string_view text) {
     return AtomicWriteFile(path, text.data(), text.size());
 }
+
+// "cannot write \"path\": reason", for messages.
+std::string WriteFailureText(const std::filesystem::path& path, const std::error_code& error);
 
 }  // namespace vantrel

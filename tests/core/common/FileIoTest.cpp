@@ -53,6 +53,31 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
     return names;
 }
 
+TEST(AtomicWriteFile, KeepsAReadOnlyFileAndSaysWhy) {
+    using std::filesystem::perms;
+    TempDir dir;
+    const std::filesystem::path file = dir / "Default2.pro";
+    test::WriteText(file, "kept");
+    // Read-only for everyone: root, who may write anything, still leaves it alone.
+    std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+    std::error_code error;
+    EXPECT_FALSE(AtomicWriteFile(file, "new", 3, error));
+    EXPECT_EQ(error, std::errc::permission_denied);
+    EXPECT_EQ(test::ReadText(file), "kept");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Default2.pro"}) << "no temporary";
+    EXPECT_EQ(WriteFailureText(file, error),
+              "cannot write \"" + file.string() + "\": " + error.message());
+}
+
+TEST(AtomicWriteFile, SaysWhyAMissingFolderFailed) {
+    TempDir dir;
+    std::error_code error;
+    EXPECT_FALSE(AtomicWriteFile(dir / "missing/a.ini", "x", 1, error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    ASSERT_TRUE(AtomicWriteFile(dir / "a.ini", "x", 1, error));
+    EXPECT_FALSE(error) << "a write that worked clears the error";
+}
+
 TEST(AtomicWriteFile, RemovesTheTemporariesOfKilledWritesOfTheSameFileOnly) {
     TempDir dir;
     test::WriteText(dir / ".a.ini.Ab12Cd", "a killed write");
