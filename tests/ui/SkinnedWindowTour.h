@@ -1,0 +1,150 @@
+#pragma once
+
+// Every skinned surface the program shows, in the language selected, each in every state that
+// changes its captions: the frame and the four pages (the CPI page with colours per level and
+// per profile, the button fields with every function of the catalogue), the message box with
+// each message the program asks, and the macro window in each of its modes.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <functional>
+#include <string>
+
+#include "core/buttons/ButtonFunctionTable.h"
+#include "core/i18n/ShellText.h"
+#include "support/ModalDriver.h"
+#include "ui/ControlNames.h"
+#include "ui/MainWindow.h"
+#include "ui/UiText.h"
+#include "ui/UserActions.h"
+
+namespace vantrel::test {
+
+// surface: which window and state, for messages; view: the view showing the skin.
+using SurfaceVisitor =
+    std::function<void(const std::string& surface, Skin& skin, const SkinView& view)>;
+
+inline const SkinView& ViewOf(const QWidget& window, const Skin& skin) {
+    for (const SkinView* view : window.findChildren<SkinView*>()) {
+        if (view->ShownSkin() == &skin) {
+            return *view;
+        }
+    }
+    throw std::logic_error("no view shows the skin");
+}
+
+class SkinnedWindowTour {
+public:
+    SkinnedWindowTour(MainWindow& form, SurfaceVisitor visit)
+        : form_(form), visit_(std::move(visit)) {}
+
+    void Run() {
+        MainWindowSurfaces();
+        MessageBoxes();
+        MacroWindows();
+    }
+
+private:
+    static constexpr const char* kPageNames[kPageCount] = {"Home page", "Button page",
+                                                           "Advanced page", "CPI page"};
+    static constexpr const char* kIndicator = "BreathLightFunc";
+
+    void Visit(const std::string& surface, Skin& skin, const QWidget& window) {
+        // Pages out of view keep no pictures; the measure needs them.
+        if (!skin.PicturesLoaded()) {
+            skin.LoadPictures();
+        }
+        visit_(surface, skin, ViewOf(window, skin));
+    }
+
+    void MainWindowSurfaces() {
+        Visit("frame", *form_.MainSkin(), form_);
+        for (int page = 0; page < kPageCount; ++page) {
+            Visit(kPageNames[page], *form_.PageSkin(page), form_);
+        }
+        // The CPI page names its colours by level or by profile.
+        Skin& cpi = *form_.PageSkin(kDpiPage);
+        Click(cpi, kIndicator);
+        Visit("CPI page, the other colour mode", cpi, form_);
+        Click(cpi, kIndicator);
+        ButtonFields();
+    }
+
+    void ButtonFields() {
+        MouseProfile& profile = form_.Bank().Current();
+        const MouseProfile kept = profile;
+        for (const CatalogueRow& row : ButtonFunctionTable()) {
+            for (int b = 0; b < kButtonCount; ++b) {
+                ButtonSlot slot = profile.Slot(b);
+                slot.SetFunction(row.Function);
+                profile.SetSlot(b, slot);
+            }
+            form_.Buttons()->RefreshButtonCaptions();
+            Visit("Button page, every field " + SlotCaption(profile.Slot(0)).toStdString(),
+                  *form_.PageSkin(kButtonPage), form_);
+        }
+        profile = kept;
+        form_.Buttons()->RefreshButtonCaptions();
+    }
+
+    void MessageBoxes() {
+        struct Message {
+            const char* Skin;
+            QString Text, Title, Detail;
+        };
+        const QString denied = QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedBody));
+        const Message messages[] = {
+            {kQuestionSkin, Ui(UiString::ResetMessage), Ui(UiString::ResetTitle),
+             Ui(UiString::ResetAdvice)},
+            {kQuestionSkin, Ui(UiString::ResetAllMessage), Ui(UiString::ResetAllTitle),
+             Ui(UiString::ResetAdvice)},
+            {kQuestionSkin, Ui(UiString::ConfirmDeleteMacro), {}, {}},
+            {kNoticeSkin, Ui(UiString::SelectMacroFirst), {}, {}},
+            {kNoticeSkin, Ui(UiString::ClickRule), {}, {}},
+            {kNoticeSkin,
+             denied.arg("/dev/hidraw12"),
+             QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedTitle)),
+             {}},
+        };
+        for (const Message& m : messages) {
+            auto answer = AnswerWhenShown(SkinMessageBox::Showing, [&](SkinMessageBox& box) {
+                Visit(std::string("message box ") + m.Skin + ": " + m.Text.toStdString(),
+                      *box.ShownSkin(), box);
+                box.reject();
+            });
+            form_.Messages().Ask(form_.Paths().DataDir / "skins", m.Skin, m.Text, m.Title,
+                                 m.Detail);
+        }
+    }
+
+    void MacroWindows() {
+        const SlotEditor modes[] = {SlotEditor::KeyCombination, SlotEditor::RepeatedClick,
+                                    SlotEditor::RepeatedKey, SlotEditor::MacroManager,
+                                    SlotEditor::MacroSelect};
+        for (const SlotEditor mode : modes) {
+            const std::string surface = std::string("macro window ") + EditorSkin(mode);
+            auto answer = AnswerWhenShown(MacroWindow::Showing, [&](MacroWindow& w) {
+                Visit(surface, *w.ShownSkin(), w);
+                // The choices and the recording state each bring their own captions.
+                for (QAction* choice : w.ChoiceMenu().actions()) {
+                    choice->trigger();
+                    Visit(surface + ", " + choice->text().toStdString(), *w.ShownSkin(), w);
+                }
+                if (mode == SlotEditor::MacroManager) {
+                    w.SetRecording(true, false);
+                    Visit(surface + ", recording", *w.ShownSkin(), w);
+                    w.SetRecording(false, false);
+                }
+                w.reject();
+            });
+            ButtonSlot slot = form_.Bank().Current().Slot(0);
+            form_.Buttons()->RunEditor(mode, EditorSkin(mode), slot);
+        }
+    }
+
+    MainWindow& form_;
+    SurfaceVisitor visit_;
+};
+
+}  // namespace vantrel::test
