@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
 
@@ -16,6 +17,8 @@
 #include "ui/ControlNames.h"
 
 namespace vantrel {
+
+Q_LOGGING_CATEGORY(lcMainWindow, "vantrel.ui.mainwindow", QtWarningMsg)
 
 namespace {
 
@@ -284,7 +287,12 @@ void MainWindow::ShowMainWindow(bool show, bool force) {
         if (show) {
             showNormal();
             raise();
-            activateWindow();
+            // A window waiting for an answer keeps the front and the focus.
+            QWidget* front = QApplication::activeModalWidget();
+            if (front != nullptr) {
+                front->raise();
+            }
+            (front != nullptr ? front : this)->activateWindow();
         }
     }
     ReleaseAllSkins();
@@ -425,11 +433,23 @@ void MainWindow::ExitProgram() {
     close();
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
-    if (macroWindow_ != nullptr) {
-        macroWindow_->close();
+void MainWindow::CloseModalWindows() {
+    // Top first. Closing answers each as its Cancel; their loops return once this close is
+    // through, and an Exit then ends the program from the outermost loop.
+    QWidget* closed = nullptr;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == closed) {
+            qCWarning(lcMainWindow) << "a modal window refused to close:" << modal->windowTitle();
+            break;
+        }
+        closed = modal;
+        qCDebug(lcMainWindow) << "closing the modal window" << modal->windowTitle();
+        modal->close();
     }
-    messageBox_->close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    CloseModalWindows();
     if (!quitRequested_) {
         hide();
         event->ignore();

@@ -99,6 +99,7 @@ private:
     void UpdateBatteryNotices();
     void HandleFrameControl(SkinControl& button);
     void ReleaseAllSkins();
+    void CloseModalWindows();
     void SetUiEnabled(bool enabled);
     // Only the frame and the page in view hold pictures, and only while the window is shown.
     void LoadShownPictures();

@@ -1,5 +1,7 @@
 #include "ui/dialogs/SkinMessageBox.h"
 
+#include <QWindow>
+
 #include "core/i18n/LanguageTable.h"
 #include "ui/UiText.h"
 
@@ -40,14 +42,24 @@ std::unique_ptr<Skin> BuildWindowSkin(QWidget& window, SkinView& view,
     return skin;
 }
 
+void MakeModalToMainWindow(QDialog& window, QWidget* mainWindow) {
+    window.setWindowModality(Qt::WindowModal);
+    if (mainWindow == nullptr) {
+        return;
+    }
+    // A main window never shown has no native window yet; without it as the transient parent
+    // the modal window would block nothing, and the main window could open a second one.
+    mainWindow->winId();
+    window.winId();
+    window.windowHandle()->setTransientParent(mainWindow->windowHandle());
+}
+
 SkinMessageBox* SkinMessageBox::showing_ = nullptr;
 
 SkinMessageBox::SkinMessageBox(QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint),
       mainWindow_(mainWindow),
-      view_(new SkinView(this)) {
-    setModal(true);
-}
+      view_(new SkinView(this)) {}
 
 SkinMessageBox::~SkinMessageBox() {
     skin_.reset();
@@ -100,6 +112,7 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
             view_->SetFocusedControl(button);
         }
     }
+    MakeModalToMainWindow(*this, mainWindow_);
     showing_ = this;
     const auto result = exec() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected;
     showing_ = nullptr;

@@ -22,6 +22,10 @@ std::unique_ptr<Skin> BuildWindowSkin(QWidget& window, SkinView& view,
                                       const std::string& file, SkinEventHandler handler,
                                       const QWidget* mainWindow, bool useStartPosition);
 
+// Makes window modal to the main window alone, just before it is shown. Modal to the whole
+// program it would also block the tray icon, a window of its own on X11, and with it Exit.
+void MakeModalToMainWindow(QDialog& window, QWidget* mainWindow);
+
 // The message box's two skins: a question with OK and Cancel, and a notice with OK only.
 inline constexpr const char* kQuestionSkin = "skin_message.ini";
 inline constexpr const char* kNoticeSkin = "skin_message_hint.ini";

@@ -156,7 +156,7 @@ QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, Slo
         view_->setFocus(Qt::OtherFocusReason);
     }
     skin_->RedrawAll();
-    setModal(true);
+    MakeModalToMainWindow(*this, mainWindow_);
     showing_ = this;
     const auto result = exec() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected;
     showing_ = nullptr;
