@@ -23,19 +23,27 @@ void ReturnFromDialog(QWidget& window) {
 }  // namespace
 
 std::optional<QColor> ChooseColourOver(QWidget& window, QColor initial) {
-    const QColor chosen = QColorDialog::getColor(initial, &window);
+    QColorDialog dialog(initial, &window);
+    // Not Qt's static getters: theirs are modal to the whole program, tray icon and Exit included.
+    dialog.setWindowModality(Qt::WindowModal);
+    const bool chosen = dialog.exec() == QDialog::Accepted && dialog.selectedColor().isValid();
     ReturnFromDialog(window);
-    return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+    return chosen ? std::optional<QColor>(dialog.selectedColor()) : std::nullopt;
 }
 
 QString ChooseProfileFileOver(QWidget& window, const std::filesystem::path& folder, bool save) {
-    const QString start = QString::fromStdString(folder.string());
-    const QString file =
-        save ? QFileDialog::getSaveFileName(&window, QString(), start, kProfileFilter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite)
-             : QFileDialog::getOpenFileName(&window, QString(), start, kProfileFilter);
+    QFileDialog dialog(&window, QString(), QString::fromStdString(folder.string()), kProfileFilter);
+    dialog.setWindowModality(Qt::WindowModal);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     ReturnFromDialog(window);
-    return file;
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 }  // namespace vantrel

@@ -1,6 +1,7 @@
 """Exit from the tray menu while a window of the program waits for an answer: the macro manager,
-a message box over the main window, a notice over the macro manager. The open window is left as
-its Cancel leaves it, nothing it held is saved, and the program ends as after any other Exit."""
+a message box over the main window, a notice over the macro manager, the file dialog. The open
+window is left as its Cancel leaves it, nothing it held is saved, and the program ends as after
+any other Exit."""
 
 import hashlib
 import time
@@ -87,3 +88,14 @@ class ExitWhileAWindowIsOpen(walk.WalkTestCase):
         self.app.find(SELECT_FIRST, "label", within=notice)
         self.exit_from_the_tray()
         self.assertEqual(digests(self.app.home), before, "the library as it was saved")
+
+    def test_exit_cancels_the_file_dialog_and_writes_no_file(self):
+        before = digests(self.app.home)
+        target = self.app.work / "not-saved.pro"
+        self.app.click("Save Profile", "push button")
+        dialog = self.app.modal("Save As")
+        self.app.click(self.app.find("File name:", "text", within=dialog))
+        self.app.type(str(target))  # typed, not confirmed
+        self.exit_from_the_tray()
+        self.assertFalse(target.exists(), "nothing was exported")
+        self.assertEqual(digests(self.app.home), before)
