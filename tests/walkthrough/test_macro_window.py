@@ -361,12 +361,20 @@ class WhatARecordingKeeps(MacroWindowCase):
         self.app.wait_until(lambda: "checked" not in self.app.states(delay), 10, "delays off")
         self.app.click("Start Recording", within=window)
         self.app.find("Stop Recording", within=window)
-        physical_keys(*[(self.B, down) for _ in range(19) for down in (True, False)])
+        for _ in range(19):  # typed by hand: the X server stamps each event apart
+            physical_keys((self.B, True))
+            time.sleep(0.03)
+            physical_keys((self.B, False))
+            time.sleep(0.03)
         events = self.app.find("Key sequence", "list", within=window)
         self.wait_lines(events, ["B"] * 38, "38 lines")
         self.app.click("Stop Recording", within=window)
         self.app.find("Start Recording", within=window)
-        self.app.click(walk.children_of(walk.fresh(events))[0], button=3)
+        self.app.click(walk.children_of(walk.fresh(events))[-1])
+        self.app.key("Home")  # back to the first line, scrolled out of view by the recording
+        first = walk.children_of(walk.fresh(events))[0]
+        self.app.wait_until(lambda: "selected" in self.app.states(first), 10, "line 1 chosen")
+        self.app.click(first, button=3)
         self.app.click("Start Record before", "menu item")
         self.app.find("Stop Recording", within=window)
         keys_in_order(("down", "shift"), ("down", "a"))  # the 40th line ends the recording

@@ -48,7 +48,8 @@ bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto& key = *static_cast<QKeyEvent*>(event);
-    return OnKey(MapKeyEvent(key), event->type() == QEvent::KeyRelease, key.isAutoRepeat());
+    return OnKey(MapKeyEvent(key), event->type() == QEvent::KeyRelease, key.isAutoRepeat(),
+                 key.timestamp());
 }
 
 }  // namespace vantrel

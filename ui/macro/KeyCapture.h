@@ -24,8 +24,10 @@ public:
     // Whether a key event is one to take; the others go on as usual.
     std::function<bool(QObject* watched)> Wants;
     // A key taken: its virtual key, or nothing where no key of ours matches; autoRepeat where
-    // the platform marks the event as a held key's repeat. True swallows it.
-    std::function<bool(std::optional<VirtualKey> key, bool up, bool autoRepeat)> OnKey;
+    // the platform marks the event as a held key's repeat; the platform's time stamp. True
+    // swallows it.
+    std::function<bool(std::optional<VirtualKey> key, bool up, bool autoRepeat, uint64_t timeMs)>
+        OnKey;
 
     void SetWanted(bool on);
     bool Wanted() const { return wanted_; }

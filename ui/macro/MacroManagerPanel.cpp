@@ -68,7 +68,10 @@ void MacroManagerPanel::ToggleRecording() {
         }
         return;
     }
-    parts_.Events.SetInsertPosition(-1);
+    // Keys still held when it stops get their releases where the recording inserted.
+    if (!recording_) {
+        parts_.Events.SetInsertPosition(-1);
+    }
     SetRecording(!recording_, true);
 }
 

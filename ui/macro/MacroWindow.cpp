@@ -21,6 +21,8 @@ constexpr UiString kTitleStrings[] = {UiString::ComboKey, UiString::RepeatedClic
                                       UiString::RepeatedKey, UiString::MacroManager,
                                       UiString::MacroSelect};
 constexpr int kPlaceInset = 3;
+// Long enough for a repeat's press to arrive after its release, short enough to go unseen.
+constexpr int kReleaseWaitMs = 50;
 
 }  // namespace
 
@@ -95,12 +97,21 @@ void MacroWindow::ConnectParts() {
         }
     };
     capture_->Wants = [this](QObject* watched) { return CapturesKeysFor(watched); };
-    capture_->OnKey = [this](std::optional<VirtualKey> key, bool up, bool autoRepeat) {
+    capture_->OnKey = [this](std::optional<VirtualKey> key, bool up, bool autoRepeat,
+                             uint64_t timeMs) {
         if (!key) {
             return Recording() || keyField_->isVisible();
         }
-        return OnHookedKey(key->Code, key->Extended, up, autoRepeat);
+        return OnHookedKey(key->Code, key->Extended, up, autoRepeat, timeMs);
     };
+    // A release held back to see whether a repeat's press follows: none came, so it was one.
+    releaseTimer_.setSingleShot(true);
+    releaseTimer_.setInterval(kReleaseWaitMs);
+    connect(&releaseTimer_, &QTimer::timeout, this, [this] {
+        if (const auto released = heldKeys_.Flush()) {
+            HandleKey(*released);
+        }
+    });
 }
 
 MacroWindow::~MacroWindow() {
@@ -286,24 +297,33 @@ void MacroWindow::SetCapture(bool on) {
     }
 }
 
-bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat) {
+bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat,
+                              uint64_t timeMs) {
     const bool keyField = keyField_->isVisible();
     const bool recording = Recording();
-    if (!heldKeys_.Accept(virtualKey, extended, up, autoRepeat)) {
-        return keyField || recording;  // a held key's repeat, or a release nobody saw pressed
+    // Repeats of a held key, and releases nobody saw pressed, are swallowed but change nothing.
+    for (const KeyEvent& key : heldKeys_.Take({virtualKey, extended, up, autoRepeat, timeMs})) {
+        HandleKey(key);
     }
-    const KeyLookup found = LookupVirtualKey(virtualKey, extended);
-    if (found.Index != 0) {
-        if (keyField && mode_ != SlotEditor::MacroManager) {
-            if (!up) {
-                keyField_->setText(ToQString(found.Name));
-                parts_.CapturedKey = found.Index;
-            }
-        } else if (recording) {
-            manager_.AddEventLine(found.Index, !up);
-        }
+    if (heldKeys_.HasPending()) {
+        releaseTimer_.start();
     }
     return keyField || recording;
+}
+
+void MacroWindow::HandleKey(const KeyEvent& key) {
+    const KeyLookup found = LookupVirtualKey(key.VirtualKey, key.Extended);
+    if (found.Index == 0) {
+        return;
+    }
+    if (keyField_->isVisible() && mode_ != SlotEditor::MacroManager) {
+        if (!key.Up) {
+            keyField_->setText(ToQString(found.Name));
+            parts_.CapturedKey = found.Index;
+        }
+    } else if (Recording()) {
+        manager_.AddEventLine(found.Index, !key.Up);
+    }
 }
 
 bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -43,7 +44,8 @@ public:
 
     // A key from the keyboard capture: a Windows virtual key with its extended flag. True when
     // the key is swallowed.
-    bool OnHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat = false);
+    bool OnHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat = false,
+                     uint64_t timeMs = 0);
     void SetRecording(bool on, bool apply) { manager_.SetRecording(on, apply); }
     bool Recording() const { return manager_.Recording(); }
 
@@ -68,6 +70,8 @@ private:
     void ConnectParts();
     MacroPanel& Panel();
     void HandleClick(SkinControl& button);
+    // A key the filter passed: the key field shows it, or a recording adds its line.
+    void HandleKey(const KeyEvent& key);
     void Place(QWidget* widget, const std::string& control);
     void LoadLibrary();
     void ShowSlot(bool full);
@@ -103,6 +107,7 @@ private:
     std::array<MacroPanel*, 5> panels_{&combination_, &repeatedClick_, &repeatedKey_, &manager_,
                                        &select_};
     HeldKeyFilter heldKeys_;
+    QTimer releaseTimer_;
     static MacroWindow* showing_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/macro/MacroEditor.h"
 #include "core/macro/MacroLibrary.h"
 #include "core/profile/DefaultProfiles.h"
+#include "support/EventLoop.h"
 #include "support/ModalDriver.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindowFixture.h"
@@ -241,6 +242,7 @@ TEST_F(MacroWindowTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
 }
 
 constexpr int kShift = 0xA0, kLines = 38;
+constexpr uint64_t kTypingGapMs = 100, kRepeatEveryMs = 40;
 
 TEST_F(MacroWindowTest, InsertingAtTheLimitKeepsEachReleaseAfterItsPress) {
     Open();
@@ -249,9 +251,9 @@ TEST_F(MacroWindowTest, InsertingAtTheLimitKeepsEachReleaseAfterItsPress) {
         Click(*w.ShownSkin(), control::kDelay);  // delays off: 40 lines
         ASSERT_FALSE(w.ShownSkin()->FindButton(control::kDelay)->Checked);
         Click(*w.ShownSkin(), control::kStartRecord);
-        for (int i = 0; i < kLines / 2; ++i) {
-            w.OnHookedKey('B', false, false);
-            w.OnHookedKey('B', false, true);
+        for (uint64_t i = 0; i < kLines / 2; ++i) {  // typed, a tenth of a second apart
+            w.OnHookedKey('B', false, false, false, i * kTypingGapMs);
+            w.OnHookedKey('B', false, true, false, i * kTypingGapMs + kTypingGapMs / 2);
         }
         Click(*w.ShownSkin(), control::kStartRecord);
         ASSERT_EQ(w.EventList()->count(), kLines);
@@ -283,10 +285,17 @@ TEST_F(MacroWindowTest, ARepeatedKeyOrALoneReleaseAddsNoLine) {
         NameNewMacro(w, "Held");
         Click(*w.ShownSkin(), control::kStartRecord);
         w.OnHookedKey(' ', false, true);  // the Space that pressed the record button
-        for (int i = 0; i < 20; ++i) {    // held A as X11 delivers it
-            w.OnHookedKey('A', false, i % 2 == 1, i > 0);
+        // A held as X11 delivers it: release/press pairs with one time stamp each, flagged as
+        // repeats or, when the press comes late, not.
+        w.OnHookedKey('A', false, false, false, 0);
+        for (uint64_t r = 1; r <= 20; ++r) {
+            const bool flagged = r % 2 == 0;
+            w.OnHookedKey('A', false, true, flagged, r * kRepeatEveryMs);
+            w.OnHookedKey('A', false, false, flagged, r * kRepeatEveryMs);
         }
-        w.OnHookedKey('A', false, true);
+        w.OnHookedKey('A', false, true, false, 21 * kRepeatEveryMs);
+        test::Pump(static_cast<int>(kTypingGapMs));  // no press follows: the release is one
+        ASSERT_EQ(w.EventList()->count(), 2);
         Click(*w.ShownSkin(), control::kStartRecord);
         ASSERT_EQ(w.EventList()->count(), 2);
         EXPECT_TRUE(w.EventList()->item(0)->text().endsWith("A"));
