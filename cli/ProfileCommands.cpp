@@ -83,10 +83,13 @@ void ImportCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
         throw CommandError("cannot read \"" + file.string() + "\"");
     }
     s.Store.SelectProfile(number - 1);
-    if (!s.Store.ImportProfile(file)) {
-        throw CommandError("\"" + file.string() +
-                           "\" is not a valid profile (a profile file is 1673 bytes with a "
-                           "matching checksum); nothing was changed");
+    const ImportResult imported = s.Store.ImportProfile(file);
+    if (!imported) {
+        const std::string why = imported.Refused
+                                    ? DescribeFieldProblem(*imported.Refused)
+                                    : "a profile file is 1673 bytes with a matching checksum";
+        throw CommandError("\"" + file.string() + "\" is not a valid profile (" + why +
+                           "); nothing was changed");
     }
     if (!s.Store.SaveProfiles(number - 1)) {
         throw CommandError("cannot write \"" + s.Store.ProfilePath(number - 1).string() + "\"");

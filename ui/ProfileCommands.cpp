@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/i18n/ShellText.h"
 #include "core/profile/DefaultProfiles.h"
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
@@ -47,9 +48,29 @@ void ProfileCommands::Apply() {
 
 void ProfileCommands::LoadProfileFile() {
     const QString file = ChooseFile(false);
-    if (!file.isEmpty() && store_.ImportProfile(file.toStdString())) {
-        RefreshPages();
+    if (file.isEmpty()) {
+        return;
     }
+    const ImportResult imported = store_.ImportProfile(file.toStdString());
+    if (imported) {
+        RefreshPages();
+    } else if (imported.Refused) {
+        // A file that is no profile stays unmentioned; one with a bad value says which.
+        TellRefused(*imported.Refused);
+    }
+}
+
+// The detail is the field as the record names it, its value and what it may hold: the same in
+// every language.
+void ProfileCommands::TellRefused(const FieldProblem& problem) {
+    const QString detail = QString("%1 = %2 (%3)")
+                               .arg(QString::fromStdString(problem.Field))
+                               .arg(problem.Value)
+                               .arg(QString::fromStdString(problem.Allowed));
+    messages_.Ask(skinDir_, kNoticeSkin,
+                  QString::fromUtf8(GetShellText(ShellText::ProfileRefusedBody)),
+                  QString::fromUtf8(GetShellText(ShellText::ProfileRefusedTitle)), detail);
+    ReleaseSkins();
 }
 
 void ProfileCommands::SaveProfileFile() {

@@ -38,6 +38,7 @@ private:
     void LoadProfileFile();
     void SaveProfileFile();
     void ConfirmReset(bool all);
+    void TellRefused(const FieldProblem& problem);
 
     ProfileStore& store_;
     ProfileBank& bank_;

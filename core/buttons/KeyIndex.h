@@ -35,6 +35,8 @@ constexpr KeyIndex kMouseRight = 136;
 constexpr KeyIndex kMouseMiddle = 137;
 constexpr KeyIndex kMouseBackward = 138;
 constexpr KeyIndex kMouseForward = 139;
+// The mouse has a position for every index below this one, including a few that name no key.
+constexpr int kIndexCount = 142;
 
 constexpr KeyIndex Letter(char upper) {
     return static_cast<KeyIndex>(kLetterA + (upper - 'A'));

@@ -17,6 +17,8 @@ enum class ShellText {
     BatteryCriticalBody,
     ReceiverDeniedTitle,
     ReceiverDeniedBody,
+    ProfileRefusedTitle,
+    ProfileRefusedBody,
     Count
 };
 

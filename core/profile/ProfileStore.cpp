@@ -116,13 +116,16 @@ bool ProfileStore::ExportProfile(const std::filesystem::path& path) {
     return AtomicWriteFile(path, record.Bytes().data(), kProfileSize);
 }
 
-bool ProfileStore::ImportProfile(const std::filesystem::path& path) {
+ImportResult ProfileStore::ImportProfile(const std::filesystem::path& path) {
     const auto record = ParseProfileFile(path);
     if (!record) {
-        return false;
+        return {};
+    }
+    if (auto problem = CheckProfile(*record)) {
+        return {false, std::move(problem)};
     }
     bank_.Current() = *record;
-    return true;
+    return {true, std::nullopt};
 }
 
 void ProfileStore::SelectProfile(int index) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/profile/ProfileBank.h"
+#include "core/profile/ProfileCheck.h"
 #include "core/settings/Settings.h"
 
 namespace vantrel {
@@ -17,6 +18,14 @@ namespace vantrel {
 // What loading found: a valid file, no file (the factory profile was written), or a damaged
 // one (kept aside, then replaced by the factory profile).
 enum class ProfileFileState { NotLoaded, Valid, Created, Repaired };
+
+// How an import ended. Refused names the field when the file was a profile whose values the
+// mouse or the desktop would not take; a file that is no profile at all leaves it empty.
+struct ImportResult {
+    bool Imported = false;
+    std::optional<FieldProblem> Refused;
+    explicit operator bool() const { return Imported; }
+};
 
 // The record held by a file's bytes when it is a valid profile: exactly 1673 bytes whose stored
 // checksum matches.
@@ -47,8 +56,9 @@ public:
     bool WriteFailed(int index) const { return writeFailed_.at(index); }
 
     bool ExportProfile(const std::filesystem::path& path);
-    // True when the file was a valid profile and has replaced the current one (not yet saved).
-    bool ImportProfile(const std::filesystem::path& path);
+    // Imported when the file was a valid profile with every field in range and has replaced the
+    // current one (not yet saved); otherwise nothing changes.
+    ImportResult ImportProfile(const std::filesystem::path& path);
     // Makes the profile current; nothing is saved or sent.
     void SelectProfile(int index);
 

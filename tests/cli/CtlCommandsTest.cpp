@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/buttons/ButtonFunctionTable.h"
@@ -76,6 +77,49 @@ TEST_F(CtlTest, ImportRejectsAnInvalidFileAndChangesNothing) {
     EXPECT_NE(err.find("cannot read"), std::string::npos) << err;
     EXPECT_EQ(test::ReadBytes(Pro(2)), before);
 }
+
+// A profile file with a matching checksum and one field nobody takes.
+struct OutOfRangeFile {
+    const char* Name;
+    std::function<void(MouseProfile&)> Make;
+    const char* Message;
+};
+
+void PrintTo(const OutOfRangeFile& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class CtlImportRefuses : public CtlTest, public ::testing::WithParamInterface<OutOfRangeFile> {};
+
+TEST_P(CtlImportRefuses, NamingTheFieldAndItsValue) {
+    ASSERT_EQ(Run({"profiles"}), kCtlOk);
+    const auto before = test::ReadBytes(Pro(2));
+    MouseProfile odd = DefaultProfile(3);
+    GetParam().Make(odd);
+    odd.StoreChecksum();
+    test::WriteBytes(home / "odd.pro", {odd.Bytes().begin(), odd.Bytes().end()});
+
+    EXPECT_EQ(Run({"import", (home / "odd.pro").string(), "2"}), kCtlFailed) << out;
+    EXPECT_NE(err.find("is not a valid profile"), std::string::npos) << err;
+    EXPECT_NE(err.find(GetParam().Message), std::string::npos) << err;
+    EXPECT_EQ(test::ReadBytes(Pro(2)), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, CtlImportRefuses,
+    ::testing::Values(OutOfRangeFile{"DoubleClick",
+                                     [](MouseProfile& p) { p.SetDoubleClickTime(-50); },
+                                     "DoubleClickTime is -50, allowed 200..900"},
+                      OutOfRangeFile{"Rate", [](MouseProfile& p) { p.SetReportRate(3); },
+                                     "ReportRate is 3, allowed 1, 2, 4, 8"},
+                      OutOfRangeFile{"CpiStep",
+                                     [](MouseProfile& p) {
+                                         CpiLevel level = p.Cpi(4);
+                                         level.Step = 9;
+                                         p.SetCpi(4, level);
+                                     },
+                                     "CpiLevels[4].Step is 9, allowed 0..5"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CtlTest, ResetRestoresOneOrAllProfiles) {
     ASSERT_EQ(Run({"profiles"}), kCtlOk);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "core/i18n/ShellText.h"
 #include "core/profile/DefaultProfiles.h"
 #include "device/DeviceProtocol.h"
 #include "support/EventLoop.h"
@@ -195,6 +196,30 @@ TEST_F(MainWindowTest, LoadAndSaveUseTheChosenFile) {
     form->ChooseProfileFile = [](bool) { return QString(); };
     Click(*form->MainSkin(), control::kLoadProfile);  // cancelled: nothing
     EXPECT_EQ(form->Bank().Current().Name(), u"Default1");
+}
+
+TEST_F(MainWindowTest, LoadingAValueNobodyTakesNamesItAndKeepsTheProfile) {
+    Open();
+    MouseProfile odd = DefaultProfile(2);
+    odd.SetName(u"Odd");
+    odd.SetDoubleClickTime(-50);
+    odd.StoreChecksum();
+    test::WriteBytes(home / "odd.pro", {odd.Bytes().begin(), odd.Bytes().end()});
+    form->ChooseProfileFile = [&](bool) {
+        return QString::fromStdString((home / "odd.pro").string());
+    };
+    QString title, message, detail;
+    const auto notice = test::AnswerWhenShown(SkinMessageBox::Showing, [&](SkinMessageBox& box) {
+        title = box.windowTitle();
+        message = box.ShownSkin()->FindButton("Caption Message")->Caption;
+        detail = box.ShownSkin()->FindButton("Caption Message1")->Caption;
+        Click(*box.ShownSkin(), "BUTTON_OK1");
+    });
+    Click(*form->MainSkin(), control::kLoadProfile);
+    EXPECT_EQ(title, QString::fromUtf8(GetShellText(ShellText::ProfileRefusedTitle)));
+    EXPECT_EQ(message, QString::fromUtf8(GetShellText(ShellText::ProfileRefusedBody)));
+    EXPECT_EQ(detail, "DoubleClickTime = -50 (200..900)");
+    EXPECT_EQ(form->Bank().Current(), DefaultProfile(0));
 }
 
 TEST_F(MainWindowTest, PageTabsBringTheirPageToTheFront) {

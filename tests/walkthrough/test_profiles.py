@@ -12,6 +12,9 @@ import walk
 from steps import apply, ctl, description, wait_gone
 
 PROFILE_BYTES = 1673
+DOUBLE_CLICK_AT = 1657  # signed 32-bit milliseconds
+CHECKSUM_AT = 1671
+CHECKSUM_SEED = 0x3851
 
 
 def files_state(home):
@@ -96,6 +99,31 @@ class SavingAndLoading(ProfileCase):
         self.assertEqual(files_state(self.app.home), before, "loading alone saves nothing")
         apply(self.app, "the loaded profile on the mouse", lambda s: "events" in s["buttons"][3])
         self.assertRegex(ctl(self.app, "show", "1"), r"Btn4\s+Copy")
+
+    def test_load_refuses_a_file_with_a_value_nobody_takes_and_names_it(self):
+        other = Path(tempfile.mkdtemp(dir=self.app.work))
+        source = other / "odd.pro"
+        program = Path(self.app.vantrel).with_name("vantrel-ctl")
+        for args in (("set", "1", "button", "4", "Copy"), ("export", "1", source)):
+            subprocess.run([program, "--home", other, *map(str, args)], check=True,
+                           capture_output=True)
+        record = bytearray(source.read_bytes())
+        record[DOUBLE_CLICK_AT:DOUBLE_CLICK_AT + 4] = (-50).to_bytes(4, "little", signed=True)
+        checksum = (CHECKSUM_SEED + sum(record[:CHECKSUM_AT])) & 0xFFFF
+        record[CHECKSUM_AT:] = checksum.to_bytes(2, "little")
+        source.write_bytes(bytes(record))
+        before = files_state(self.app.home)
+        self.app.click("Load Profile", "push button")
+        self.choose_file("Open", source)
+        box = self.app.modal("Profile not loaded")
+        self.app.screenshot("profile-not-loaded")
+        self.assertTrue(any("DoubleClickTime = -50" in self.app.name(obj)
+                            for obj in self.app.find_all(within=box)),
+                        "the notice names the field and its value")
+        self.app.click("OK", "push button", within=box)
+        wait_gone(self.app, box, "the notice to close")
+        self.assertEqual(self.button_caption(4), "Backward", "the profile shown is unchanged")
+        self.assertEqual(files_state(self.app.home), before)
 
 
 class ResettingProfiles(ProfileCase):

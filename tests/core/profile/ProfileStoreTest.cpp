@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/common/IniFile.h"
 #include "core/profile/DefaultProfiles.h"
 #include "support/TempDir.h"
@@ -199,6 +201,64 @@ TEST_F(ProfileStoreTest, ImportAcceptsOnlyValidFilesAndTakesTheirName) {
     EXPECT_EQ(bank.Profiles[2].Name(), u"Shooter");
     EXPECT_EQ(bank.Profiles[2].ReportRate(), 1);
     EXPECT_EQ(ParseProfileFile(Pro(2))->Name(), u"Default3") << "an import is not saved";
+}
+
+struct RefusedImport {
+    const char* Name;
+    std::function<void(MouseProfile&)> Make;
+    const char* Field;
+    int64_t Value;
+};
+
+void PrintTo(const RefusedImport& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class ProfileStoreRefusesImport : public ProfileStoreTest,
+                                  public ::testing::WithParamInterface<RefusedImport> {};
+
+TEST_P(ProfileStoreRefusesImport, WithAMatchingChecksumButAFieldOutOfRange) {
+    store.LoadProfiles(-1);
+    store.SelectProfile(1);
+    MouseProfile p = DefaultProfile(4);
+    p.SetName(u"Odd");
+    GetParam().Make(p);
+    p.StoreChecksum();
+    test::WriteBytes(dir / "odd.pro", FileBytes(p));
+
+    const ImportResult result = store.ImportProfile(dir / "odd.pro");
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(result.Refused.has_value());
+    EXPECT_EQ(result.Refused->Field, GetParam().Field);
+    EXPECT_EQ(result.Refused->Value, GetParam().Value);
+    EXPECT_EQ(bank.Profiles[1], DefaultProfile(1)) << "the current profile changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ProfileStoreRefusesImport,
+    ::testing::Values(
+        RefusedImport{"DoubleClick", [](MouseProfile& p) { p.SetDoubleClickTime(-50); },
+                      "DoubleClickTime", -50},
+        RefusedImport{"Rate", [](MouseProfile& p) { p.SetReportRate(3); }, "ReportRate", 3},
+        RefusedImport{"EventCount",
+                      [](MouseProfile& p) {
+                          ButtonSlot slot = p.Slot(0);
+                          ButtonFunction f = slot.Function();
+                          f.SetEventCount(kMaxFunctionEvents + 1);
+                          slot.SetFunction(f);
+                          p.SetSlot(0, slot);
+                      },
+                      "ButtonSlots[0].EventCount", 41}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ProfileStoreTest, AFileThatIsNoProfileIsRefusedWithoutAField) {
+    store.LoadProfiles(-1);
+    auto bad = ValidFile(u"Bad", 1);
+    bad[10] ^= 1;
+    test::WriteBytes(dir / "bad.pro", bad);
+    const ImportResult result = store.ImportProfile(dir / "bad.pro");
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.Refused.has_value());
 }
 
 TEST_F(ProfileStoreTest, ExportWritesTheCurrentProfileWithAFreshChecksum) {
