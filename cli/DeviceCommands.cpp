@@ -176,6 +176,11 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     static_cast<void>(s.Store.SaveForApply(true));
     const ApplyResult result =
         session.Link().SendProfile(s.Bank.Current(), s.Settings.DpiIndicator);
+    if (result.Impossible) {
+        throw CommandError("profile " + std::to_string(s.Bank.Index.Current + 1) +
+                           " cannot go to the mouse: " + DescribeFieldProblem(*result.Impossible) +
+                           "; nothing was sent");
+    }
     if (!result.Complete) {
         const DeviceCommand& c = *result.Failed;
         throw CommandError("the mouse did not take command " + std::to_string(c[0]) + " (" +

@@ -152,7 +152,18 @@ CommandResult DeviceLink::SendReportRateAndLighting() {
 }
 
 ApplyResult DeviceLink::UploadButton(int button) {
-    return SendAll(BuildButtonCommands(context_.Bank.Current(), button));
+    const MouseProfile& profile = context_.Bank.Current();
+    if (auto problem = CheckButtonSlot(profile, button)) {
+        return Refuse(std::move(*problem));
+    }
+    return SendAll(BuildButtonCommands(profile, button));
+}
+
+ApplyResult DeviceLink::Refuse(FieldProblem problem) {
+    qCInfo(lcDevice, "not sent: %s", DescribeFieldProblem(problem).c_str());
+    ApplyResult result;
+    result.Impossible = std::move(problem);
+    return result;
 }
 
 ApplyResult DeviceLink::SendAll(const std::vector<DeviceCommand>& commands) {
@@ -173,6 +184,9 @@ ApplyResult DeviceLink::SendAll(const std::vector<DeviceCommand>& commands) {
 }
 
 ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndicator) {
+    if (auto problem = CheckButtonStreams(profile)) {
+        return Refuse(std::move(*problem));
+    }
     emit BusyChanged(true);
     const ApplyResult result = SendAll(BuildProfileSequence(profile, dpiIndicator));
     qCDebug(lcDevice, "profile sent: %s, %d commands acknowledged",

@@ -20,6 +20,8 @@ struct ApplyResult {
     int CommandsAcknowledged = 0;
     std::optional<DeviceCommand> Failed;  // the command that was not acknowledged
     CommandResult FailedAs = CommandResult::Acknowledged;
+    // A button stream the mouse cannot take: nothing was sent.
+    std::optional<FieldProblem> Impossible;
 };
 
 class DeviceLink : public QObject {
@@ -42,7 +44,8 @@ public:
     [[nodiscard]] CommandResult SendReportRateAndLighting();
     [[nodiscard]] ApplyResult UploadButton(int button);
     // Sends a whole profile, busy from the first command to the last. A failed command ends the
-    // sequence; what was sent before it stays on the mouse.
+    // sequence; what was sent before it stays on the mouse. A profile with a button stream the
+    // mouse cannot take is not sent at all.
     [[nodiscard]] ApplyResult SendProfile(const MouseProfile& profile, int32_t dpiIndicator);
 
     ReceiverLink& Receiver() { return receiver_; }
@@ -77,6 +80,7 @@ private:
     void UpdatePolling();
     void ReportDenial();
     ApplyResult SendAll(const std::vector<DeviceCommand>& commands);
+    static ApplyResult Refuse(FieldProblem problem);
 
     DeviceContext& context_;
     ReceiverLink receiver_;

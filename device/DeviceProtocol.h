@@ -6,10 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/buttons/ButtonFunction.h"
 #include "core/profile/MouseProfile.h"
+#include "core/profile/ProfileCheck.h"
 
 namespace vantrel {
 
@@ -64,6 +66,12 @@ constexpr std::array<uint8_t, 4> BreathingSpeedCodeTable = {0x00, 0x10, 0x20, 0x
 constexpr std::size_t kBreathingLightCode = 3;  // LightingModeCodeTable entry used while breathing
 constexpr std::size_t kKeyPositionCount = 142;
 extern const std::array<uint8_t, kKeyPositionCount> KeyPositionTable;
+// The ranges an import checks are the tables' own.
+static_assert(range::kKeyIndex.Min == 0 && range::kKeyIndex.Count() == kKeyPositionCount);
+static_assert(range::kCpiStep.Min == 0 && range::kCpiStep.Count() == CpiCodeTable.size());
+static_assert(range::kLightStep.Min == 0 &&
+              range::kLightStep.Count() == LightingModeCodeTable.size() &&
+              range::kLightStep.Count() == BreathingSpeedCodeTable.size());
 
 // A key index outside the table has no position: 0.
 uint8_t KeyPosition(uint8_t keyIndex);
@@ -77,6 +85,10 @@ DeviceCommand BuildRateAndLightingCommand(const MouseProfile& profile);
 std::vector<DeviceCommand> BuildButtonCommands(const MouseProfile& profile, int button);
 // The 8 + L stream bytes of a function for button j, events translated to key positions.
 std::vector<uint8_t> BuildButtonStream(const ButtonFunction& function, int button);
+
+// The first button whose stream the mouse cannot take: more events than a slot holds, or a key
+// it has no position for. Checked before anything is sent, so no stream goes out half-formed.
+std::optional<FieldProblem> CheckButtonStreams(const MouseProfile& profile);
 
 // Whether a command is followed by the 100 ms settle wait.
 bool NeedsSettle(uint8_t commandByte);

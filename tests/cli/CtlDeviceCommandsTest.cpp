@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "cli/CtlCommands.h"
 #include "core/profile/ProfileStore.h"
@@ -31,6 +33,31 @@ TEST_F(CtlDeviceTest, ApplyingAnotherProfileMakesItTheDeviceProfile) {
     ASSERT_EQ(Run({"profiles"}), kCtlOk);
     EXPECT_NE(out.find("3  Default3              valid     on the mouse"), std::string::npos)
         << out;
+}
+
+// A stream no button slot holds: the apply fails before the mouse is told anything.
+TEST_F(CtlDeviceTest, ApplyRefusesAStreamTheMouseCannotTake) {
+    const std::vector<std::pair<uint8_t, const char*>> counts = {
+        {kMaxFunctionEvents + 1, "ButtonSlots[3].EventCount is 41, allowed 0..40"},
+        {255, "ButtonSlots[3].EventCount is 255, allowed 0..40"},
+    };
+    for (const auto& [count, message] : counts) {
+        ASSERT_EQ(Run({"profiles"}), kCtlOk);
+        MouseProfile p = *ParseProfileFile(Pro(1));
+        ButtonSlot slot = p.Slot(3);
+        ButtonFunction function = slot.Function();
+        function.SetSingleKey(key::kNone);
+        function.SetEventCount(count);
+        slot.SetFunction(function);
+        p.SetSlot(3, slot);
+        p.StoreChecksum();
+        test::WriteBytes(Pro(1), {p.Bytes().begin(), p.Bytes().end()});
+
+        EXPECT_EQ(Run({"--simulate", "--trace", "apply", "1"}), kCtlFailed) << out;
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        EXPECT_NE(err.find("nothing was sent"), std::string::npos) << err;
+        EXPECT_EQ(out.find("> "), std::string::npos) << "a report went out:\n" << out;
+    }
 }
 
 TEST_F(CtlDeviceTest, ApplyWithoutAReceiverFailsAndSaysWhatItLookedFor) {

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,76 @@ TEST_F(DeviceLinkTest, MacroButtonReachesTheMouseAsEvents) {
     EXPECT_EQ(button.Events.size(), 4u);
     EXPECT_TRUE(backend.Mouse().State().Errors.empty());
 }
+
+// A function on one button that the mouse cannot take, and the field the apply must name.
+struct ImpossibleStream {
+    const char* Name;
+    int Button;
+    std::function<void(ButtonFunction&)> Make;
+    const char* Field;
+    int64_t Value;
+};
+
+void PrintTo(const ImpossibleStream& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class DeviceLinkImpossibleStream : public DeviceLinkTest,
+                                   public ::testing::WithParamInterface<ImpossibleStream> {};
+
+TEST_P(DeviceLinkImpossibleStream, FailsTheApplyBeforeAnythingIsSent) {
+    const ImpossibleStream& c = GetParam();
+    Connect();
+    ButtonSlot slot = bank.Current().Slot(c.Button);
+    ButtonFunction function = slot.Function();
+    c.Make(function);
+    slot.SetFunction(function);
+    bank.Current().SetSlot(c.Button, slot);
+
+    const ApplyResult result = SendCurrent();
+    EXPECT_FALSE(result.Complete);
+    ASSERT_TRUE(result.Impossible.has_value());
+    EXPECT_EQ(result.Impossible->Field, c.Field);
+    EXPECT_EQ(result.Impossible->Value, c.Value);
+    EXPECT_TRUE(written.empty()) << "a command went out";
+
+    const ApplyResult alone = link.UploadButton(c.Button);
+    EXPECT_FALSE(alone.Complete);
+    EXPECT_TRUE(alone.Impossible.has_value());
+    EXPECT_TRUE(written.empty()) << "the button went out on its own";
+    EXPECT_EQ(backend.Mouse().State().CommandsReceived, 0);
+}
+
+constexpr int kCopyRow = 18;  // four key events
+
+void UseCopy(ButtonFunction& f) {
+    f = ButtonFunctionTable()[kCopyRow].Function;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, DeviceLinkImpossibleStream,
+    ::testing::Values(ImpossibleStream{"FortyOneEvents", 2,
+                                       [](ButtonFunction& f) {
+                                           f.SetSingleKey(key::kNone);
+                                           f.SetEventCount(kMaxFunctionEvents + 1);
+                                       },
+                                       "ButtonSlots[2].EventCount", 41},
+                      ImpossibleStream{"CountByteFull", 0,
+                                       [](ButtonFunction& f) {
+                                           UseCopy(f);
+                                           f.SetEventCount(255);
+                                       },
+                                       "ButtonSlots[0].EventCount", 255},
+                      ImpossibleStream{"EventKeyWithoutPosition", 5,
+                                       [](ButtonFunction& f) {
+                                           UseCopy(f);
+                                           f.SetEvent(1, key::kIndexCount, true);
+                                       },
+                                       "ButtonSlots[5].EventKeys[1]", 142},
+                      ImpossibleStream{"SingleKeyWithoutPosition", 1,
+                                       [](ButtonFunction& f) { f.SetSingleKey(255); },
+                                       "ButtonSlots[1].SingleKey", 255}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(DeviceLinkTest, WithoutAReceiverNothingIsSent) {
     backend.Unplug();
