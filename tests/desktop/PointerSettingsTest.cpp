@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/profile/DefaultProfiles.h"
+#include "core/profile/ProfileCheck.h"
 
 namespace vantrel {
 namespace {
@@ -109,6 +115,76 @@ TEST(ApplyPointerSettings, TrailsCountIsTheLengthPlusOne) {
     p.SetPointerTrailsOn(0);
     ApplyPointerSettings(p, desktop);
     EXPECT_EQ(desktop.Trails, 0);
+}
+
+// A profile value the desktop must not get, and the setting it would have reached.
+struct Unwritable {
+    const char* Name;
+    std::function<void(MouseProfile&)> Make;
+    const char* Setting;
+};
+
+void PrintTo(const Unwritable& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class ApplyPointerSettingsOutOfRange : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(ApplyPointerSettingsOutOfRange, LeavesTheDesktopSettingAsItWas) {
+    MouseProfile p = DefaultProfile(0);
+    p.SetPointerTrailsOn(1);
+    GetParam().Make(p);
+    FakeDesktop desktop;
+    desktop.Trails = 3;
+    ApplyPointerSettings(p, desktop);
+    EXPECT_EQ(std::count(desktop.Writes.begin(), desktop.Writes.end(), GetParam().Setting), 0)
+        << "written all the same";
+    EXPECT_EQ(desktop.Writes.size(), 2u) << "the other settings were not applied";
+}
+
+constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ApplyPointerSettingsOutOfRange,
+    ::testing::Values(
+        Unwritable{"NegativeDoubleClick", [](MouseProfile& p) { p.SetDoubleClickTime(-50); },
+                   "double-click"},
+        Unwritable{"DoubleClickJustShort", [](MouseProfile& p) { p.SetDoubleClickTime(199); },
+                   "double-click"},
+        Unwritable{"DoubleClickJustLong", [](MouseProfile& p) { p.SetDoubleClickTime(901); },
+                   "double-click"},
+        Unwritable{"NoTrail", [](MouseProfile& p) { p.SetPointerTrailsLength(0); }, "trails"},
+        Unwritable{"SevenTrails", [](MouseProfile& p) { p.SetPointerTrailsLength(7); }, "trails"},
+        Unwritable{"LongestTrails", [](MouseProfile& p) { p.SetPointerTrailsLength(kInt32Max); },
+                   "trails"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ApplyPointerSettings, BothEndsOfEachRangeAreWritten) {
+    for (const auto& [time, length] : {std::pair{200, 1}, std::pair{900, 6}}) {
+        MouseProfile p = DefaultProfile(0);
+        p.SetDoubleClickTime(time);
+        p.SetPointerTrailsOn(1);
+        p.SetPointerTrailsLength(length);
+        FakeDesktop desktop;
+        ApplyPointerSettings(p, desktop);
+        EXPECT_EQ(desktop.DoubleClick, time);
+        EXPECT_EQ(desktop.Trails, length + 1);
+    }
+}
+
+// What the Advanced page can store must pass an import too, or a user could not load back a
+// profile they exported.
+TEST(PointerMappings, EveryPageValuePassesTheImportCheck) {
+    for (int control = -5; control <= 5; ++control) {
+        MouseProfile p = DefaultProfile(0);
+        p.SetPointerSpeed(PointerSpeedFromControl(control));
+        EXPECT_EQ(CheckProfile(p), std::nullopt) << "speed control " << control;
+    }
+    for (int control = 0; control <= 10; ++control) {
+        MouseProfile p = DefaultProfile(0);
+        p.SetDoubleClickTime(DoubleClickTimeFromControl(control));
+        EXPECT_EQ(CheckProfile(p), std::nullopt) << "double-click control " << control;
+    }
 }
 
 TEST(ApplyPointerSettings, UnreadableSettingsAreLeftAlone) {
