@@ -1,16 +1,22 @@
 #include "skin/CaptionLayout.h"
 
-#include <QFontMetricsF>
 #include <QTextLayout>
 #include <algorithm>
+
+#include "skin/SkinLogging.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kCaptionInset = 4;  // left and right aligned captions keep off the edge
+constexpr int kCaptionInset = 4;  // captions keep off the edges of their control
 constexpr int kGaugeFontSize = 8;
-constexpr int kSmallestFontSize = 1;
+// A caption too long for its control shrinks in these steps, down to the smallest size that is
+// still read comfortably; it is never cut short.
+constexpr qreal kPointSizeStep = 0.5;
+constexpr qreal kSmallestPointSize = 6;
+// Invisible, and no line may break on either side of it.
+constexpr QChar kWordJoiner(0x2060);
 
 QRectF ToQRectF(const SkinRect& r) {
     return QRectF(r.Left, r.Top, r.Width(), r.Height());
@@ -24,23 +30,21 @@ struct CaptionFrame {
 };
 
 CaptionFrame FrameOf(const SkinControl& c) {
-    switch (c.Kind) {
-        case SkinControlKind::Gauge:
-            return {ToQRectF(c.MainArea.Rect)};
-        case SkinControlKind::Spin:
-            return {ToQRectF(c.SpinAreas[0].Rect)};
-        case SkinControlKind::Slider:
-            return {ToQRectF(c.CaptionRect)};
-        default:
-            break;
+    if (c.Kind == SkinControlKind::Gauge) {
+        return {ToQRectF(c.MainArea.Rect)};
     }
-    QRectF area = ToQRectF(c.CaptionRect);
-    if (c.Alignment == CaptionAlign::Left) {
-        area.setLeft(area.left() + kCaptionInset);
-    } else if (c.Alignment == CaptionAlign::Right) {
-        area.setRight(area.right() - kCaptionInset);
+    CaptionFrame frame{.Area = ToQRectF(c.CaptionRect)};
+    if (c.Kind == SkinControlKind::Spin) {
+        frame.Area = ToQRectF(c.SpinAreas[0].Rect);
+    } else if (c.Kind != SkinControlKind::Slider) {
+        frame.Align = c.Alignment;
+        frame.Wrap = c.WordWrap;
     }
-    return {area, c.Alignment, c.WordWrap};
+    if (c.LeadingIcon) {
+        frame.Area.setLeft(frame.Area.left() + frame.Area.height());
+    }
+    frame.Area.adjust(kCaptionInset, 0, -kCaptionInset, 0);
+    return frame;
 }
 
 QFont FontOf(const SkinControl& c, const QFont& face) {
@@ -49,9 +53,29 @@ QFont FontOf(const SkinControl& c, const QFont& face) {
         font.setPointSize(kGaugeFontSize);
         font.setBold(true);
     } else {
-        font.setPointSize(std::max(c.FontSize, kSmallestFontSize));
+        font.setPointSize(std::max(c.FontSize, 1));
     }
     return font;
+}
+
+// Hyphens, dashes and slashes, after which a line may break unless they join a word.
+bool IsJoining(QChar c) {
+    return c == u'-' || c == u'/' || c == QChar(0x2010) || c == QChar(0x2013);
+}
+
+// A hyphen, dash or slash inside a word or file name ("70-vantrel.rules", "0–255",
+// "/dev/hidraw0") holds its neighbours together: a line breaks only where a space or the script
+// allows it.
+QString JoinHyphenatedWords(const QString& text) {
+    QString joined;
+    joined.reserve(text.size() + text.size() / 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        joined += text[i];
+        if (i + 1 < text.size() && IsJoining(text[i]) && !text[i + 1].isSpace()) {
+            joined += kWordJoiner;
+        }
+    }
+    return joined;
 }
 
 // The width and height of one line of text as drawn.
@@ -68,10 +92,10 @@ QSizeF LineSize(const QString& text, const QFont& font, QPaintDevice* device) {
     return size;
 }
 
-// The lines of text broken at the places the text allows, each no wider than width where it
-// can be.
+// The lines of text broken where the text allows, each no wider than width where it can be.
 QStringList WrapLines(const QString& text, const QFont& font, QPaintDevice* device, qreal width) {
-    QTextLayout layout(text, font, device);
+    const QString joined = JoinHyphenatedWords(text);
+    QTextLayout layout(joined, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -79,7 +103,8 @@ QStringList WrapLines(const QString& text, const QFont& font, QPaintDevice* devi
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.push_back(
+            joined.mid(line.textStart(), line.textLength()).remove(kWordJoiner).trimmed());
     }
     layout.endLayout();
     return lines;
@@ -94,6 +119,29 @@ qreal AlignedLeft(const QRectF& area, CaptionAlign align, qreal width) {
         default:
             return area.left() + (area.width() - width) / 2;
     }
+}
+
+// The caption's lines at the layout's font, placed in the frame; false when one is outside it.
+bool SetLines(CaptionLayout& layout, const QString& text, const CaptionFrame& frame,
+              QPaintDevice* device) {
+    const QStringList texts =
+        frame.Wrap ? WrapLines(text, layout.Font, device, frame.Area.width()) : QStringList{text};
+    layout.Lines.clear();
+    qreal height = 0;
+    for (const QString& line : texts) {
+        const QSizeF size = LineSize(line, layout.Font, device);
+        layout.Lines.push_back({line, QRectF(QPointF(), size)});
+        height += size.height();
+    }
+    // The block is centred across the frame, each line aligned in it.
+    qreal top = frame.Area.top() + (frame.Area.height() - height) / 2;
+    bool inside = true;
+    for (CaptionLine& line : layout.Lines) {
+        line.Box.moveTo(AlignedLeft(frame.Area, frame.Align, line.Box.width()), top);
+        top += line.Box.height();
+        inside = inside && frame.Area.contains(line.Box);
+    }
+    return inside;
 }
 
 }  // namespace
@@ -112,23 +160,19 @@ CaptionLayout LayOutCaption(const SkinControl& control, const QFont& face, QPain
     if (control.Caption.isEmpty()) {
         return layout;
     }
-    const QStringList texts =
-        frame.Wrap
-            ? WrapLines(control.Caption, layout.Font, device, frame.Area.width())
-            : QStringList{QFontMetricsF(layout.Font, device)
-                              .elidedText(control.Caption, Qt::ElideRight, frame.Area.width())};
-    qreal height = 0;
-    for (const QString& text : texts) {
-        const QSizeF size = LineSize(text, layout.Font, device);
-        layout.Lines.push_back({text, QRectF(QPointF(), size)});
-        height += size.height();
+    const qreal largest = layout.Font.pointSizeF();
+    const qreal smallest = std::min(largest, kSmallestPointSize);
+    for (qreal size = largest;; size = std::max(smallest, size - kPointSizeStep)) {
+        layout.Font.setPointSizeF(size);
+        layout.Fits = SetLines(layout, control.Caption, frame, device);
+        if (layout.Fits || size <= smallest) {
+            break;
+        }
     }
-    qreal top = frame.Area.top() + (frame.Area.height() - height) / 2;
-    for (CaptionLine& line : layout.Lines) {
-        const qreal width = line.Box.width();
-        line.Box.moveTo(AlignedLeft(frame.Area, frame.Align, width), top);
-        top += line.Box.height();
-        layout.Fits = layout.Fits && frame.Area.contains(line.Box);
+    if (!layout.Fits) {
+        qCWarning(lcSkin) << "The caption" << control.Caption << "of"
+                          << QString::fromStdString(control.Name)
+                          << "does not fit its control even at" << smallest << "pt";
     }
     return layout;
 }

@@ -48,6 +48,7 @@ void Skin::SetCaptionStyle(const std::string& name, const QString& text,
         b->CaptionRect = style.Rect;
     }
     b->WordWrap = style.WordWrap;
+    b->LeadingIcon = style.LeadingIcon;
     b->Alignment = style.Align;
     b->FontSize = style.FontSize;
     if (style.TextColour) {

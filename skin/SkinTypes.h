@@ -49,6 +49,9 @@ struct CaptionStyle {
     bool IsLabel = false;                  // a caption only: never pressed, read out as text
     bool WordWrap = false;
     SkinRect Rect;  // empty: the control's own area
+    // The control's pictures begin with an icon in a square as tall as the control; the caption
+    // keeps to the right of it.
+    bool LeadingIcon = false;
 };
 
 struct SkinPoint {
@@ -89,8 +92,9 @@ struct SkinControl {
     SkinColour MarkColour = kSkinWhite;
     SkinColour TextColour = kSkinBlack;
     CaptionAlign Alignment = CaptionAlign::Left;
-    int FontSize = 8;
+    int FontSize = 8;  // the largest the caption is drawn at; it shrinks to fit
     bool WordWrap = false;
+    bool LeadingIcon = false;
     SkinArea MainArea;
     bool Changed = false;
     SkinColour FillColour = 0;

@@ -32,9 +32,11 @@ void WindowFrame::SetUp() {
     std::vector<std::string> tabs;
     for (const PageTab& tab : kPages) {
         tabs.push_back(tab.Control);
-        frame_.SetCaptionStyle(
-            tab.Control, {},
-            {.Align = CaptionAlign::Centre, .FontSize = kTabSize, .TextColour = kSkinWhite});
+        frame_.SetCaptionStyle(tab.Control, {},
+                               {.Align = CaptionAlign::Centre,
+                                .FontSize = kTabSize,
+                                .TextColour = kSkinWhite,
+                                .LeadingIcon = true});
     }
     frame_.SetCheckGroupList(tabs, kTabGroup);
     frame_.MakeGauge(control::kBattery, settings_.BatteryLowMark, settings_.BatteryFullMark, -1, 0,

@@ -29,8 +29,9 @@ constexpr int kPlainStep = 48;
 // How much of the text on either side of a line break a failure shows.
 constexpr int kShownAround = 12;
 
-bool IsDash(QChar c) {
-    return c == u'-' || c == QChar(0x2010) || c == QChar(0x2013);
+// Marks that may end a line only where they do not join a word or file name.
+bool IsJoining(QChar c) {
+    return c == u'-' || c == u'/' || c == QChar(0x2010) || c == QChar(0x2013);
 }
 
 QString WithoutSpaces(QString text) {
@@ -111,12 +112,12 @@ std::vector<std::string> Faults(Skin& skin, const SkinControl& c) {
                              Box(ToQRectF(c.MainArea.Rect)) + " or its caption area " +
                              Box(layout.Area));
         }
-        if (i + 1 < layout.Lines.size() && !line.Text.isEmpty() && IsDash(line.Text.back()) &&
-            !layout.Lines[i + 1].Text.isEmpty() &&
-            layout.Lines[i + 1].Text.front().isLetterOrNumber()) {
-            faults.push_back(
-                "breaks the line at the hyphen of " +
-                Text(line.Text.right(kShownAround) + layout.Lines[i + 1].Text.left(kShownAround)));
+        const QString next = i + 1 < layout.Lines.size() ? layout.Lines[i + 1].Text : QString();
+        // A break with no space in the text at it, after a joining mark, splits a word.
+        const QString across = line.Text.right(kShownAround) + next.left(kShownAround);
+        if (!line.Text.isEmpty() && IsJoining(line.Text.back()) && !next.isEmpty() &&
+            c.Caption.contains(across)) {
+            faults.push_back("breaks the line inside " + Text(across));
         }
         const QImage* pictures[] = {&skin.Normal, &skin.Over(), &skin.Down(), &skin.Disable()};
         for (const QImage* picture : pictures) {

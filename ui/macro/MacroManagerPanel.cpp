@@ -85,7 +85,8 @@ void MacroManagerPanel::SetRecording(bool on, bool apply) {
         Shown().SetCaptionStyle(control::kStartRecord, caption,
                                 {.Align = CaptionAlign::Centre,
                                  .FontSize = kButtonFontSize,
-                                 .TextColour = on ? kRecordingColour : kSkinWhite});
+                                 .TextColour = on ? kRecordingColour : kSkinWhite,
+                                 .LeadingIcon = true});
         Shown().SetChecked(control::kStartRecord, on);
         Shown().SetCaption(control::kStartRecord, caption);
     }
