@@ -172,8 +172,9 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     if (!session.Connect()) {
         throw CommandError(NoReceiverMessage(s));
     }
-    // As in the window, a profile file that cannot be written does not stop the apply.
-    static_cast<void>(s.Store.SaveForApply(true));
+    // As in the window, a file that cannot be written does not keep the profile from the mouse,
+    // but the command fails and says so.
+    const bool saved = s.Store.SaveForApply(true);
     const ApplyResult result =
         session.Link().SendProfile(s.Bank.Current(), s.Settings.DpiIndicator);
     if (result.Impossible) {
@@ -187,6 +188,10 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
                            Hex(c.data(), c.size()) + "): " + CommandResultName(result.FailedAs) +
                            "; " + std::to_string(result.CommandsAcknowledged) +
                            " acknowledged before it");
+    }
+    if (!saved) {
+        throw CommandError("profile " + std::to_string(s.Bank.Index.Current + 1) +
+                           " was sent to the mouse but not saved: " + s.Store.SaveFailure());
     }
     out << "Profile " << s.Bank.Index.Current + 1 << " applied: " << result.CommandsAcknowledged
         << " commands acknowledged\n";

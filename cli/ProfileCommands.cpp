@@ -70,8 +70,9 @@ void ExportCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     const int number = ParseProfileNumber(args[0]);
     const std::filesystem::path file = args[1];
     s.Store.SelectProfile(number - 1);
-    if (!s.Store.ExportProfile(file)) {
-        throw CommandError("cannot write \"" + file.string() + "\"");
+    std::error_code error;
+    if (!s.Store.ExportProfile(file, error)) {
+        throw CommandError(WriteFailureText(file, error));
     }
     out << "Profile " << number << " written to " << file.string() << "\n";
 }
@@ -92,7 +93,7 @@ void ImportCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
                            "); nothing was changed");
     }
     if (!s.Store.SaveProfiles(number - 1)) {
-        throw CommandError("cannot write \"" + s.Store.ProfilePath(number - 1).string() + "\"");
+        throw CommandError(s.Store.SaveFailure());
     }
     out << "Profile " << number << " is now \"" << ToUtf8(s.Bank.Profiles[number - 1].Name())
         << "\" from " << file.string() << "\n";
@@ -102,8 +103,7 @@ void ResetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     const int index = args[0] == "all" ? -1 : ParseProfileNumber(args[0]) - 1;
     BuildDefaultProfiles(s.Bank, index);
     if (!s.Store.SaveProfiles(index)) {
-        throw CommandError("cannot write the profile files in \"" + s.Paths.ConfigDir().string() +
-                           "\"");
+        throw CommandError(s.Store.SaveFailure());
     }
     out << (index < 0 ? std::string("All profiles") : "Profile " + std::to_string(index + 1))
         << " reset to the factory settings\n";

@@ -6,6 +6,7 @@
 
 #include "cli/CtlSession.h"
 #include "core/buttons/ButtonFunctionTable.h"
+#include "core/common/FileIo.h"
 #include "core/common/IntegerText.h"
 #include "core/common/Utf16.h"
 #include "core/macro/MacroEditor.h"
@@ -199,7 +200,7 @@ void SetButton(CtlSession& s, int number, const CtlArgs& args, std::ostream& out
     }
     profile.SetSlot(button, slot);
     if (!s.Store.SaveProfiles(number - 1)) {
-        throw CommandError("cannot write \"" + s.Store.ProfilePath(number - 1).string() + "\"");
+        throw CommandError(s.Store.SaveFailure());
     }
     out << "Profile " << number << ": button " << args[2] << " = " << args[3] << "\n";
 }
@@ -227,9 +228,17 @@ void SetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     MouseProfile& profile = s.Bank.Profiles[number - 1];
     it->second(profile, s.Settings, args[1], args[2]);
     if (args[1] == "indicator") {
-        SaveProfileSettings(s.Paths.Settings(), s.Settings, s.Bank.Index);
+        if (!SaveProfileSettings(s.Paths.Settings(), s.Settings, s.Bank.Index)) {
+            throw CommandError(WriteFailureText(s.Paths.Settings().ConfigIni, {}));
+        }
     } else if (!s.Store.SaveProfiles(number - 1)) {
-        throw CommandError("cannot write \"" + s.Store.ProfilePath(number - 1).string() + "\"");
+        throw CommandError(s.Store.SaveFailure());
+    }
+    // Loading puts the level last known on the mouse into the device profile: the level chosen
+    // here must be that one from now on, or the next load would undo the choice.
+    if (args[1] == "level" && number - 1 == s.Bank.Index.Device) {
+        s.Settings.ActiveCpiLevel = profile.SelectedCpiLevel();
+        SaveActiveCpiLevel(s.Paths.Settings(), s.Settings);
     }
     out << "Profile " << number << ": " << args[1] << " = " << args[2] << "\n";
 }

@@ -129,13 +129,17 @@ void DeviceLink::OnActiveCpiLevel(uint8_t level) {
         level == context_.Settings.ActiveCpiLevel) {
         return;
     }
-    context_.Settings.ActiveCpiLevel = level;
-    SaveActiveCpiLevel(context_.Files, context_.Settings);
+    RecordActiveCpiLevel(level);
     MouseProfile& device = context_.Bank.Device();
     if (device.SelectedCpiLevel() != level) {
         device.SetSelectedCpiLevel(level);
         emit ActiveCpiLevelChanged(level);
     }
+}
+
+void DeviceLink::RecordActiveCpiLevel(int level) {
+    context_.Settings.ActiveCpiLevel = level;
+    SaveActiveCpiLevel(context_.Files, context_.Settings);
 }
 
 CommandResult DeviceLink::SendDeviceCommand(const DeviceCommand& command) {
@@ -189,6 +193,11 @@ ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndi
     }
     emit BusyChanged(true);
     const ApplyResult result = SendAll(BuildProfileSequence(profile, dpiIndicator));
+    // The sequence ends with the level in use: the mouse is on it now, as if it had said so,
+    // and the next load must not bring back the level it was on before.
+    if (result.Complete && LevelInUse(profile) != context_.Settings.ActiveCpiLevel) {
+        RecordActiveCpiLevel(LevelInUse(profile));
+    }
     qCDebug(lcDevice, "profile sent: %s, %d commands acknowledged",
             result.Complete ? "complete" : "incomplete", result.CommandsAcknowledged);
     emit BusyChanged(false);

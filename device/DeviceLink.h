@@ -73,6 +73,8 @@ signals:
 
 private:
     void OnActiveCpiLevel(uint8_t level);
+    // What the mouse is on from now on; kept in currentDpi.ini for the next load.
+    void RecordActiveCpiLevel(int level);
     void HandleReceiverLost();
     void Settle();
     // Looks for the receiver every few seconds while none is held and nothing would announce

@@ -14,11 +14,14 @@ std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int
         const auto commands = BuildButtonCommands(profile, button);
         sequence.insert(sequence.end(), commands.begin(), commands.end());
     }
+    sequence.push_back(BuildCpiLevelCommand(profile, LevelInUse(profile), dpiIndicator));
+    return sequence;
+}
+
+int LevelInUse(const MouseProfile& profile) {
     // A record naming no level (damaged but checksummed) ends on the first one rather than
     // reading past the level table.
-    const int inUse = profile.SelectedCpiLevel() < kCpiLevelCount ? profile.SelectedCpiLevel() : 0;
-    sequence.push_back(BuildCpiLevelCommand(profile, inUse, dpiIndicator));
-    return sequence;
+    return profile.SelectedCpiLevel() < kCpiLevelCount ? profile.SelectedCpiLevel() : 0;
 }
 
 const std::array<uint8_t, kKeyPositionCount> KeyPositionTable = {

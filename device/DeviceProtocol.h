@@ -96,5 +96,7 @@ bool NeedsSettle(uint8_t commandByte);
 // Everything a profile puts on the mouse, in order: the six levels, rate and lighting, the six
 // buttons, and last the level in use, so the mouse ends on it.
 std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int32_t dpiIndicator);
+// The level a profile's sequence leaves the mouse on.
+int LevelInUse(const MouseProfile& profile);
 
 }  // namespace vantrel

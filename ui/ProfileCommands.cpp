@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/common/FileIo.h"
 #include "core/i18n/ShellText.h"
 #include "core/profile/DefaultProfiles.h"
 #include "ui/UiText.h"
@@ -44,6 +45,17 @@ bool ProfileCommands::Handle(const std::string& control) {
 void ProfileCommands::Apply() {
     // A failed apply stays silent in the window: the mouse keeps what it took, the link logs it.
     static_cast<void>(applier_.ApplyProfileToDevice(true));
+    // A file that could not be written is told: the user believes the profile kept.
+    if (const std::string failure = store_.SaveFailure(); !failure.empty()) {
+        TellNotSaved(ShellText::AppliedNotSavedBody, failure);
+    }
+}
+
+void ProfileCommands::TellNotSaved(ShellText body, const std::string& failure) {
+    messages_.Ask(skinDir_, kNoticeSkin,
+                  QString::fromUtf8(GetShellText(body)).arg(QString::fromStdString(failure)),
+                  QString::fromUtf8(GetShellText(ShellText::NotSavedTitle)), {});
+    ReleaseSkins();
 }
 
 void ProfileCommands::LoadProfileFile() {
@@ -82,7 +94,10 @@ void ProfileCommands::SaveProfileFile() {
     if (QFileInfo(file).suffix().isEmpty()) {
         file += kProfileSuffix;
     }
-    store_.ExportProfile(file.toStdString());
+    std::error_code error;
+    if (!store_.ExportProfile(file.toStdString(), error)) {
+        TellNotSaved(ShellText::ExportFailedBody, WriteFailureText(file.toStdString(), error));
+    }
 }
 
 void ProfileCommands::ConfirmReset(bool all) {

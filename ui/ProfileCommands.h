@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/i18n/ShellText.h"
 #include "core/profile/ProfileStore.h"
 #include "ui/ProfileApplier.h"
 #include "ui/dialogs/SkinMessageBox.h"
@@ -38,6 +39,7 @@ private:
     void LoadProfileFile();
     void SaveProfileFile();
     void ConfirmReset(bool all);
+    void TellNotSaved(ShellText body, const std::string& failure);
     void TellRefused(const FieldProblem& problem);
 
     ProfileStore& store_;

@@ -17,6 +17,9 @@ enum class ShellText {
     BatteryCriticalBody,
     ReceiverDeniedTitle,
     ReceiverDeniedBody,
+    NotSavedTitle,
+    AppliedNotSavedBody,
+    ExportFailedBody,
     ProfileRefusedTitle,
     ProfileRefusedBody,
     Count

@@ -48,14 +48,29 @@ std::filesystem::path ProfileStore::DamagedCopyPath(int index) const {
 bool ProfileStore::SaveOne(int index) {
     MouseProfile& record = bank_.Profiles[index];
     record.StoreChecksum();
-    return AtomicWriteFile(ProfilePath(index), record.Bytes().data(), kProfileSize);
+    return AtomicWriteFile(ProfilePath(index), record.Bytes().data(), kProfileSize,
+                           writeErrors_[index]);
 }
 
 bool ProfileStore::SaveForApply(bool updateDeviceProfile) {
-    if (updateDeviceProfile) {
-        SetDeviceProfile(files_, settings_, bank_.Index, -1);
+    settingsWriteFailed_ =
+        updateDeviceProfile && !SetDeviceProfile(files_, settings_, bank_.Index, -1);
+    const bool profilesSaved = SaveProfiles(-1);
+    return profilesSaved && !settingsWriteFailed_;
+}
+
+std::string ProfileStore::SaveFailure() const {
+    std::string text;
+    for (int profile = 0; profile < kProfileCount; ++profile) {
+        if (WriteFailed(profile)) {
+            text += (text.empty() ? "" : "; ") +
+                    WriteFailureText(ProfilePath(profile), writeErrors_[profile]);
+        }
     }
-    return SaveProfiles(-1);
+    if (settingsWriteFailed_) {
+        text += (text.empty() ? "" : "; ") + WriteFailureText(files_.ConfigIni, {});
+    }
+    return text;
 }
 
 bool ProfileStore::SaveProfiles(int index) {
@@ -68,8 +83,7 @@ bool ProfileStore::SaveProfiles(int index) {
     bool allWritten = true;
     for (int profile = 0; profile < kProfileCount; ++profile) {
         if (Selected(index, profile)) {
-            writeFailed_[profile] = !SaveOne(profile);
-            allWritten = allWritten && !writeFailed_[profile];
+            allWritten = SaveOne(profile) && allWritten;
         }
     }
     return allWritten;
@@ -110,10 +124,10 @@ void ProfileStore::LoadProfiles(int index) {
     }
 }
 
-bool ProfileStore::ExportProfile(const std::filesystem::path& path) {
+bool ProfileStore::ExportProfile(const std::filesystem::path& path, std::error_code& error) {
     MouseProfile& record = bank_.Current();
     record.StoreChecksum();
-    return AtomicWriteFile(path, record.Bytes().data(), kProfileSize);
+    return AtomicWriteFile(path, record.Bytes().data(), kProfileSize, error);
 }
 
 ImportResult ProfileStore::ImportProfile(const std::filesystem::path& path) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "core/profile/ProfileBank.h"
 #include "core/profile/ProfileCheck.h"
@@ -52,10 +54,17 @@ public:
     void LoadProfiles(int index);
     ProfileFileState FileState(int index) const { return states_.at(index); }
     // Whether the last write of the profile's file failed, as when loading could not put the
-    // factory profile in place of a missing or damaged one.
-    bool WriteFailed(int index) const { return writeFailed_.at(index); }
+    // factory profile in place of a missing or damaged one; and why.
+    bool WriteFailed(int index) const { return static_cast<bool>(writeErrors_.at(index)); }
+    const std::error_code& WriteError(int index) const { return writeErrors_.at(index); }
+    // What the last save that failed could not write, and why; empty when the last saves worked.
+    std::string SaveFailure() const;
 
-    bool ExportProfile(const std::filesystem::path& path);
+    bool ExportProfile(const std::filesystem::path& path, std::error_code& error);
+    bool ExportProfile(const std::filesystem::path& path) {
+        std::error_code ignored;
+        return ExportProfile(path, ignored);
+    }
     // Imported when the file was a valid profile with every field in range and has replaced the
     // current one (not yet saved); otherwise nothing changes.
     ImportResult ImportProfile(const std::filesystem::path& path);
@@ -74,7 +83,8 @@ private:
     SettingsFiles files_;
     std::filesystem::path configDir_;
     std::array<ProfileFileState, kProfileCount> states_{};
-    std::array<bool, kProfileCount> writeFailed_{};
+    std::array<std::error_code, kProfileCount> writeErrors_{};
+    bool settingsWriteFailed_ = false;
 };
 
 }  // namespace vantrel

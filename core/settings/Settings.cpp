@@ -143,24 +143,27 @@ void LoadSettings(const SettingsFiles& files, AppSettings& settings, ProfileInde
     indexes.Current = indexes.Device;
 }
 
-void SaveProfileSettings(const SettingsFiles& files, const AppSettings& settings,
+bool SaveProfileSettings(const SettingsFiles& files, const AppSettings& settings,
                          const ProfileIndexes& indexes) {
-    WriteIniString(files.ConfigIni, kSection, "CurrentProfile",
-                   FormatInteger(indexes.Device, IntegerFormat::Decimal));
-    WriteIniString(files.ConfigIni, kSection, "DPI Indicator",
-                   FormatInteger(settings.DpiIndicator, IntegerFormat::Decimal));
+    const bool profileWritten =
+        WriteIniString(files.ConfigIni, kSection, "CurrentProfile",
+                       FormatInteger(indexes.Device, IntegerFormat::Decimal));
+    const bool indicatorWritten =
+        WriteIniString(files.ConfigIni, kSection, "DPI Indicator",
+                       FormatInteger(settings.DpiIndicator, IntegerFormat::Decimal));
+    return profileWritten && indicatorWritten;
 }
 
-void SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
+bool SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
                       ProfileIndexes& indexes, int index) {
     if (index == -1) {
         index = indexes.Current;
     }
     if (index < 0 || index >= kProfileCount) {
-        return;
+        return true;
     }
     indexes.Device = index;
-    SaveProfileSettings(files, settings, indexes);
+    return SaveProfileSettings(files, settings, indexes);
 }
 
 void SaveLanguage(const SettingsFiles& files, const AppSettings& settings) {

@@ -52,10 +52,12 @@ BatteryMarks ComputeBatteryMarks(int32_t maxVol, int32_t minVol, int32_t detectP
 // and makes the device profile the current one. A CurrentProfile outside 0..4 counts as 0.
 void LoadSettings(const SettingsFiles& files, AppSettings& settings, ProfileIndexes& indexes);
 
-void SaveProfileSettings(const SettingsFiles& files, const AppSettings& settings,
+// False when config.ini could not be written.
+bool SaveProfileSettings(const SettingsFiles& files, const AppSettings& settings,
                          const ProfileIndexes& indexes);
 // -1 takes the current profile; 0..4 becomes the device profile and is saved; others are ignored.
-void SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
+// False when config.ini could not be written.
+bool SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
                       ProfileIndexes& indexes, int index);
 void SaveLanguage(const SettingsFiles& files, const AppSettings& settings);
 void LoadActiveCpiLevel(const SettingsFiles& files, AppSettings& settings);

@@ -195,6 +195,21 @@ std::filesystem::path ProfileIsAFolder(const std::filesystem::path& home) {
     return first / "inside";
 }
 
+// Read-only for everyone, so that root too leaves it alone.
+std::filesystem::path ReadOnly(const std::filesystem::path& file) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+    return file;
+}
+
+std::filesystem::path SecondProfileIsReadOnly(const std::filesystem::path& home) {
+    return ReadOnly(home / "config" / "Default2.pro");
+}
+
+std::filesystem::path ConfigIniIsReadOnly(const std::filesystem::path& home) {
+    return ReadOnly(home / "config.ini");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Homes, CtlBrokenHome,
     ::testing::Values(
@@ -202,8 +217,28 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenHome{"ConfigIsAFileReset", ConfigIsAFile, {"reset", "all"}, "cannot write"},
         BrokenHome{"ConfigIsAFileSet", ConfigIsAFile, {"set", "1", "rate", "125"}, "cannot write"},
         BrokenHome{"ProfileIsAPipe", ProfileIsAPipe, {"profiles"}, "cannot write"},
-        BrokenHome{"ProfileIsAFolder", ProfileIsAFolder, {"profiles"}, "cannot write"}),
+        BrokenHome{"ProfileIsAFolder", ProfileIsAFolder, {"profiles"}, "cannot write"},
+        BrokenHome{"ReadOnlyProfileSet",
+                   SecondProfileIsReadOnly,
+                   {"set", "2", "level", "5"},
+                   "Default2.pro\": Permission denied"},
+        BrokenHome{"ReadOnlyProfileReset",
+                   SecondProfileIsReadOnly,
+                   {"reset", "2"},
+                   "Default2.pro\": Permission denied"},
+        BrokenHome{"ReadOnlyConfigIndicator",
+                   ConfigIniIsReadOnly,
+                   {"set", "1", "indicator", "on"},
+                   "config.ini\""}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CtlBadInputTest, AnExportOverAReadOnlyFileFailsAndKeepsIt) {
+    test::WriteText(files / "mine.pro", kSomeonesFile);
+    ReadOnly(files / "mine.pro");
+    EXPECT_EQ(Run(Expand({"export", "1", "@mine.pro"})), kCtlFailed);
+    EXPECT_NE(err.find("mine.pro\": Permission denied"), std::string::npos) << err;
+    EXPECT_EQ(test::ReadText(files / "mine.pro"), kSomeonesFile);
+}
 
 TEST_F(CtlBadInputTest, AProfileListingOfAFolderItCannotWriteShowsTheStateOnce) {
     ConfigIsAFile(home.Path());

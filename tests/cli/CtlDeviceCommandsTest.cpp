@@ -35,6 +35,39 @@ TEST_F(CtlDeviceTest, ApplyingAnotherProfileMakesItTheDeviceProfile) {
         << out;
 }
 
+// The level byte of the last CPI-level command a trace shows: the level the mouse is left on.
+int LastLevelSent(const std::string& trace) {
+    const std::string command = "> 05 B2 ";
+    const std::size_t at = trace.rfind(command);
+    return at == std::string::npos ? -1
+                                   : std::stoi(trace.substr(at + command.size(), 2), nullptr, 16);
+}
+
+TEST_F(CtlDeviceTest, ALevelSetForTheDeviceProfileIsTheOneApplied) {
+    ASSERT_EQ(Run({"profiles"}), kCtlOk);
+    test::WriteText(home / "currentDpi.ini", "[Setting]\nDPI=0\n");  // the mouse said level 1
+    ASSERT_EQ(Run({"set", "1", "level", "4"}), kCtlOk) << err;
+    ASSERT_EQ(Run({"--simulate", "--trace", "apply", "1"}), kCtlOk) << err;
+    EXPECT_EQ(LastLevelSent(out), 3) << out;
+    ASSERT_EQ(Run({"--simulate", "--trace", "apply"}), kCtlOk) << err;
+    EXPECT_EQ(LastLevelSent(out), 3) << "applied again, the level stays";
+}
+
+TEST_F(CtlDeviceTest, AnApplyWhoseFileCannotBeWrittenSendsButFails) {
+    using std::filesystem::perms;
+    ASSERT_EQ(Run({"set", "2", "rate", "250"}), kCtlOk) << err;
+    const auto file = home / "config" / "Default2.pro";
+    const std::string before = test::ReadText(file);
+    std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+    EXPECT_EQ(Run({"--simulate", "--trace", "apply", "2"}), kCtlFailed);
+    EXPECT_NE(err.find("profile 2 was sent to the mouse but not saved: cannot write \"" +
+                       file.string() + "\": Permission denied"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(out.find("> 05 53 "), std::string::npos) << "the mouse got the profile: " << out;
+    EXPECT_EQ(test::ReadText(file), before);
+}
+
 // A stream no button slot holds: the apply fails before the mouse is told anything.
 TEST_F(CtlDeviceTest, ApplyRefusesAStreamTheMouseCannotTake) {
     const std::vector<std::pair<uint8_t, const char*>> counts = {

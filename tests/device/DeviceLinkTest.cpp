@@ -437,6 +437,27 @@ TEST_F(ActiveCpiLevelTest, IgnoredWhileBusyOutOfRangeOrUnchanged) {
     EXPECT_EQ(calls.Levels, std::vector<int>{1});
 }
 
+TEST_F(ActiveCpiLevelTest, AnAppliedLevelIsTheMousesFromThenOn) {
+    Connect();
+    Report(0);
+    bank.Device().SetSelectedCpiLevel(3);  // chosen on the page, then Apply
+    ASSERT_TRUE(SendCurrent().Complete);
+    EXPECT_EQ(settings.ActiveCpiLevel, 3);
+    EXPECT_EQ(StoredLevel(), "3");
+    store.LoadProfiles(-1);  // the window hidden and shown again
+    EXPECT_EQ(bank.Device().SelectedCpiLevel(), 3) << "not the level the mouse left behind";
+}
+
+TEST_F(ActiveCpiLevelTest, AnApplyThatFailedLeavesTheLevelTheMouseHad) {
+    Connect();
+    Report(0);
+    bank.Device().SetSelectedCpiLevel(3);
+    backend.SetAckMode(EmulatedBackend::AckMode::Only, {command::kCpiLevel});
+    ASSERT_FALSE(SendCurrent().Complete);
+    EXPECT_EQ(settings.ActiveCpiLevel, 0);
+    EXPECT_EQ(StoredLevel(), "0");
+}
+
 constexpr int kReportWithinMs = 20;
 
 TEST_F(ActiveCpiLevelTest, ReportFromTheEmulatedMouseArrivesThroughTheBackend) {

@@ -203,3 +203,60 @@ class ShowingTheWindowAgain(ProfileCase):
         self.app.wait_until(lambda: "checked" in self.app.states(first), 10,
                             "the profile on the mouse shown again")
         self.assertNotIn("checked", self.app.states(self.app.find("PROFILE 3", "radio button")))
+
+
+class ShowingAnAppliedLevelAgain(ProfileCase):
+
+    def prepare_home(self, home):
+        (home / "currentDpi.ini").write_text("[Setting]\nDPI=0\n")  # the mouse said level 1
+
+    def test_an_applied_level_is_shown_after_reopening_and_applied_again(self):
+        self.app.click("CPI / LIGHT", "radio button")
+        level4 = self.app.click("CPI level 4", "radio button")
+        self.app.wait_until(lambda: "checked" in self.app.states(level4), 10, "level 4 in use")
+        state = apply(self.app, "level 4 on the mouse", lambda s: s["level_in_use"] == 3)
+        self.app.click("Close", "push button")
+        self.app.wait_window_unmapped()
+        self.app.click_at(*self.app.wait_until(self.app.tray_icon_centre, 10, "the tray icon"))
+        self.app.wait_window_mapped()
+        self.app.click("CPI / LIGHT", "radio button")
+        level4 = self.app.find("CPI level 4", "radio button")
+        self.app.wait_until(lambda: "checked" in self.app.states(level4), 10,
+                            "level 4 still shown after reopening")
+        commands = state["commands"]
+        state = apply(self.app, "the profile again", lambda s: s["commands"] > commands)
+        self.assertEqual(state["level_in_use"], 3, "Apply keeps the level the user applied")
+
+
+class AFileThatCannotBeWritten(ProfileCase):
+    """A profile file set read-only stays as it is; the user is told it was not saved."""
+
+    def read_only(self, path):
+        path.chmod(0o444)
+        self.addCleanup(path.chmod, 0o644)
+
+    def test_apply_sends_the_profile_and_says_the_file_was_not_saved(self):
+        profile = self.app.home / "config" / "Default1.pro"
+        before = profile.read_bytes()
+        self.read_only(profile)
+        self.assign(4, "Forward")
+        self.app.click("Apply", "push button")
+        box = self.app.modal("Not saved")
+        self.app.screenshot("not-saved")
+        self.assertTrue(any("Default1.pro" in self.app.name(obj)
+                            for obj in self.app.find_all(within=box)),
+                        "the notice names the file")
+        self.assertEqual(self.app.sim_state()["buttons"][3], {"direct": [0xFF, 0xA5, 0xB9]},
+                         "the mouse has the profile")
+        self.app.click("OK", "push button", within=box)
+        wait_gone(self.app, box, "the notice to close")
+        self.assertEqual(profile.read_bytes(), before, "the read-only file is unchanged")
+
+    def test_saving_over_a_read_only_file_keeps_it_and_says_so(self):
+        target = self.app.work / "kept.pro"
+        target.write_bytes(b"someone's file")
+        self.read_only(target)
+        self.app.click("Save Profile", "push button")
+        self.choose_file("Save As", target)
+        self.answer("Not saved", "OK")
+        self.assertEqual(target.read_bytes(), b"someone's file")
