@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
 
 #include "skin/SkinFixture.h"
 #include "skin/widgets/SkinAccessible.h"
@@ -62,12 +64,17 @@ TEST_F(SkinAccessibleTest, EachKindHasItsRoleAndTheCaptionOrGivenNameAsItsName) 
         "Label", "Polling rate",
         {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true});
     shown->SetCheckGroup("Box", -1);
+    shown->SetAccessibleName("Box", "Pointer trails");
     shown->SetCheckGroup("Radio", 2);
+    shown->SetCaption("Radio", "500 Hz");
     shown->MakeSpin("Spin", 1, 10, 3, true, {});
     shown->SetAccessibleName("Spin", "Wheel lines");
     shown->MakeSlider("Slide", 0, 3, 2, false);
+    shown->SetAccessibleName("Slide", "Brightness");
     shown->MakeGauge("Gauge", 0, 100, 40, 0, true, false);
+    shown->SetAccessibleName("Gauge", "Battery");
     shown->MakePicture("Pic");
+    shown->SetAccessibleName("Pic", "Battery state");
     shown->SetCaption("Field", "Middle Button");
     shown->SetAccessibleName("Field", "Button 3");
     shown->MarkOpensMenu("Field");
@@ -81,12 +88,12 @@ TEST_F(SkinAccessibleTest, EachKindHasItsRoleAndTheCaptionOrGivenNameAsItsName) 
     const Case cases[] = {
         {"OK", QAccessible::Button, "Apply", ""},
         {"Label", QAccessible::StaticText, "Polling rate", ""},
-        {"Box", QAccessible::CheckBox, "Box", ""},
-        {"Radio", QAccessible::RadioButton, "Radio", ""},
+        {"Box", QAccessible::CheckBox, "Pointer trails", ""},
+        {"Radio", QAccessible::RadioButton, "500 Hz", ""},
         {"Spin", QAccessible::SpinBox, "Wheel lines", "3"},
-        {"Slide", QAccessible::Slider, "Slide", ""},
-        {"Gauge", QAccessible::ProgressBar, "Gauge", ""},
-        {"Pic", QAccessible::Graphic, "Pic", ""},
+        {"Slide", QAccessible::Slider, "Brightness", ""},
+        {"Gauge", QAccessible::ProgressBar, "Battery", "40%"},
+        {"Pic", QAccessible::Graphic, "Battery state", ""},
         {"Field", QAccessible::ComboBox, "Button 3", "Middle Button"},
     };
     ASSERT_EQ(ViewInterface()->childCount(), static_cast<int>(std::size(cases)));
@@ -111,9 +118,12 @@ TEST_F(SkinAccessibleTest, StatesFollowTheControl) {
     Show({"Box,0,0,20,10", "Off,20,0,20,10", "Hidden,40,0,20,10", "Label,60,0,20,10",
           "Pic,80,0,20,10"});
     shown->MakePicture("Pic");
+    shown->SetAccessibleName("Pic", "Battery state");
     shown->SetCheckGroup("Box", -1);
     shown->SetChecked("Box", true);
+    shown->SetCaption("Off", "Apply");
     shown->SetEnabled("Off", false);
+    shown->SetCaption("Hidden", "Help");
     shown->FindButton("Hidden")->Shown = false;
     shown->SetCaptionStyle(
         "Label", "Text",
@@ -138,6 +148,7 @@ TEST_F(SkinAccessibleTest, StatesFollowTheControl) {
 TEST_F(SkinAccessibleTest, PressTakesTheClickPathAndSkipsDisabledControls) {
     Show({"OK,0,0,20,10", "Box,20,0,20,10", "Off,40,0,20,10"});
     shown->SetCheckGroup("Box", -1);
+    shown->SetCaption("Off", "Reset");
     shown->SetEnabled("Off", false);
     const QString press = QAccessibleActionInterface::pressAction();
 
@@ -184,6 +195,117 @@ TEST_F(SkinAccessibleTest, TabMovesAmongEnabledControlsAndSpaceEnterAndArrowsAct
     Key(Qt::Key_Space);
     Key(Qt::Key_Return);
     EXPECT_EQ(events, (std::vector<std::string>{"Slide", "Spin", "Spin", "Spin", "A", "A"}));
+}
+
+TEST_F(SkinAccessibleTest, NoControlIsReadOutByItsSkinNameAndTheEmptyOnesAreLeftOut) {
+    Show({"BUTTON_OK1,0,0,20,10", "Caption Message1,20,0,60,10", "Profile 1 name,80,0,20,10",
+          "BatteryImage,100,0,20,10", "Page position,120,0,20,10", "Battery,140,0,40,10",
+          "Caption Title,0,20,100,10"});
+    const CaptionStyle label{
+        .Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true};
+    shown->SetCaptionStyle("Caption Message1", {}, label);
+    shown->SetCaptionStyle("Caption Title", "Warning!", label);
+    shown->SetEnabled("Profile 1 name", false);
+    shown->MakePicture("BatteryImage");
+    shown->FindButton("Page position")->Shown = false;
+    shown->MakeGauge("Battery", 0, 100, 40, 0, true, false);
+
+    struct Case {
+        const char* control;
+        bool told;  // whether assistive technology is told of it
+        const char* name;
+    };
+    const Case cases[] = {
+        {"BUTTON_OK1", true, ""},  // usable, so told of; its window must name it
+        {"Caption Message1", false, ""},
+        {"Profile 1 name", false, ""},
+        {"BatteryImage", false, ""},
+        {"Page position", false, ""},
+        {"Battery", false, ""},  // its caption is its value, not its name
+        {"Caption Title", true, "Warning!"},
+    };
+    QAccessibleInterface* pane = ViewInterface();
+    for (const Case& c : cases) {
+        SkinControl& control = *shown->FindButton(c.control);
+        EXPECT_EQ(AccessibleName(control), c.name) << c.control;
+        QAccessibleInterface* iface = QAccessible::accessibleInterface(view.AccessibleId(control));
+        EXPECT_EQ(pane->indexOfChild(iface) >= 0, c.told) << c.control;
+    }
+    ASSERT_EQ(pane->childCount(), 2);
+    for (int i = 0; i < pane->childCount(); ++i) {
+        EXPECT_EQ(pane->child(i)->parent(), pane);
+        EXPECT_EQ(pane->indexOfChild(pane->child(i)), i);
+    }
+    shown->SetCaption("Caption Message1", "Save the profile first!");
+    EXPECT_EQ(pane->childCount(), 3) << "a label is told of once it has text";
+}
+
+// A click moves the keyboard's place to the control clicked, wherever Tab had left it, so the
+// arrows move what was clicked.
+TEST_F(SkinAccessibleTest, AClickMovesTheFocusToTheClickedControl) {
+    Show({"A,0,0,20,10", "Spin,30,0,60,20", "Slide,0,30,100,10", "Label,0,50,40,10",
+          "B,50,50,20,10"});
+    shown->MakeSpin("Spin", 0, 9, 4, true, {});
+    shown->MakeSlider("Slide", 0, 10, 5, false);
+    shown->SetCaptionStyle(
+        "Label", "Text",
+        {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true});
+    auto spinField = [this] { return shown->FindButton("Spin")->SpinAreas[0].Rect; };
+    auto spinDown = [this] { return shown->FindButton("Spin")->SpinAreas[2].Rect; };
+    auto thumb = [this] { return shown->FindButton("Slide")->ThumbArea.Rect; };
+    auto track = [this] {
+        SkinRect r = shown->FindButton("Slide")->MainArea.Rect;
+        r.Left = r.Right - 4;  // the far end, away from the thumb
+        return r;
+    };
+    auto button = [this] { return shown->FindButton("B")->MainArea.Rect; };
+    struct Case {
+        const char* where;
+        std::function<SkinRect()> area;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"the spin box's field", spinField, "Spin"},
+        {"the spin box's arrow", spinDown, "Spin"},
+        {"the slider's thumb", thumb, "Slide"},
+        {"the slider's track", track, "Slide"},
+        {"a push button", button, "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        view.SetFocusedControl(shown->FindButton("A"));
+        const SkinRect r = c.area();
+        const QPoint at(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &release);
+        ASSERT_NE(view.FocusedControl(), nullptr);
+        EXPECT_EQ(view.FocusedControl()->Name, c.focused);
+    }
+    view.SetFocusedControl(shown->FindButton("A"));
+    const QPoint label(20, 55);
+    QMouseEvent press(QEvent::MouseButtonPress, label, view.mapToGlobal(label), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    EXPECT_EQ(view.FocusedControl()->Name, "A") << "a caption takes no focus";
+
+    // The arrows then step what was clicked.
+    for (const char* control : {"Spin", "Slide"}) {
+        SkinControl& c = *shown->FindButton(control);
+        const SkinRect& r = c.MainArea.Rect;
+        const QPoint at(r.Left + 2, r.Top + r.Height() / 2);
+        view.SetFocusedControl(shown->FindButton("A"));
+        QMouseEvent click(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &click);
+        const int before = c.Kind == SkinControlKind::Spin ? c.SpinValue : c.SliderValue;
+        Key(Qt::Key_Up);
+        EXPECT_EQ(c.Kind == SkinControlKind::Spin ? c.SpinValue : c.SliderValue, before + 1)
+            << control;
+    }
 }
 
 TEST_F(SkinAccessibleTest, ADropDownsOpenMenuIsItsChild) {

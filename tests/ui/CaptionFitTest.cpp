@@ -158,17 +158,8 @@ TEST_P(CaptionFitTest, EveryCaptionOfEverySkinnedWindowFitsItsControl) {
     EXPECT_GT(measured, 0);
 }
 
-std::string LanguageName(const ::testing::TestParamInfo<UiLanguage>& info) {
-    constexpr const char* kNames[] = {"English", "ChineseSimplified", "ChineseTraditional",
-                                      "Japanese", "Russian"};
-    return kNames[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(FiveLanguages, CaptionFitTest,
-                         ::testing::Values(UiLanguage::English, UiLanguage::ChineseSimplified,
-                                           UiLanguage::ChineseTraditional, UiLanguage::Japanese,
-                                           UiLanguage::Russian),
-                         LanguageName);
+INSTANTIATE_TEST_SUITE_P(FiveLanguages, CaptionFitTest, ::testing::ValuesIn(test::kFiveLanguages),
+                         test::LanguageName);
 
 }  // namespace
 }  // namespace vantrel

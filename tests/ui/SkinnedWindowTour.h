@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "core/buttons/ButtonFunctionTable.h"
+#include "core/i18n/LanguageTable.h"
 #include "core/i18n/ShellText.h"
 #include "support/ModalDriver.h"
 #include "ui/ControlNames.h"
@@ -20,6 +23,17 @@
 #include "ui/UserActions.h"
 
 namespace vantrel::test {
+
+inline constexpr UiLanguage kFiveLanguages[] = {UiLanguage::English, UiLanguage::ChineseSimplified,
+                                                UiLanguage::ChineseTraditional,
+                                                UiLanguage::Japanese, UiLanguage::Russian};
+
+// A test's name for a language.
+inline std::string LanguageName(const ::testing::TestParamInfo<UiLanguage>& info) {
+    constexpr const char* kNames[] = {"English", "ChineseSimplified", "ChineseTraditional",
+                                      "Japanese", "Russian"};
+    return kNames[static_cast<int>(info.param)];
+}
 
 // surface: which window and state, for messages; view: the view showing the skin.
 using SurfaceVisitor =
@@ -38,6 +52,15 @@ class SkinnedWindowTour {
 public:
     SkinnedWindowTour(MainWindow& form, SurfaceVisitor visit)
         : form_(form), visit_(std::move(visit)) {}
+
+    // What the messages show of the system and the files rather than of the language: a
+    // device, a file with the system's reason, a refused field.
+    static QStringList UserData() {
+        return {"/dev/hidraw12",
+                "/home/someone/.config/vantrel/config/Default2.pro: " +
+                    QString::fromUtf8(std::strerror(EACCES)),
+                "DoubleClickTime = -50 (200..900)"};
+    }
 
     void Run() {
         MainWindowSurfaces();
@@ -93,7 +116,9 @@ private:
             const char* Skin;
             QString Text, Title, Detail;
         };
-        const QString denied = QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedBody));
+        auto shell = [](ShellText text) { return QString::fromUtf8(GetShellText(text)); };
+        const QStringList data = UserData();
+        const QString &device = data[0], &unwritable = data[1], &refused = data[2];
         const Message messages[] = {
             {kQuestionSkin, Ui(UiString::ResetMessage), Ui(UiString::ResetTitle),
              Ui(UiString::ResetAdvice)},
@@ -103,9 +128,19 @@ private:
             {kNoticeSkin, Ui(UiString::SelectMacroFirst), {}, {}},
             {kNoticeSkin, Ui(UiString::ClickRule), {}, {}},
             {kNoticeSkin,
-             denied.arg("/dev/hidraw12"),
-             QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedTitle)),
+             shell(ShellText::ReceiverDeniedBody).arg(device),
+             shell(ShellText::ReceiverDeniedTitle),
              {}},
+            {kNoticeSkin,
+             shell(ShellText::AppliedNotSavedBody).arg(unwritable),
+             shell(ShellText::NotSavedTitle),
+             {}},
+            {kNoticeSkin,
+             shell(ShellText::ExportFailedBody).arg(unwritable),
+             shell(ShellText::NotSavedTitle),
+             {}},
+            {kNoticeSkin, shell(ShellText::ProfileRefusedBody),
+             shell(ShellText::ProfileRefusedTitle), refused},
         };
         for (const Message& m : messages) {
             auto answer = AnswerWhenShown(SkinMessageBox::Showing, [&](SkinMessageBox& box) {
