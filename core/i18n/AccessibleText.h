@@ -1,7 +1,8 @@
 #pragma once
 
 // Names that assistive technology reads for controls whose picture carries no caption (the
-// close button, the six button fields, the battery gauge), in the five languages. UTF-8.
+// close button, the six button fields, the battery gauge), in the five languages. UTF-8; "%1"
+// stands for the value the caller puts in.
 
 #include <string_view>
 
@@ -26,6 +27,8 @@ enum class AccessibleText {
     BreathingLight,
     MousePicture,
     Key,
+    NoModifier,
+    ReportRate,  // "%1" is the rate in hertz
     Count
 };
 

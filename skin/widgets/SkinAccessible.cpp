@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWindow>
+#include <vector>
 
 #include "skin/widgets/SkinView.h"
 
@@ -201,36 +202,36 @@ class SkinViewAccessible : public QAccessibleWidget {
 public:
     explicit SkinViewAccessible(SkinView* view) : QAccessibleWidget(view, QAccessible::Pane) {}
 
-    int childCount() const override { return Controls() + QAccessibleWidget::childCount(); }
+    int childCount() const override {
+        return static_cast<int>(Controls().size()) + QAccessibleWidget::childCount();
+    }
     QAccessibleInterface* child(int index) const override {
-        const int controls = Controls();
+        const std::vector<SkinControl*> controls = Controls();
         if (index < 0) {
             return nullptr;
         }
-        if (index < controls) {
-            SkinControl& c = *View()->ShownSkin()->Buttons[index];
-            return QAccessible::accessibleInterface(View()->AccessibleId(c));
+        if (index < static_cast<int>(controls.size())) {
+            return QAccessible::accessibleInterface(View()->AccessibleId(*controls[index]));
         }
-        return QAccessibleWidget::child(index - controls);
+        return QAccessibleWidget::child(index - static_cast<int>(controls.size()));
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < Controls(); ++i) {
-            SkinControl& c = *View()->ShownSkin()->Buttons[i];
-            if (QAccessible::accessibleInterface(View()->AccessibleId(c)) == child) {
+        const std::vector<SkinControl*> controls = Controls();
+        for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
+            if (QAccessible::accessibleInterface(View()->AccessibleId(*controls[i])) == child) {
                 return i;
             }
         }
         const int widget = QAccessibleWidget::indexOfChild(child);
-        return widget < 0 ? -1 : Controls() + widget;
+        return widget < 0 ? -1 : static_cast<int>(controls.size()) + widget;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = View()->mapFromGlobal(QPoint(x, y));
-        for (int i = 0; i < Controls(); ++i) {
-            SkinControl& c = *View()->ShownSkin()->Buttons[i];
-            const SkinRect& r = c.MainArea.Rect;
-            if (c.Shown && local.x() >= r.Left && local.x() < r.Right && local.y() >= r.Top &&
+        for (SkinControl* c : Controls()) {
+            const SkinRect& r = c->MainArea.Rect;
+            if (c->Shown && local.x() >= r.Left && local.x() < r.Right && local.y() >= r.Top &&
                 local.y() < r.Bottom) {
-                return child(i);
+                return QAccessible::accessibleInterface(View()->AccessibleId(*c));
             }
         }
         return QAccessibleWidget::childAt(x, y);
@@ -243,10 +244,17 @@ public:
 
 private:
     SkinView* View() const { return static_cast<SkinView*>(widget()); }
-    int Controls() const {
-        return View()->ShownSkin() != nullptr
-                   ? static_cast<int>(View()->ShownSkin()->Buttons.size())
-                   : 0;
+    // The controls told of, in the skin's order.
+    std::vector<SkinControl*> Controls() const {
+        std::vector<SkinControl*> controls;
+        if (const Skin* skin = View()->ShownSkin()) {
+            for (const auto& c : skin->Buttons) {
+                if (IsAccessible(*c)) {
+                    controls.push_back(c.get());
+                }
+            }
+        }
+        return controls;
     }
 };
 
@@ -297,13 +305,16 @@ QString AccessibleName(const SkinControl& c) {
     if (!c.AccessibleName.isEmpty()) {
         return c.AccessibleName;
     }
-    // A spin box's or gauge's caption is its value; a control with neither name nor caption says
-    // at least which it is.
-    if (!c.Caption.isEmpty() && c.Kind != SkinControlKind::Spin &&
-        c.Kind != SkinControlKind::Gauge) {
+    // A spin box's or gauge's caption is its value. The skin file's name of a control is never
+    // read out: it is an internal word, in English whatever the language.
+    if (c.Kind != SkinControlKind::Spin && c.Kind != SkinControlKind::Gauge) {
         return c.Caption;
     }
-    return QString::fromStdString(c.Name);
+    return {};
+}
+
+bool IsAccessible(const SkinControl& c) {
+    return !AccessibleName(c).isEmpty() || SkinView::TakesFocus(c);
 }
 
 QString AccessibleDescription(const SkinControl& c) {

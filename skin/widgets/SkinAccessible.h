@@ -27,6 +27,9 @@ struct AccessibleSnapshot {
 
 QAccessible::Role AccessibleRole(const SkinControl& control);
 QString AccessibleName(const SkinControl& control);
+// Whether assistive technology is told of the control at all: not when it has nothing to say and
+// cannot be used (an empty label, a picture or place-holder without a name).
+bool IsAccessible(const SkinControl& control);
 QString AccessibleDescription(const SkinControl& control);
 AccessibleSnapshot SnapshotOf(const SkinView& view, const SkinControl& control);
 

@@ -8,7 +8,7 @@ import re
 import walk
 from steps import apply, ctl
 
-RATE_CODE = {"125Hz": 1, "250Hz": 2, "500Hz": 4, "1000Hz": 8}
+RATE_CODE = {"125 Hz": 1, "250 Hz": 2, "500 Hz": 4, "1000 Hz": 8}
 POINTER_SPEED = "WINDOWS: POINTER SPEED"
 DOUBLE_CLICK = "Mouse Double Click Speed"
 WHEEL = "VERTICAL SCROLL SPEED (MOUSE WHEEL)"
@@ -29,7 +29,7 @@ class AdvancedPageCase(walk.WalkTestCase):
     def setUp(self):
         super().setUp()
         self.app.click("ADV. Setting", "radio button")
-        self.app.find("125Hz", "radio button")
+        self.app.find("125 Hz", "radio button")
 
     def step(self, spin, up=True):
         """A click on one of the spin box's arrows."""
@@ -53,7 +53,7 @@ class ThePollingRate(AdvancedPageCase):
                                     f"{rate} to be chosen")
                 apply(self.app, f"{rate} on the mouse", lambda s: s["report_rate"] == code)
                 self.assertRegex(ctl(self.app, "show", "1"),
-                                 rf"Report rate:\s+{rate[:-2]} Hz")
+                                 rf"Report rate:\s+{rate}")
 
 
 class ThePointerSettings(AdvancedPageCase):

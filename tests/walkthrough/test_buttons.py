@@ -98,7 +98,7 @@ class TheEditors(ButtonPageCase):
     def test_a_key_combination_typed_into_the_combination_editor(self):
         self.choose(4, "Combo Key")
         window = self.editor("Combo Key")
-        self.app.click("Ctrl", "check box", within=window)
+        self.app.click("CTRL", "check box", within=window)
         key = self.app.find("Key", "text", within=window)
         self.app.click(key)
         self.app.key("ctrl+s")

@@ -116,7 +116,7 @@ class TheNoneModifier(MacroWindowCase):
 
     def test_none_sends_the_plain_key_and_the_slot_remembers_it(self):
         window = self.combination()
-        self.app.click("Ctrl", "check box", within=window)
+        self.app.click("CTRL", "check box", within=window)
         self.app.click(self.app.find("Key", "text", within=window))
         self.app.key("s")
         self.app.click("OK", "push button", within=window)
@@ -124,21 +124,21 @@ class TheNoneModifier(MacroWindowCase):
         self.app.wait_until(lambda: description(field) == "Ctrl+S", 10, "Ctrl+S")
 
         window = self.combination()
-        self.assertIn("checked", self.app.states(self.app.find("Ctrl", "check box",
+        self.assertIn("checked", self.app.states(self.app.find("CTRL", "check box",
                                                                 within=window)))
-        self.app.click("None", "check box", within=window)
+        self.app.click("No modifier", "check box", within=window)
         self.app.click("OK", "push button", within=window)
         self.app.wait_until(lambda: description(field) == "S", 10, "the plain S")
         apply(self.app, "the plain key on the mouse", lambda s: s["buttons"][3] == {
             "events": [{"key": 0x20, "press": True}, {"key": 0x20, "press": False}]})
 
         window = self.combination()
-        ctrl = self.app.find("Ctrl", "check box", within=window)
-        self.assertIn("checked", self.app.states(self.app.find("None", "check box",
+        ctrl = self.app.find("CTRL", "check box", within=window)
+        self.assertIn("checked", self.app.states(self.app.find("No modifier", "check box",
                                                                 within=window)))
         self.assertFalse(usable(self.app, ctrl))
         self.assertNotIn("checked", self.app.states(ctrl))
-        self.app.click("None", "check box", within=window)
+        self.app.click("No modifier", "check box", within=window)
         self.app.wait_until(lambda: "checked" in self.app.states(ctrl), 10,
                             "Ctrl back once None is unchecked")
 

@@ -1,5 +1,7 @@
 #include "ui/macro/KeyCombinationPanel.h"
 
+#include <array>
+
 #include "core/macro/KeyNameTable.h"
 #include "core/macro/SlotReadBack.h"
 #include "ui/UiText.h"
@@ -9,6 +11,10 @@
 namespace vantrel {
 
 namespace {
+
+// In the order of Modifier, as kModifierBoxes.
+constexpr std::array<UiString, kModifierCount> kModifierNames = {
+    UiString::KeyCtrl, UiString::KeyShift, UiString::KeyAlt, UiString::KeyWin};
 
 int ModifierOfBox(const std::string& name) {
     for (int m = 0; m < kModifierCount; ++m) {
@@ -24,6 +30,11 @@ int ModifierOfBox(const std::string& name) {
 void KeyCombinationPanel::SetUp() {
     Shown().SetCheckGroupList({control::kNoModifier, "Ctrl", "Shift", "Alt", "Win+"}, -1);
     parts_.Place(&parts_.KeyField, "Single Key");
+    // Their pictures carry the key names; the window's language cannot change while it is open.
+    Shown().SetAccessibleName(control::kNoModifier, AccessibleCaption(AccessibleText::NoModifier));
+    for (int m = 0; m < kModifierCount; ++m) {
+        Shown().SetAccessibleName(kModifierBoxes[m], Ui(kModifierNames[m]));
+    }
 }
 
 void KeyCombinationPanel::ShowSlot(bool) {

@@ -15,8 +15,10 @@ constexpr int kRateGroup = 1, kWheelGroup = 2, kIndependent = -1;
 struct Rate {
     const char* Control;
     uint8_t Code;
+    int Hertz;  // what the radio is read out as; its picture shows it
 };
-constexpr std::array<Rate, 4> kRates = {{{"125Hz", 1}, {"250Hz", 2}, {"500Hz", 4}, {"1000Hz", 8}}};
+constexpr std::array<Rate, 4> kRates = {
+    {{"125Hz", 1, 125}, {"250Hz", 2, 250}, {"500Hz", 4, 500}, {"1000Hz", 8, 1000}}};
 constexpr const char* kDefaultRate = "500Hz";
 
 struct NamedText {
@@ -59,6 +61,10 @@ void AdvPage::ApplyCaptions() {
     }
     for (const auto& [control, text] : kAccessibleNames) {
         page_.SetAccessibleName(control, Ui(text));
+    }
+    for (const Rate& rate : kRates) {
+        page_.SetAccessibleName(rate.Control,
+                                AccessibleCaption(AccessibleText::ReportRate).arg(rate.Hertz));
     }
     page_.RedrawAll();
 }
