@@ -125,6 +125,11 @@ public:
     // One tick of the hover timer (public so views and tests can drive it).
     void OnHoverTimer();
 
+    // Whether a press at the point lands on the control.
+    bool Hits(const SkinControl& button, int x, int y) const {
+        return button.Shown && HitTest(button, button.MainArea, x, y);
+    }
+
     // The skin API; every name that is not a control is ignored.
     SkinControl* FindButton(const std::string& name) const;
     void SetCaption(const std::string& name, const QString& text);

@@ -153,6 +153,18 @@ void SkinView::ClickAt(QPoint point) {
     }
 }
 
+SkinControl* SkinView::FocusableAt(QPoint point) const {
+    if (skin_ == nullptr) {
+        return nullptr;
+    }
+    for (const auto& b : skin_->Buttons) {
+        if (TakesFocus(*b) && skin_->Hits(*b, point.x(), point.y())) {
+            return b.get();
+        }
+    }
+    return nullptr;
+}
+
 void SkinView::PressControl(SkinControl& control) {
     if (!TakesFocus(control)) {
         return;
@@ -376,6 +388,14 @@ void SkinView::Forward(const QPointF& position, bool button) {
 }
 
 void SkinView::mousePressEvent(QMouseEvent* event) {
+    // The keyboard carries on from the control clicked, so the arrows then move what the
+    // pointer just touched.
+    if (SkinControl* clicked = FocusableAt(event->position().toPoint())) {
+        SetFocusedControl(clicked);
+        if (!hasFocus()) {
+            setFocus(Qt::MouseFocusReason);
+        }
+    }
     Forward(event->position(), true);
 }
 void SkinView::mouseMoveEvent(QMouseEvent* event) {

@@ -68,6 +68,8 @@ private:
     // button: a press or release, as opposed to a move.
     void Forward(const QPointF& position, bool button);
     void MoveFocus(bool forward);
+    // The control under a point of the view that takes the focus, if any.
+    SkinControl* FocusableAt(QPoint point) const;
     void ClickAt(QPoint point);
     void NotifyAccessibleChanges();
     void ForgetAccessibleControls();

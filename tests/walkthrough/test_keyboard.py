@@ -1,6 +1,7 @@
 """Keyboard only: Tab reaches the controls of the skinned window, Space opens a button's menu,
 the arrows and Enter pick a function, Enter presses Apply, Esc hides the window. The pointer
-stays where it was put at the start."""
+stays where it was put at the start. And the keyboard after the pointer: the arrows move the spin
+box or slider last clicked."""
 
 import walk
 from steps import description, wait_gone
@@ -76,3 +77,42 @@ class KeyboardOnly(walk.WalkTestCase):
         wait_gone(self.app, box, "the message box to close on Enter")
         self.app.wait_until(lambda: self.app.sim_state()["commands"] > commands, 15,
                             "the reset profile to be applied")
+
+
+class TheArrowsAfterAClick(walk.WalkTestCase):
+    """A click moves the keyboard focus to the control clicked, away from where Tab left it."""
+
+    DOUBLE_CLICK = "Mouse Double Click Speed"
+    POINTER_SPEED = "WINDOWS: POINTER SPEED"
+    WHEEL = "VERTICAL SCROLL SPEED (MOUSE WHEEL)"
+
+    def test_the_arrows_move_the_spin_box_or_slider_clicked_last(self):
+        self.app.click("ADV. Setting", "radio button")
+        tabbed = self.app.find(self.POINTER_SPEED, "slider")
+        for _ in range(MAX_TABS):
+            if "focused" in self.app.states(tabbed):
+                break
+            self.app.key("Tab")
+        self.assertIn("focused", self.app.states(tabbed), "Tab reached the pointer speed")
+        pointer_speed = self.app.value(tabbed)
+
+        # The middle of a spin box is its number field: the click itself changes nothing.
+        double = self.app.click(self.DOUBLE_CLICK, "spin button")
+        self.app.wait_until(lambda: "focused" in self.app.states(double), 10,
+                            "the focus on the clicked spin box")
+        start = self.app.value(double)
+        self.app.key("Up")
+        self.app.wait_until(lambda: self.app.value(double) == start + 1, 10,
+                            "Up to step the clicked spin box")
+        self.app.screenshot("spin-stepped")
+
+        wheel = self.app.click(self.WHEEL, "slider")
+        self.app.wait_until(lambda: "focused" in self.app.states(wheel), 10,
+                            "the focus on the clicked slider")
+        lines = self.app.value(wheel)
+        self.app.key("Left" if lines > 1 else "Right")
+        self.app.wait_until(lambda: self.app.value(wheel) != lines, 10,
+                            "the arrow to move the clicked slider")
+        self.assertEqual(self.app.value(double), start + 1, "the spin box stays")
+        self.assertEqual(self.app.value(tabbed), pointer_speed, "where Tab was stays")
+        self.assertNotIn("focused", self.app.states(tabbed))
