@@ -58,20 +58,24 @@ QFont FontOf(const SkinControl& c, const QFont& face) {
     return font;
 }
 
-// Hyphens, dashes and slashes, after which a line may break unless they join a word.
-bool IsJoining(QChar c) {
-    return c == u'-' || c == u'/' || c == QChar(0x2010) || c == QChar(0x2013);
+// Which marks hold the words on either side of them together.
+enum class Joins { HyphensAndSlashes, Hyphens };
+
+bool IsHyphen(QChar c) {
+    return c == u'-' || c == QChar(0x2010) || c == QChar(0x2013);
 }
 
-// A hyphen, dash or slash inside a word or file name ("70-vantrel.rules", "0–255",
-// "/dev/hidraw0") holds its neighbours together: a line breaks only where a space or the script
-// allows it.
-QString JoinHyphenatedWords(const QString& text) {
+// A hyphen or dash inside a word or file name ("70-vantrel.rules", "0–255") and, where asked, a
+// slash in a path ("/dev/hidraw0") hold their neighbours together: a line breaks only where a
+// space or the script allows it.
+QString JoinWords(const QString& text, Joins joins) {
     QString joined;
     joined.reserve(text.size() + text.size() / 4);
     for (qsizetype i = 0; i < text.size(); ++i) {
         joined += text[i];
-        if (i + 1 < text.size() && IsJoining(text[i]) && !text[i + 1].isSpace()) {
+        const bool joining =
+            IsHyphen(text[i]) || (joins == Joins::HyphensAndSlashes && text[i] == u'/');
+        if (joining && i + 1 < text.size() && !text[i + 1].isSpace()) {
             joined += kWordJoiner;
         }
     }
@@ -93,8 +97,9 @@ QSizeF LineSize(const QString& text, const QFont& font, QPaintDevice* device) {
 }
 
 // The lines of text broken where the text allows, each no wider than width where it can be.
-QStringList WrapLines(const QString& text, const QFont& font, QPaintDevice* device, qreal width) {
-    const QString joined = JoinHyphenatedWords(text);
+QStringList WrapLines(const QString& text, Joins joins, const QFont& font, QPaintDevice* device,
+                      qreal width) {
+    const QString joined = JoinWords(text, joins);
     QTextLayout layout(joined, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
@@ -122,10 +127,11 @@ qreal AlignedLeft(const QRectF& area, CaptionAlign align, qreal width) {
 }
 
 // The caption's lines at the layout's font, placed in the frame; false when one is outside it.
-bool SetLines(CaptionLayout& layout, const QString& text, const CaptionFrame& frame,
+bool SetLines(CaptionLayout& layout, const QString& text, Joins joins, const CaptionFrame& frame,
               QPaintDevice* device) {
-    const QStringList texts =
-        frame.Wrap ? WrapLines(text, layout.Font, device, frame.Area.width()) : QStringList{text};
+    const QStringList texts = frame.Wrap
+                                  ? WrapLines(text, joins, layout.Font, device, frame.Area.width())
+                                  : QStringList{text};
     layout.Lines.clear();
     qreal height = 0;
     for (const QString& line : texts) {
@@ -162,10 +168,16 @@ CaptionLayout LayOutCaption(const SkinControl& control, const QFont& face, QPain
     }
     const qreal largest = layout.Font.pointSizeF();
     const qreal smallest = std::min(largest, kSmallestPointSize);
-    for (qreal size = largest;; size = std::max(smallest, size - kPointSizeStep)) {
-        layout.Font.setPointSizeF(size);
-        layout.Fits = SetLines(layout, control.Caption, frame, device);
-        if (layout.Fits || size <= smallest) {
+    // A path stays whole on its line where it can; one too long for any line breaks at a slash.
+    for (const Joins joins : {Joins::HyphensAndSlashes, Joins::Hyphens}) {
+        for (qreal size = largest;; size = std::max(smallest, size - kPointSizeStep)) {
+            layout.Font.setPointSizeF(size);
+            layout.Fits = SetLines(layout, control.Caption, joins, frame, device);
+            if (layout.Fits || size <= smallest) {
+                break;
+            }
+        }
+        if (layout.Fits || !frame.Wrap) {
             break;
         }
     }

@@ -135,6 +135,22 @@ TEST_F(CaptionLayoutTest, AWrappedCaptionBreaksAtSpacesNeverInsideAWordOrFileNam
     }
 }
 
+TEST_F(CaptionLayoutTest, APathTooLongForAnyLineBreaksAtASlashRatherThanOverflow) {
+    const QString path = "/home/someone/with/a/rather/long/folder/name/vantrel/config/Default2.pro";
+    Build({"M,0,0,140,110"});
+    skin->SetCaptionStyle(
+        "M", "Not saved: " + path,
+        {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = kSkinWhite, .WordWrap = true});
+    const CaptionLayout layout = Layout("M");
+    EXPECT_TRUE(layout.Fits);
+    QString shown;
+    for (const CaptionLine& line : layout.Lines) {
+        shown += line.Text;
+    }
+    EXPECT_TRUE(shown.contains(path)) << "nothing of it lost";
+    EXPECT_GE(layout.Font.pointSizeF(), kSmallestPointSize);
+}
+
 TEST_F(CaptionLayoutTest, ACaptionKeepsClearOfALeadingIcon) {
     Build({"Tab,10,10,170,42", "Record,10,60,150,34"});
     for (const char* name : {"Tab", "Record"}) {
