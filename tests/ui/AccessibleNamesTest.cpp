@@ -98,11 +98,10 @@ protected:
             EXPECT_FALSE(name == QString::fromStdString(c->Name) && name != c->Caption &&
                          name != c->AccessibleName)
                 << where << " is named by its internal name";
-            for (const QString& text : {name, control->text(QAccessible::Description)}) {
-                const std::string word = ForeignWord(text);
-                EXPECT_TRUE(word.empty()) << where << " reads \"" << text.toStdString()
-                                          << "\", not in the language shown: " << word;
-            }
+            // The description is the caption, which may show data: key names, macro names.
+            const std::string word = ForeignWord(name);
+            EXPECT_TRUE(word.empty()) << where << " is named \"" << name.toStdString()
+                                      << "\", not in the language shown: " << word;
         }
         // Text fields and lists laid over the skin.
         for (const QWidget* widget : view.window()->findChildren<QWidget*>()) {

@@ -16,6 +16,8 @@
 #include "core/buttons/ButtonFunctionTable.h"
 #include "core/i18n/LanguageTable.h"
 #include "core/i18n/ShellText.h"
+#include "core/macro/KeyNameTable.h"
+#include "core/macro/MacroEditor.h"
 #include "support/ModalDriver.h"
 #include "ui/ControlNames.h"
 #include "ui/MainWindow.h"
@@ -97,18 +99,52 @@ private:
     void ButtonFields() {
         MouseProfile& profile = form_.Bank().Current();
         const MouseProfile kept = profile;
+        std::vector<ButtonSlot> functions;
         for (const CatalogueRow& row : ButtonFunctionTable()) {
+            ButtonSlot slot;
+            slot.SetFunction(row.Function);
+            functions.push_back(slot);
+        }
+        functions.push_back(LongestCombination());
+        functions.push_back(LongestMacroName());
+        for (const ButtonSlot& slot : functions) {
             for (int b = 0; b < kButtonCount; ++b) {
-                ButtonSlot slot = profile.Slot(b);
-                slot.SetFunction(row.Function);
                 profile.SetSlot(b, slot);
             }
             form_.Buttons()->RefreshButtonCaptions();
-            Visit("Button page, every field " + SlotCaption(profile.Slot(0)).toStdString(),
+            Visit("Button page, every field " + SlotCaption(slot).toStdString(),
                   *form_.PageSkin(kButtonPage), form_);
         }
         profile = kept;
         form_.Buttons()->RefreshButtonCaptions();
+    }
+
+    // The four modifiers and the key with the longest name.
+    static ButtonSlot LongestCombination() {
+        constexpr int kKeyIndexes = 256;
+        MacroInputs inputs;
+        inputs.Modifiers.fill(true);
+        for (int k = 1; k < kKeyIndexes; ++k) {
+            if (KeyIndexName(k).size() > KeyIndexName(inputs.CapturedKey).size()) {
+                inputs.CapturedKey = static_cast<KeyIndex>(k);
+            }
+        }
+        MacroEditor editor({});
+        for (const CatalogueRow& row : ButtonFunctionTable()) {
+            if (row.Function.Kind() == FunctionCategory::KeyCombination) {
+                editor.WorkingSlot.SetFunction(row.Function);
+            }
+        }
+        EXPECT_TRUE(editor.BuildFunction(true, inputs, false));
+        return editor.WorkingSlot;
+    }
+
+    // A macro named as long as a name may be, in wide letters.
+    static ButtonSlot LongestMacroName() {
+        ButtonSlot slot;
+        slot.SetFunction(ButtonFunctionTable()[row::kMacro].Function);
+        slot.SetSlotName(std::u16string(ButtonSlot::kNameMaxUnits, u'W'));
+        return slot;
     }
 
     void MessageBoxes() {
