@@ -62,6 +62,10 @@ MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
                     return;
                 }
                 capture_->SetApplicationActive(state == Qt::ApplicationActive);
+                // A release waiting for a repeat's press was a real one: none comes now.
+                if (const auto released = heldKeys_.Flush()) {
+                    HandleKey(*released);
+                }
                 heldKeys_.Clear();
             });
 }
