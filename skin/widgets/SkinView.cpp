@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -392,7 +393,12 @@ void SkinView::mousePressEvent(QMouseEvent* event) {
     // pointer just touched.
     if (SkinControl* clicked = FocusableAt(event->position().toPoint())) {
         SetFocusedControl(clicked);
-        if (!hasFocus()) {
+        // A text field beside the skin keeps the keys (a modifier ticked while the key field
+        // waits for its key), unless the control clicked is one the arrows move.
+        const bool arrows =
+            clicked->Kind == SkinControlKind::Spin || clicked->Kind == SkinControlKind::Slider;
+        const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+        if (!hasFocus() && (arrows || !typing)) {
             setFocus(Qt::MouseFocusReason);
         }
     }

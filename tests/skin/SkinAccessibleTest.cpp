@@ -3,12 +3,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <functional>
 
 #include "skin/SkinFixture.h"
 #include "skin/widgets/SkinAccessible.h"
 #include "skin/widgets/SkinView.h"
+#include "support/EventLoop.h"
 
 namespace vantrel {
 namespace {
@@ -242,6 +244,33 @@ TEST_F(SkinAccessibleTest, NoControlIsReadOutByItsSkinNameAndTheEmptyOnesAreLeft
 
 // A click moves the keyboard's place to the control clicked, wherever Tab had left it, so the
 // arrows move what was clicked.
+TEST_F(SkinAccessibleTest, ATextFieldKeepsTheKeysUnlessTheControlClickedTakesTheArrows) {
+    Show({"A,0,0,20,10", "Slide,0,30,100,10"});
+    shown->MakeSlider("Slide", 0, 10, 5, false);
+    QLineEdit field(&view);  // as the key field that waits for a key beside the modifiers
+    field.setGeometry(0, 60, 40, 10);
+    field.show();
+    view.activateWindow();
+    QApplication::setActiveWindow(&view);
+    field.setFocus();
+    ASSERT_TRUE(test::WaitFor([&field] { return field.hasFocus(); }));
+    auto press = [this](const SkinRect& r) {
+        const QPoint at(r.Left + 2, r.Top + r.Height() / 2);
+        QMouseEvent down(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &up);
+    };
+    press(shown->FindButton("A")->MainArea.Rect);
+    EXPECT_EQ(view.FocusedControl()->Name, "A") << "the mark moves";
+    EXPECT_TRUE(field.hasFocus()) << "the keys stay with the field";
+    press(shown->FindButton("Slide")->MainArea.Rect);
+    EXPECT_EQ(view.FocusedControl()->Name, "Slide");
+    EXPECT_TRUE(view.hasFocus()) << "the arrows go to the slider clicked";
+}
+
 TEST_F(SkinAccessibleTest, AClickMovesTheFocusToTheClickedControl) {
     Show({"A,0,0,20,10", "Spin,30,0,60,20", "Slide,0,30,100,10", "Label,0,50,40,10",
           "B,50,50,20,10"});

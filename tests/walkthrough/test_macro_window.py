@@ -143,6 +143,17 @@ class TheNoneModifier(MacroWindowCase):
                             "Ctrl back once None is unchecked")
 
 
+    def test_a_key_typed_after_ticking_a_modifier_goes_to_the_key_field(self):
+        window = self.combination()
+        key = self.app.find("Key", "text", within=window)
+        self.app.wait_until(lambda: "focused" in self.app.states(key), 10, "the key field waits")
+        self.app.click("SHIFT", "check box", within=window)
+        self.app.key("d")
+        self.app.wait_until(lambda: text_of(key) == "D", 10, "D captured without a second click")
+        self.app.click("OK", "push button", within=window)
+        field = self.app.find("Button 4", "combo box")
+        self.app.wait_until(lambda: description(field) == "Shift+D", 10, "Shift+D")
+
 class TheRepeatFields(MacroWindowCase):
 
     def type_into(self, field, text):
