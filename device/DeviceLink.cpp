@@ -188,7 +188,8 @@ ApplyResult DeviceLink::SendAll(const std::vector<DeviceCommand>& commands) {
 }
 
 ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndicator) {
-    if (auto problem = CheckButtonStreams(profile)) {
+    // Checked before anything is sent, so no stream goes out half-formed.
+    if (auto problem = CheckButtonSlots(profile)) {
         return Refuse(std::move(*problem));
     }
     emit BusyChanged(true);

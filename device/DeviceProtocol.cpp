@@ -106,15 +106,6 @@ std::vector<DeviceCommand> BuildButtonCommands(const MouseProfile& profile, int 
     return commands;
 }
 
-std::optional<FieldProblem> CheckButtonStreams(const MouseProfile& profile) {
-    for (int button = 0; button < kButtonCount; ++button) {
-        if (auto problem = CheckButtonSlot(profile, button)) {
-            return problem;
-        }
-    }
-    return std::nullopt;
-}
-
 bool NeedsSettle(uint8_t commandByte) {
     return commandByte == command::kRateAndLighting || commandByte == command::kButtonEnd ||
            commandByte == command::kButtonDirect;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "core/buttons/ButtonFunction.h"
@@ -85,10 +84,6 @@ DeviceCommand BuildRateAndLightingCommand(const MouseProfile& profile);
 std::vector<DeviceCommand> BuildButtonCommands(const MouseProfile& profile, int button);
 // The 8 + L stream bytes of a function for button j, events translated to key positions.
 std::vector<uint8_t> BuildButtonStream(const ButtonFunction& function, int button);
-
-// The first button whose stream the mouse cannot take: more events than a slot holds, or a key
-// it has no position for. Checked before anything is sent, so no stream goes out half-formed.
-std::optional<FieldProblem> CheckButtonStreams(const MouseProfile& profile);
 
 // Whether a command is followed by the 100 ms settle wait.
 bool NeedsSettle(uint8_t commandByte);

@@ -51,11 +51,14 @@ void ProfileCommands::Apply() {
     }
 }
 
-void ProfileCommands::TellNotSaved(ShellText body, const std::string& failure) {
-    messages_.Ask(skinDir_, kNoticeSkin,
-                  QString::fromUtf8(GetShellText(body)).arg(QString::fromStdString(failure)),
-                  QString::fromUtf8(GetShellText(ShellText::NotSavedTitle)), {});
+void ProfileCommands::Tell(ShellText title, const QString& message, const QString& detail) {
+    messages_.Ask(skinDir_, kNoticeSkin, message, QString::fromUtf8(GetShellText(title)), detail);
     ReleaseSkins();
+}
+
+void ProfileCommands::TellNotSaved(ShellText body, const std::string& failure) {
+    Tell(ShellText::NotSavedTitle,
+         QString::fromUtf8(GetShellText(body)).arg(QString::fromStdString(failure)), {});
 }
 
 void ProfileCommands::LoadProfileFile() {
@@ -79,10 +82,8 @@ void ProfileCommands::TellRefused(const FieldProblem& problem) {
                                .arg(QString::fromStdString(problem.Field))
                                .arg(problem.Value)
                                .arg(QString::fromStdString(problem.Allowed));
-    messages_.Ask(skinDir_, kNoticeSkin,
-                  QString::fromUtf8(GetShellText(ShellText::ProfileRefusedBody)),
-                  QString::fromUtf8(GetShellText(ShellText::ProfileRefusedTitle)), detail);
-    ReleaseSkins();
+    Tell(ShellText::ProfileRefusedTitle,
+         QString::fromUtf8(GetShellText(ShellText::ProfileRefusedBody)), detail);
 }
 
 void ProfileCommands::SaveProfileFile() {

@@ -39,6 +39,8 @@ private:
     void LoadProfileFile();
     void SaveProfileFile();
     void ConfirmReset(bool all);
+    // A notice about a profile file; the skins forget their pointer state after it.
+    void Tell(ShellText title, const QString& message, const QString& detail);
     void TellNotSaved(ShellText body, const std::string& failure);
     void TellRefused(const FieldProblem& problem);
 

@@ -131,11 +131,18 @@ std::optional<FieldProblem> CheckButtonSlot(const MouseProfile& profile, int but
     return problem;
 }
 
-std::optional<FieldProblem> CheckProfile(const MouseProfile& profile) {
+std::optional<FieldProblem> CheckButtonSlots(const MouseProfile& profile) {
     for (int button = 0; button < kButtonCount; ++button) {
         if (auto problem = CheckButtonSlot(profile, button)) {
             return problem;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<FieldProblem> CheckProfile(const MouseProfile& profile) {
+    if (auto problem = CheckButtonSlots(profile)) {
+        return problem;
     }
     if (auto problem = CheckReportRate(profile)) {
         return problem;

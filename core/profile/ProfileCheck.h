@@ -59,6 +59,9 @@ std::optional<FieldProblem> CheckProfile(const MouseProfile& profile);
 std::optional<FieldProblem> CheckButtonFunction(const ButtonFunction& function);
 // CheckButtonFunction for one of the profile's buttons, named from the record.
 std::optional<FieldProblem> CheckButtonSlot(const MouseProfile& profile, int button);
+// The first button whose stream the mouse cannot take: more events than a slot holds, or a key
+// it has no position for.
+std::optional<FieldProblem> CheckButtonSlots(const MouseProfile& profile);
 
 // "DoubleClickTime is -50, allowed 200..900"
 std::string DescribeFieldProblem(const FieldProblem& problem);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/profile/ProfileCheck.h"
 #include "desktop/PointerSettings.h"
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
@@ -20,6 +21,19 @@ struct Rate {
 constexpr std::array<Rate, 4> kRates = {
     {{"125Hz", 1, 125}, {"250Hz", 2, 250}, {"500Hz", 4, 500}, {"1000Hz", 8, 1000}}};
 constexpr const char* kDefaultRate = "500Hz";
+static_assert(
+    [] {
+        if (kRates.size() != kReportRateCodes.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < kRates.size(); ++i) {
+            if (kRates[i].Code != kReportRateCodes[i]) {
+                return false;
+            }
+        }
+        return true;
+    }(),
+    "the page offers exactly the rates a profile may hold");
 
 struct NamedText {
     const char* Control;
