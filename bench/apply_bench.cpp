@@ -85,7 +85,7 @@ void RunApply(benchmark::State& state, bool longMacros) {
     ProfileBank bank;
     ProfileStore store(bank, settings, files, home / "config");
     LoadSettings(files, settings, bank.Index);
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     if (longMacros) {
         FillWithLongMacros(bank.Current());
     }
@@ -101,7 +101,7 @@ void RunApply(benchmark::State& state, bool longMacros) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        static_cast<void>(store.SaveForApply(true));
+        static_cast<void>(store.SaveForApply(DeviceProfileUpdate::MakeCurrent));
         const ApplyResult result = link.SendProfile(bank.Current(), settings.DpiIndicator);
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         if (!result.Complete) {

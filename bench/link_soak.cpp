@@ -74,7 +74,7 @@ int Soak(int minutes, int speed) {
     ProfileBank bank;
     ProfileStore store(bank, settings, files, home / "config");
     LoadSettings(files, settings, bank.Index);
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     EmulatedBackend backend(static_cast<uint16_t>(settings.VendorId),
                             static_cast<uint16_t>(settings.ProductId));
     DeviceContext context{settings, files, bank};
@@ -107,7 +107,7 @@ int Soak(int minutes, int speed) {
         }
         if (second % kApplyEverySeconds == 0 && link.IsReceiverConnected()) {
             store.SelectProfile(second / kApplyEverySeconds % kProfileCount);
-            static_cast<void>(store.SaveForApply(true));
+            static_cast<void>(store.SaveForApply(DeviceProfileUpdate::MakeCurrent));
             ++applies;
             failedApplies +=
                 link.SendProfile(bank.Current(), settings.DpiIndicator).Complete ? 0 : 1;

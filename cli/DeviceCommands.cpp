@@ -174,7 +174,7 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     }
     // As in the window, a file that cannot be written does not keep the profile from the mouse,
     // but the command fails and says so.
-    const bool saved = s.Store.SaveForApply(true);
+    const bool saved = s.Store.SaveForApply(DeviceProfileUpdate::MakeCurrent);
     const ApplyResult result =
         session.Link().SendProfile(s.Bank.Current(), s.Settings.DpiIndicator);
     if (result.Impossible) {

@@ -29,7 +29,7 @@ CtlSession::CtlSession(CtlOptions options, const AppPaths& paths, CtlEnvironment
       Paths(paths),
       Store(Bank, Settings, paths.Settings(), paths.ConfigDir()) {
     LoadSettings(Paths.Settings(), Settings, Bank.Index);
-    Store.LoadProfiles(-1);
+    Store.LoadProfiles(kAllProfiles);
 }
 
 int ParseProfileNumber(const std::string& text) {

@@ -36,7 +36,7 @@ struct State {
 
     State() {
         LoadSettings(files, settings, bank.Index);
-        store.LoadProfiles(-1);
+        store.LoadProfiles(kAllProfiles);
         context.DeviceEventsEnabled = true;
         // Only the fuzzer's reports reach the link: the emulated mouse acknowledges nothing.
         backend.SetAckMode(EmulatedBackend::AckMode::None);

@@ -116,7 +116,7 @@ void MainWindow::ConnectLink() {
 }
 
 bool MainWindow::Start() {
-    store_.LoadProfiles(-1);
+    store_.LoadProfiles(kAllProfiles);
     if (!BuildPages()) {
         return false;
     }
@@ -273,7 +273,7 @@ void MainWindow::ShowMainWindow(bool show, bool force) {
     if (link_->IsReceiverConnected()) {
         if (force || !isVisible()) {
             try {
-                store_.LoadProfiles(-1);
+                store_.LoadProfiles(kAllProfiles);
             } catch (const SettingsError&) {
                 // The last reported level is unreadable: the profiles as stored are shown.
             }

@@ -4,9 +4,9 @@
 
 namespace vantrel {
 
-ApplyResult ProfileApplier::ApplyProfileToDevice(bool updateDeviceProfile) {
+ApplyResult ProfileApplier::ApplyProfileToDevice(DeviceProfileUpdate update) {
     ProfileBusy busy(bank_.Busy);
-    if (!store_.SaveForApply(updateDeviceProfile)) {
+    if (!store_.SaveForApply(update)) {
         qCInfo(lcDevice) << "a profile file could not be written before the apply";
     }
     ApplyPointerSettings(bank_.Current(), pointer_);

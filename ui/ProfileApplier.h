@@ -16,7 +16,7 @@ public:
         : store_(store), bank_(bank), settings_(settings), link_(link), pointer_(pointer) {}
 
     // Device events that would change the profile wait until it ends.
-    [[nodiscard]] ApplyResult ApplyProfileToDevice(bool updateDeviceProfile);
+    [[nodiscard]] ApplyResult ApplyProfileToDevice(DeviceProfileUpdate update);
 
 private:
     ProfileStore& store_;

@@ -21,7 +21,7 @@ extern const std::array<int, kButtonCount> DefaultButtonRows;
 // Factory profile p (0..4), with its checksum stored.
 MouseProfile DefaultProfile(int profile);
 
-// 0..4 rebuilds that profile, any negative index all five, 5 or more nothing. Records only: the
+// 0..4 rebuilds that profile, kAllProfiles all five, 5 or more nothing. Records only: the
 // caller saves, refreshes and applies.
 void BuildDefaultProfiles(ProfileBank& bank, int index);
 

@@ -52,10 +52,10 @@ bool ProfileStore::SaveOne(int index) {
                            writeErrors_[index]);
 }
 
-bool ProfileStore::SaveForApply(bool updateDeviceProfile) {
-    settingsWriteFailed_ =
-        updateDeviceProfile && !SetDeviceProfile(files_, settings_, bank_.Index, -1);
-    const bool profilesSaved = SaveProfiles(-1);
+bool ProfileStore::SaveForApply(DeviceProfileUpdate update) {
+    settingsWriteFailed_ = update == DeviceProfileUpdate::MakeCurrent &&
+                           !SetDeviceProfile(files_, settings_, bank_.Index, kCurrentProfile);
+    const bool profilesSaved = SaveProfiles(kAllProfiles);
     return profilesSaved && !settingsWriteFailed_;
 }
 

@@ -29,6 +29,9 @@ struct ImportResult {
     explicit operator bool() const { return Imported; }
 };
 
+// Whether an apply makes the current profile the device profile too.
+enum class DeviceProfileUpdate { Keep, MakeCurrent };
+
 // The record held by a file's bytes when it is a valid profile: exactly 1673 bytes whose stored
 // checksum matches.
 std::optional<MouseProfile> ParseProfileFile(const std::filesystem::path& path);
@@ -42,13 +45,13 @@ public:
     // Where a damaged file is kept when loading replaces it with the factory profile.
     std::filesystem::path DamagedCopyPath(int index) const;
 
-    // Negative: all five; 0..4: that one; 5 or more: nothing. Returns false when a selected file
-    // could not be written (the record in memory keeps its contents).
+    // kAllProfiles: all five; 0..4: that one; 5 or more: nothing. Returns false when a selected
+    // file could not be written (the record in memory keeps its contents).
     bool SaveProfiles(int index);
     // What an apply keeps before it sends: the current profile becomes the device profile (when
     // asked) and all five profiles are saved. False when a profile file could not be written.
-    bool SaveForApply(bool updateDeviceProfile);
-    // Negative: all five; 0..4: that one; 5 or more: none. Then, whatever the index, the CPI
+    bool SaveForApply(DeviceProfileUpdate update);
+    // kAllProfiles: all five; 0..4: that one; 5 or more: none. Then, whatever the index, the CPI
     // level last reported by the mouse goes into the device profile and the device profile
     // becomes the current one. Throws SettingsError for a non-integer currentDpi.ini value.
     void LoadProfiles(int index);

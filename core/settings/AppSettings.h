@@ -8,6 +8,9 @@
 namespace vantrel {
 
 constexpr int kProfileCount = 5;
+// Profile indexes that stand for more than one profile, where a call takes either.
+constexpr int kAllProfiles = -1;
+constexpr int kCurrentProfile = -1;
 
 // Until the receiver's own ids are known these are a test vendor's ids; users set VID and PID in
 // config.ini for their receiver.

@@ -156,7 +156,7 @@ bool SaveProfileSettings(const SettingsFiles& files, const AppSettings& settings
 
 bool SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
                       ProfileIndexes& indexes, int index) {
-    if (index == -1) {
+    if (index == kCurrentProfile) {
         index = indexes.Current;
     }
     if (index < 0 || index >= kProfileCount) {

@@ -55,7 +55,7 @@ void LoadSettings(const SettingsFiles& files, AppSettings& settings, ProfileInde
 // False when config.ini could not be written.
 bool SaveProfileSettings(const SettingsFiles& files, const AppSettings& settings,
                          const ProfileIndexes& indexes);
-// -1 takes the current profile; 0..4 becomes the device profile and is saved; others are ignored.
+// kCurrentProfile takes the current profile; 0..4 becomes the device profile and is saved; others are ignored.
 // False when config.ini could not be written.
 bool SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
                       ProfileIndexes& indexes, int index);

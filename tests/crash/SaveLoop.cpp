@@ -44,7 +44,7 @@ bool Save(const std::filesystem::path& home, int variant) {
     ProfileStore store{bank, settings, SettingsFiles::In(home, home), config};
     MacroEditor macros{config / "macro.zef"};
     Fill(bank, macros, variant);
-    return store.SaveProfiles(-1) && macros.SaveMacroLibrary();
+    return store.SaveProfiles(kAllProfiles) && macros.SaveMacroLibrary();
 }
 
 int WriteReference(const std::filesystem::path& dir) {

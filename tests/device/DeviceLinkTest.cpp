@@ -444,7 +444,7 @@ TEST_F(ActiveCpiLevelTest, AnAppliedLevelIsTheMousesFromThenOn) {
     ASSERT_TRUE(SendCurrent().Complete);
     EXPECT_EQ(settings.ActiveCpiLevel, 3);
     EXPECT_EQ(StoredLevel(), "3");
-    store.LoadProfiles(-1);  // the window hidden and shown again
+    store.LoadProfiles(kAllProfiles);  // the window hidden and shown again
     EXPECT_EQ(bank.Device().SelectedCpiLevel(), 3) << "not the level the mouse left behind";
 }
 

@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override {
         LoadSettings(files, settings, bank.Index);
-        store.LoadProfiles(-1);
+        store.LoadProfiles(kAllProfiles);
         context.DeviceEventsEnabled = true;
         link.Receiver().Trace = [this](char direction, const uint8_t* data, std::size_t size) {
             if (direction == '>') {

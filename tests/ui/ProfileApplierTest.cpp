@@ -53,7 +53,7 @@ TEST_F(ProfileApplierTest, SavesTheFilesAndThePointerThenSendsWhileDeviceEventsW
             busyWhileSending = bank.Busy;
         }
     });
-    const ApplyResult result = applier.ApplyProfileToDevice(true);
+    const ApplyResult result = applier.ApplyProfileToDevice(DeviceProfileUpdate::MakeCurrent);
     EXPECT_TRUE(result.Complete);
     EXPECT_TRUE(busyWhileSending) << "a level reported mid-apply must not change the profile";
     EXPECT_TRUE(desktop.BusyWhenWritten);
@@ -71,7 +71,7 @@ TEST_F(ProfileApplierTest, WithoutAReceiverTheFilesAndPointerAreStillSet) {
     link.HandleDeviceChange();
     store.SelectProfile(1);
     bank.Current().SetPointerSpeed(7);
-    const ApplyResult result = applier.ApplyProfileToDevice(true);
+    const ApplyResult result = applier.ApplyProfileToDevice(DeviceProfileUpdate::MakeCurrent);
     EXPECT_FALSE(result.Complete);
     EXPECT_EQ(result.FailedAs, CommandResult::NoReceiver);
     EXPECT_TRUE(written.empty());
@@ -83,7 +83,7 @@ TEST_F(ProfileApplierTest, WithoutAReceiverTheFilesAndPointerAreStillSet) {
 TEST_F(ProfileApplierTest, WithoutUpdatingTheDeviceProfileTheMouseKeepsItsNumber) {
     Connect();
     store.SelectProfile(2);
-    ASSERT_TRUE(applier.ApplyProfileToDevice(false).Complete);
+    ASSERT_TRUE(applier.ApplyProfileToDevice(DeviceProfileUpdate::Keep).Complete);
     EXPECT_EQ(bank.Index.Device, 0);
     EXPECT_NE(ReadIniString(files.ConfigIni, "Setting", "CurrentProfile"), "2");
 }

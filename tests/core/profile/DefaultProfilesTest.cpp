@@ -100,7 +100,7 @@ TEST(BuildDefaultProfiles, RebuildsOnlyTheChosenProfiles) {
     BuildDefaultProfiles(bank, 5);
     EXPECT_EQ(bank.Profiles[4].Bytes()[0], 0xEE);
 
-    BuildDefaultProfiles(bank, -1);
+    BuildDefaultProfiles(bank, kAllProfiles);
     for (int i = 0; i < kProfileCount; ++i) {
         EXPECT_EQ(bank.Profiles[i], DefaultProfile(i));
     }
@@ -111,7 +111,7 @@ TEST(ProfileBusy, RestoresWhatItFoundAlsoWhenAlreadySet) {
     {
         ProfileBusy outer(bank.Busy);
         EXPECT_TRUE(bank.Busy);
-        BuildDefaultProfiles(bank, -1);
+        BuildDefaultProfiles(bank, kAllProfiles);
         EXPECT_TRUE(bank.Busy);
     }
     EXPECT_FALSE(bank.Busy);

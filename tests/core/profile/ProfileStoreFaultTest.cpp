@@ -40,7 +40,7 @@ public:  // the fault table breaks the folder through these
 
     void SetUp() override {
         std::filesystem::create_directories(home);
-        store.LoadProfiles(-1);
+        store.LoadProfiles(kAllProfiles);
         bank.Profiles[kFirst].SetReportRate(kChangedRate);
         test::WriteText(elsewhere, "not a profile, and not ours");
     }
@@ -81,7 +81,7 @@ TEST_P(FailedSave, SaysSoAndLeavesEveryFileAsItWas) {
         GTEST_SKIP() << "this fault cannot be made here";
     }
     const Snapshot before = Files(dir.Path());
-    EXPECT_FALSE(store.SaveProfiles(-1));
+    EXPECT_FALSE(store.SaveProfiles(kAllProfiles));
     EXPECT_EQ(Files(dir.Path()), before);
     EXPECT_TRUE(store.WriteFailed(kFirst));
     EXPECT_EQ(bank.Profiles[kFirst].ReportRate(), kChangedRate) << "the record in memory is kept";
@@ -141,12 +141,12 @@ TEST_F(ProfileStoreFaultTest, AProfileFolderKeepsItsContentsAndOnlyItsSaveFails)
     const auto first = store.ProfilePath(kFirst);
     std::filesystem::remove(first);
     test::WriteText(first / "inside", "someone's file");
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     EXPECT_EQ(bank.Profiles[kFirst].Bytes(), DefaultProfile(kFirst).Bytes());
     EXPECT_EQ(test::ReadText(first / "inside"), "someone's file");
     EXPECT_TRUE(store.WriteFailed(kFirst)) << "loading could not put the factory profile there";
     EXPECT_FALSE(store.WriteFailed(kFirst + 1));
-    EXPECT_FALSE(store.SaveProfiles(-1));
+    EXPECT_FALSE(store.SaveProfiles(kAllProfiles));
     EXPECT_EQ(test::ReadText(first / "inside"), "someone's file");
     for (int i = kFirst + 1; i < kProfileCount; ++i) {
         EXPECT_TRUE(ParseProfileFile(store.ProfilePath(i)).has_value()) << i;
@@ -157,7 +157,7 @@ TEST_F(ProfileStoreFaultTest, AProfileLinkedElsewhereIsReplacedNotWrittenThrough
     const auto first = store.ProfilePath(kFirst);
     std::filesystem::remove(first);
     std::filesystem::create_symlink(elsewhere, first);
-    ASSERT_TRUE(store.SaveProfiles(-1));
+    ASSERT_TRUE(store.SaveProfiles(kAllProfiles));
     EXPECT_EQ(test::ReadText(elsewhere), "not a profile, and not ours");
     EXPECT_FALSE(std::filesystem::is_symlink(first));
     const auto saved = ParseProfileFile(first);
@@ -169,7 +169,7 @@ TEST_F(ProfileStoreFaultTest, ALinkToSomethingThatIsNoProfileIsSetAsideNotFollow
     const auto first = store.ProfilePath(kFirst);
     std::filesystem::remove(first);
     std::filesystem::create_symlink(elsewhere, first);
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     EXPECT_EQ(store.FileState(kFirst), ProfileFileState::Repaired);
     EXPECT_EQ(test::ReadText(elsewhere), "not a profile, and not ours");
     EXPECT_TRUE(ParseProfileFile(first).has_value());
@@ -178,7 +178,7 @@ TEST_F(ProfileStoreFaultTest, ALinkToSomethingThatIsNoProfileIsSetAsideNotFollow
 
 TEST_F(ProfileStoreFaultTest, AConfigFolderRemovedWhileRunningIsMadeAgainOnSave) {
     std::filesystem::remove_all(config);
-    ASSERT_TRUE(store.SaveProfiles(-1));
+    ASSERT_TRUE(store.SaveProfiles(kAllProfiles));
     for (int i = 0; i < kProfileCount; ++i) {
         EXPECT_TRUE(ParseProfileFile(store.ProfilePath(i)).has_value()) << i;
         EXPECT_FALSE(store.WriteFailed(i)) << i;

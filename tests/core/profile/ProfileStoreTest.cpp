@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(ProfileStoreTest, FirstLoadWritesTheFiveFactoryFiles) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     for (int i = 0; i < kProfileCount; ++i) {
         EXPECT_EQ(Pro(i).filename(), "Default" + std::to_string(i + 1) + ".pro");
         const auto bytes = test::ReadBytes(Pro(i));
@@ -51,12 +51,12 @@ TEST_F(ProfileStoreTest, FirstLoadWritesTheFiveFactoryFiles) {
 }
 
 TEST_F(ProfileStoreTest, ValidFilesAreReadAndNotRewritten) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     test::WriteBytes(Pro(1), ValidFile(u"Work", 8));
     const auto before = std::filesystem::last_write_time(Pro(1));
     ProfileBank other;
     ProfileStore again(other, settings, files, dir / "config");
-    again.LoadProfiles(-1);
+    again.LoadProfiles(kAllProfiles);
     EXPECT_EQ(other.Profiles[1].Name(), u"Work");
     EXPECT_EQ(other.Profiles[1].ReportRate(), 8);
     EXPECT_EQ(again.FileState(1), ProfileFileState::Valid);
@@ -73,7 +73,7 @@ class ProfileStoreDamage : public ProfileStoreTest, public ::testing::WithParamI
 TEST_P(ProfileStoreDamage, ReplacesTheFileWithDefaultsAndKeepsACopy) {
     const auto damaged = GetParam().Apply(ValidFile(u"Mine", 8));
     test::WriteBytes(Pro(3), damaged);
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     EXPECT_EQ(bank.Profiles[3], DefaultProfile(3)) << GetParam().What;
     EXPECT_EQ(store.FileState(3), ProfileFileState::Repaired);
     const auto rewritten = test::ReadBytes(Pro(3));
@@ -118,14 +118,14 @@ TEST_F(ProfileStoreTest, ActiveCpiLevelGoesIntoTheDeviceProfileOnlyWhenInRange) 
     for (const auto& [stored, expected] : std::vector<std::pair<std::string, int>>{
              {"0", 0}, {"5", 5}, {"-1", 2}, {"6", 2}, {"9", 2}}) {
         SetCurrentDpi(stored);
-        store.LoadProfiles(-1);
+        store.LoadProfiles(kAllProfiles);
         EXPECT_EQ(bank.Profiles[2].SelectedCpiLevel(), expected) << stored;
         EXPECT_EQ(bank.Profiles[1].SelectedCpiLevel(), 2) << "only the device profile";
     }
 }
 
 TEST_F(ProfileStoreTest, LoadingOneProfileStillAppliesCpiAndMakesTheDeviceProfileCurrent) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     test::WriteBytes(Pro(3), ValidFile(u"Fourth", 2));
     test::WriteBytes(Pro(0), ValidFile(u"First", 2));
     bank.Index = {4, 1};
@@ -142,13 +142,13 @@ TEST_F(ProfileStoreTest, LoadingOneProfileStillAppliesCpiAndMakesTheDeviceProfil
 TEST_F(ProfileStoreTest, NonIntegerCurrentDpiStopsTheLoadWithASettingsError) {
     SetCurrentDpi("abc");
     bank.Index = {3, 1};  // browsing profile 4 while profile 2 is on the mouse
-    EXPECT_THROW(store.LoadProfiles(-1), SettingsError);
+    EXPECT_THROW(store.LoadProfiles(kAllProfiles), SettingsError);
     EXPECT_FALSE(bank.Busy);
     EXPECT_EQ(bank.Index.Current, 1) << "the pages return to the profile on the mouse all the same";
 }
 
 TEST_F(ProfileStoreTest, SaveStoresFreshChecksumsAndHonoursTheIndex) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     bank.Profiles[2].SetReportRate(8);
     bank.Profiles[3].SetReportRate(8);
     EXPECT_TRUE(store.SaveProfiles(2));
@@ -158,7 +158,7 @@ TEST_F(ProfileStoreTest, SaveStoresFreshChecksumsAndHonoursTheIndex) {
     EXPECT_EQ(ParseProfileFile(Pro(3))->ReportRate(), 4);
     EXPECT_TRUE(store.SaveProfiles(5));
     EXPECT_EQ(ParseProfileFile(Pro(3))->ReportRate(), 4);
-    EXPECT_TRUE(store.SaveProfiles(-1));
+    EXPECT_TRUE(store.SaveProfiles(kAllProfiles));
     EXPECT_EQ(ParseProfileFile(Pro(3))->ReportRate(), 8);
     EXPECT_FALSE(bank.Busy);
 }
@@ -171,18 +171,18 @@ TEST_F(ProfileStoreTest, SaveCreatesTheConfigFolder) {
 TEST_F(ProfileStoreTest, UnwritableFolderKeepsRecordsInMemoryAndReportsIt) {
     // A plain file where the config folder should be makes every profile unwritable.
     test::WriteText(dir / "config", "not a folder");
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     for (int i = 0; i < kProfileCount; ++i) {
         EXPECT_EQ(bank.Profiles[i], DefaultProfile(i));
     }
     bank.Profiles[0].SetReportRate(8);
-    EXPECT_FALSE(store.SaveProfiles(-1));
+    EXPECT_FALSE(store.SaveProfiles(kAllProfiles));
     EXPECT_EQ(bank.Profiles[0].ReportRate(), 8);
     EXPECT_EQ(test::ReadText(dir / "config"), "not a folder");
 }
 
 TEST_F(ProfileStoreTest, ImportAcceptsOnlyValidFilesAndTakesTheirName) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     store.SelectProfile(2);
     test::WriteBytes(dir / "good.pro", ValidFile(u"Shooter", 1));
     auto longer = ValidFile(u"Long", 1);
@@ -218,7 +218,7 @@ class ProfileStoreRefusesImport : public ProfileStoreTest,
                                   public ::testing::WithParamInterface<RefusedImport> {};
 
 TEST_P(ProfileStoreRefusesImport, WithAMatchingChecksumButAFieldOutOfRange) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     store.SelectProfile(1);
     MouseProfile p = DefaultProfile(4);
     p.SetName(u"Odd");
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ProfileStoreTest, AFileThatIsNoProfileIsRefusedWithoutAField) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     auto bad = ValidFile(u"Bad", 1);
     bad[10] ^= 1;
     test::WriteBytes(dir / "bad.pro", bad);
@@ -262,7 +262,7 @@ TEST_F(ProfileStoreTest, AFileThatIsNoProfileIsRefusedWithoutAField) {
 }
 
 TEST_F(ProfileStoreTest, ExportWritesTheCurrentProfileWithAFreshChecksum) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     store.SelectProfile(4);
     bank.Current().SetName(u"Ночь");
     EXPECT_TRUE(store.ExportProfile(dir / "Профиль ночь.pro"));
@@ -273,7 +273,7 @@ TEST_F(ProfileStoreTest, ExportWritesTheCurrentProfileWithAFreshChecksum) {
 }
 
 TEST_F(ProfileStoreTest, SelectChangesOnlyTheCurrentIndexAndTellsThePages) {
-    store.LoadProfiles(-1);
+    store.LoadProfiles(kAllProfiles);
     std::vector<int> refreshed;
     store.OnProfileSelected = [&](int index) { refreshed.push_back(index); };
     store.SelectProfile(3);

@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Values, BatteryMarksCases,
 TEST_F(SettingsTest, SetDeviceProfileWritesOnlyIndexesOfTheFiveProfiles) {
     LoadSettings(files, settings, indexes);
     indexes.Current = 3;
-    SetDeviceProfile(files, settings, indexes, -1);
+    SetDeviceProfile(files, settings, indexes, kCurrentProfile);
     EXPECT_EQ(indexes.Device, 3);
     EXPECT_EQ(Key("CurrentProfile"), "3");
     for (int bad : {5, 6, -2, 100}) {
