@@ -13,6 +13,7 @@
 #include "core/settings/Autostart.h"
 #include "desktop/SingleInstance.h"
 #include "ui/MainWindow.h"
+#include "vantrel/Version.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
         return line.Help ? 0 : 2;
     }
     if (line.Version) {
-        std::printf("vantrel %s\n", VANTREL_VERSION);
+        std::printf("vantrel %s\n", vantrel::kVersion);
         return 0;
     }
     // A start-up that cannot go on says why in one line; it never ends in an abort.

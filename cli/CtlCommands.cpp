@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/CtlSession.h"
+#include "vantrel/Version.h"
 
 namespace vantrel {
 
@@ -161,7 +162,7 @@ int RunCtl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
     try {
         CtlOptions options = TakeOptions(args);
         if (options.Version) {
-            out << kProgram << " " << VANTREL_VERSION << "\n";
+            out << kProgram << " " << kVersion << "\n";
             return kCtlOk;
         }
         if (args.empty() || args.front() == "--help" || args.front() == "-h" ||

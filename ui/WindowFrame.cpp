@@ -6,10 +6,7 @@
 #include "device/BatteryMonitor.h"
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
-
-#ifndef VANTREL_VERSION
-#define VANTREL_VERSION ""
-#endif
+#include "vantrel/Version.h"
 
 #include "ui/ControlNames.h"
 
@@ -59,7 +56,7 @@ void WindowFrame::ApplyCaptions() {
     for (const PageTab& tab : kPages) {
         frame_.SetCaption(tab.Control, Ui(tab.Caption));
     }
-    frame_.SetCaption(control::kVersion, Ui(UiString::VersionPrefix) + VANTREL_VERSION);
+    frame_.SetCaption(control::kVersion, Ui(UiString::VersionPrefix) + kVersion);
     const std::pair<const char*, AccessibleText> names[] = {
         {control::kMinimise, AccessibleText::Minimise},
         {control::kExit, AccessibleText::Close},

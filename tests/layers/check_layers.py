@@ -22,6 +22,8 @@ ALLOWED = {
     # Fuzz targets reach the parsers of every layer below the windows.
     "fuzz": ["core", "device", "desktop", "skin", "fuzz"],
 }
+# Headers the build generates (the version) belong to no layer: every layer may read them.
+GENERATED = ["vantrel"]
 SOURCES = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^Q[A-Za-z]*(/|$)|^Qt[A-Za-z]*/")
@@ -50,7 +52,7 @@ def violations(root):
         layer = layer_of(relative)
         if layer is None:
             continue
-        allowed = ALLOWED[layer] + [layer]
+        allowed = ALLOWED[layer] + [layer] + GENERATED
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
