@@ -65,23 +65,21 @@ SingleInstance::SingleInstance(InstanceNames names, QObject* parent)
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
 }
 
+// The server closes before the lock is let go, so a new first instance never finds it listening.
 SingleInstance::~SingleInstance() {
     server_.close();
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);
-    }
 }
 
 bool SingleInstance::TryBecomeFirst() {
-    lockFd_ = ::open(names_.LockPath.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0) {
+    FileDescriptor lock(
+        ::open(names_.LockPath.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock.IsOpen()) {
         return true;  // no lock to be had: behave as the only instance
     }
-    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lockFd_);
-        lockFd_ = -1;
+    if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
         return false;
     }
+    lock_ = std::move(lock);
     return true;
 }
 

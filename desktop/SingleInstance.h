@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/common/FileDescriptor.h"
+
 namespace vantrel {
 
 constexpr int kMsgCloseInstance = 1135;
@@ -61,7 +63,7 @@ private:
     bool Send(int message, qint64* serverPid);
 
     InstanceNames names_;
-    int lockFd_ = -1;
+    FileDescriptor lock_;
     QLocalServer server_;
 };
 

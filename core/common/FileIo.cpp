@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/common/FileDescriptor.h"
+
 namespace vantrel {
 
 namespace {
@@ -40,19 +42,14 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
                                                   std::size_t maxBytes) {
     // Without waiting, and only a regular file: a pipe put where a file belongs would otherwise
     // stall the program until someone writes to it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    std::optional<std::vector<uint8_t>> bytes;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        // Size the buffer by the file, not by the limit: limits are generous.
-        bytes = ReadUpTo(
-            fd, std::min<std::size_t>(maxBytes, static_cast<std::size_t>(status.st_size) + 1));
-    }
-    ::close(fd);
-    return bytes;
+    // Size the buffer by the file, not by the limit: limits are generous.
+    return ReadUpTo(fd.Get(),
+                    std::min<std::size_t>(maxBytes, static_cast<std::size_t>(status.st_size) + 1));
 }
 
 namespace {
@@ -160,21 +157,23 @@ bool AtomicWriteFile(const std::filesystem::path& path, const void* data, std::s
     RemoveStaleTemporaries(folder, path);
     std::string pattern =
         (folder / (TemporaryPrefix(path) + std::string(kTemporaryUniqueLength, 'X'))).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    FileDescriptor fd(::mkstemp(pattern.data()));
+    if (!fd.IsOpen()) {
         error = LastError();
         return false;
     }
     // mkstemp creates the file 0600: keep the mode of the file being replaced, else an ordinary
     // user file's.
     struct stat existing {};
-    ::fchmod(fd, ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode);
-    bool done = WriteAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    ::fchmod(fd.Get(),
+             ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode);
+    bool done =
+        WriteAll(fd.Get(), static_cast<const uint8_t*>(data), size) && ::fsync(fd.Get()) == 0;
     if (!done) {
         error = LastError();
     }
-    if (::close(fd) != 0 && done) {
-        error = LastError();
+    if (const int closeError = fd.Reset(); closeError != 0 && done) {
+        error = {closeError, std::generic_category()};
         done = false;
     }
     if (done && std::rename(pattern.c_str(), path.c_str()) != 0) {

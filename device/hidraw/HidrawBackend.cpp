@@ -54,42 +54,42 @@ std::optional<HidDeviceInfo> DescribeNode(udev_device* raw) {
     return info;
 }
 
+// udev's monitor of hidraw arrivals and removals, or null when it cannot be had.
+UdevMonitor WatchHidraw(udev* context) {
+    UdevMonitor monitor(udev_monitor_new_from_netlink(context, "udev"));
+    if (monitor == nullptr ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kSubsystem, nullptr) < 0 ||
+        udev_monitor_enable_receiving(monitor.get()) < 0) {
+        return nullptr;
+    }
+    return monitor;
+}
+
 }  // namespace
 
 HidrawBackend::HidrawBackend(QObject* parent) : HidrawBackend(PosixSystemCalls::Shared(), parent) {}
 
 HidrawBackend::HidrawBackend(SystemCalls& calls, QObject* parent)
-    : HidBackend(parent), calls_(calls), udev_(udev_new()) {
+    : HidBackend(parent), calls_(calls), udev_(udev_new()), fd_(FileDescriptor::kNone, calls) {
     if (udev_ == nullptr) {
         return;
     }
-    monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (monitor_ == nullptr ||
-        udev_monitor_filter_add_match_subsystem_devtype(monitor_, kSubsystem, nullptr) < 0 ||
-        udev_monitor_enable_receiving(monitor_) < 0) {
+    monitor_ = WatchHidraw(udev_.get());
+    if (monitor_ == nullptr) {
         qCWarning(lcDevice) << "udev monitor unavailable: looking for the receiver every"
                             << kPollWithoutNoticesMs << "ms instead";
-        if (monitor_ != nullptr) {
-            udev_monitor_unref(monitor_);
-            monitor_ = nullptr;
-        }
         return;
     }
-    monitorNotifier_ =
-        std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
+    monitorNotifier_ = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_.get()),
+                                                         QSocketNotifier::Read);
     connect(monitorNotifier_.get(), &QSocketNotifier::activated, this,
             &HidrawBackend::OnMonitorReadable);
 }
 
+// The members go in the right order by themselves (notifiers before what they watch); Close
+// comes first only to log a failed close.
 HidrawBackend::~HidrawBackend() {
     Close();
-    monitorNotifier_.reset();
-    if (monitor_ != nullptr) {
-        udev_monitor_unref(monitor_);
-    }
-    if (udev_ != nullptr) {
-        udev_unref(udev_);
-    }
 }
 
 std::vector<HidDeviceInfo> HidrawBackend::Enumerate() {
@@ -97,21 +97,23 @@ std::vector<HidDeviceInfo> HidrawBackend::Enumerate() {
     if (udev_ == nullptr) {
         return devices;
     }
-    udev_enumerate* enumerate = udev_enumerate_new(udev_);
-    udev_enumerate_add_match_subsystem(enumerate, kSubsystem);
-    udev_enumerate_scan_devices(enumerate);
+    const UdevEnumerate enumerate(udev_enumerate_new(udev_.get()));
+    if (enumerate == nullptr) {
+        return devices;
+    }
+    udev_enumerate_add_match_subsystem(enumerate.get(), kSubsystem);
+    udev_enumerate_scan_devices(enumerate.get());
     udev_list_entry* entry = nullptr;
-    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
-        udev_device* raw = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get())) {
+        const UdevDevice raw(
+            udev_device_new_from_syspath(udev_.get(), udev_list_entry_get_name(entry)));
         if (raw == nullptr) {
             continue;
         }
-        if (auto info = DescribeNode(raw)) {
+        if (auto info = DescribeNode(raw.get())) {
             devices.push_back(std::move(*info));
         }
-        udev_device_unref(raw);
     }
-    udev_enumerate_unref(enumerate);
     return devices;
 }
 
@@ -123,8 +125,8 @@ bool HidrawBackend::Open(const std::string& path) {
         qCDebug(lcDevice) << "cannot open" << path.c_str() << ":" << strerror(opened.Error);
         return false;
     }
-    fd_ = static_cast<int>(opened.Value);
-    deviceNotifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    fd_.Reset(static_cast<int>(opened.Value));
+    deviceNotifier_ = std::make_unique<QSocketNotifier>(fd_.Get(), QSocketNotifier::Read);
     connect(deviceNotifier_.get(), &QSocketNotifier::activated, this,
             &HidrawBackend::OnDeviceReadable);
     return true;
@@ -133,23 +135,18 @@ bool HidrawBackend::Open(const std::string& path) {
 void HidrawBackend::Close() {
     // The notifier goes first: it must not watch a number the kernel may hand out again.
     deviceNotifier_.reset();
-    if (fd_ < 0) {
-        return;
-    }
-    // Not retried on EINTR: Linux releases the descriptor even then.
-    const CallResult closed = calls_.Close(std::exchange(fd_, -1));
-    if (closed.Failed()) {
-        qCDebug(lcDevice) << "close failed:" << strerror(closed.Error);
+    if (const int error = fd_.Reset(); error != 0) {
+        qCDebug(lcDevice) << "close failed:" << strerror(error);
     }
 }
 
 int HidrawBackend::Write(const uint8_t* data, std::size_t size) {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return -1;
     }
     CallResult written;
     do {
-        written = calls_.Write(fd_, data, size);
+        written = calls_.Write(fd_.Get(), data, size);
     } while (written.Failed() && written.Error == EINTR);
     if (written.Failed()) {
         // EAGAIN included: a full output queue does not drain while the GUI thread waits here,
@@ -168,8 +165,8 @@ int HidrawBackend::Write(const uint8_t* data, std::size_t size) {
 
 void HidrawBackend::OnDeviceReadable() {
     uint8_t buffer[kMaxReportSize];
-    while (fd_ >= 0) {  // a report handler may have closed the device
-        const CallResult read = calls_.Read(fd_, buffer, sizeof buffer);
+    while (fd_.IsOpen()) {  // a report handler may have closed the device
+        const CallResult read = calls_.Read(fd_.Get(), buffer, sizeof buffer);
         if (read.Value > 0) {
             emit InputReport(
                 QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(read.Value)));
@@ -191,8 +188,7 @@ void HidrawBackend::OnDeviceReadable() {
 }
 
 void HidrawBackend::OnMonitorReadable() {
-    while (udev_device* device = udev_monitor_receive_device(monitor_)) {
-        udev_device_unref(device);
+    while (UdevDevice(udev_monitor_receive_device(monitor_.get())) != nullptr) {
         emit DevicesChanged();
     }
 }

@@ -6,11 +6,10 @@
 #include <QSocketNotifier>
 #include <memory>
 
+#include "core/common/FileDescriptor.h"
 #include "device/HidBackend.h"
 #include "device/hidraw/SystemCalls.h"
-
-struct udev;
-struct udev_monitor;
+#include "device/hidraw/UdevHandles.h"
 
 namespace vantrel {
 
@@ -26,7 +25,7 @@ public:
     std::vector<HidDeviceInfo> Enumerate() override;
     bool Open(const std::string& path) override;
     void Close() override;
-    bool IsOpen() const override { return fd_ >= 0; }
+    bool IsOpen() const override { return fd_.IsOpen(); }
     int Write(const uint8_t* data, std::size_t size) override;
 
     // Whether hot-plug notices arrive (udev's monitor could be opened).
@@ -38,10 +37,10 @@ private:
     void OnDeviceReadable();
 
     SystemCalls& calls_;
-    udev* udev_ = nullptr;
-    udev_monitor* monitor_ = nullptr;
+    UdevContext udev_;
+    UdevMonitor monitor_;
     std::unique_ptr<QSocketNotifier> monitorNotifier_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     bool openDenied_ = false;
     std::unique_ptr<QSocketNotifier> deviceNotifier_;
 };

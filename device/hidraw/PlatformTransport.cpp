@@ -4,6 +4,8 @@
 
 namespace vantrel {
 
-std::unique_ptr<HidBackend> MakePlatformBackend() { return std::make_unique<HidrawBackend>(); }
+std::unique_ptr<HidBackend> MakePlatformBackend() {
+    return std::make_unique<HidrawBackend>();
+}
 
 }  // namespace vantrel

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+#include "core/common/FileDescriptor.h"
+
 namespace vantrel {
 
 // A call's own return value, or -1 with Error holding errno.
@@ -17,7 +19,8 @@ struct CallResult {
     bool Failed() const { return Value < 0; }
 };
 
-class SystemCalls {
+// A FileDescriptor given this closes through Close, so a test sees every close.
+class SystemCalls : public DescriptorCloser {
 public:
     virtual ~SystemCalls() = default;
 
@@ -25,6 +28,11 @@ public:
     virtual CallResult Read(int fd, void* buffer, std::size_t size) = 0;
     virtual CallResult Write(int fd, const void* data, std::size_t size) = 0;
     virtual CallResult Close(int fd) = 0;
+
+    int CloseDescriptor(int fd) final {
+        const CallResult closed = Close(fd);
+        return closed.Failed() ? closed.Error : 0;
+    }
 };
 
 class PosixSystemCalls final : public SystemCalls {
