@@ -74,8 +74,10 @@ int RunProgram(QApplication& app, const CommandLine& line) {
     form.TrayPlace().UseAutostart(
         AutostartFile(user), AutostartExec(QCoreApplication::applicationFilePath().toStdString(),
                                            line.Home, user.SearchPath));
-    instance.OnShowRequested = [&form] { form.ShowMainWindow(true, false); };
-    instance.OnCloseRequested = [&form] { form.ExitProgram(); };
+    QObject::connect(&instance, &SingleInstance::ShowRequested, &form,
+                     [&form] { form.ShowMainWindow(true, false); });
+    QObject::connect(&instance, &SingleInstance::CloseRequested, &form,
+                     [&form] { form.ExitProgram(); });
     form.EnableDeviceEvents();
     return app.exec();
 }

@@ -59,9 +59,16 @@ public:
           context_{s.Settings, s.Paths.Settings(), s.Bank},
           link_(*backend_, context_) {
         if (s.Options.Trace) {
-            link_.Receiver().Trace = [&out](char direction, const uint8_t* data, std::size_t n) {
-                out << direction << " " << Hex(data, n) << "\n" << std::flush;
-            };
+            // One listener, however often the link is prepared.
+            QObject::disconnect(&link_.Receiver(), &ReceiverLink::Traced, nullptr, nullptr);
+            QObject::connect(&link_.Receiver(), &ReceiverLink::Traced,
+                             [&out](char direction, const QByteArray& report) {
+                                 out << direction << " "
+                                     << Hex(reinterpret_cast<const uint8_t*>(report.constData()),
+                                            static_cast<std::size_t>(report.size()))
+                                     << "\n"
+                                     << std::flush;
+                             });
         }
         if (!s.Options.SimulatorSocket.empty()) {
             control_ = std::make_unique<SimulatorControl>(*emulated_);

@@ -23,7 +23,7 @@ DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
 
 void DesktopNotifier::Notify(const QString& title, const QString& body, Urgency urgency) {
     if (!bus_.isConnected()) {
-        UseFallback(title, body, urgency);
+        emit Undelivered(title, body, urgency);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
@@ -39,17 +39,11 @@ void DesktopNotifier::Notify(const QString& title, const QString& body, Urgency 
                 const QDBusPendingReply<uint> reply = *watcher;
                 watcher->deleteLater();
                 if (reply.isError()) {
-                    UseFallback(title, body, urgency);
+                    emit Undelivered(title, body, urgency);
                     return;
                 }
                 shownId_ = reply.value();
             });
-}
-
-void DesktopNotifier::UseFallback(const QString& title, const QString& body, Urgency urgency) {
-    if (Fallback) {
-        Fallback(title, body, urgency);
-    }
 }
 
 }  // namespace vantrel

@@ -1,12 +1,11 @@
 #pragma once
 
 // Desktop notifications through the freedesktop notification service on the session bus. Where
-// no service answers, the caller's fallback shows the message instead (the tray's balloon).
+// no service answers, Undelivered lets the caller show it another way (the tray's balloon).
 
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
-#include <functional>
 
 namespace vantrel {
 
@@ -15,6 +14,7 @@ class DesktopNotifier : public QObject {
 
 public:
     enum class Urgency { Normal = 1, Critical = 2 };
+    Q_ENUM(Urgency)
 
     explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
                              QObject* parent = nullptr);
@@ -22,11 +22,11 @@ public:
     // Sent without waiting; a later notification replaces the one still shown.
     void Notify(const QString& title, const QString& body, Urgency urgency);
 
-    std::function<void(const QString& title, const QString& body, Urgency urgency)> Fallback;
+signals:
+    // No notification service took it: the listener shows it another way.
+    void Undelivered(const QString& title, const QString& body, Urgency urgency);
 
 private:
-    void UseFallback(const QString& title, const QString& body, Urgency urgency);
-
     QDBusConnection bus_;
     uint shownId_ = 0;
 };

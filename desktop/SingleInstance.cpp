@@ -118,10 +118,10 @@ void SingleInstance::HandleMessages(QIODevice& connection) {
             continue;
         }
         const int message = words[0].toInt();
-        if (message == kMsgShowInstance && OnShowRequested) {
-            OnShowRequested();
-        } else if (message == kMsgCloseInstance && OnCloseRequested) {
-            OnCloseRequested();
+        if (message == kMsgShowInstance) {
+            emit ShowRequested();
+        } else if (message == kMsgCloseInstance) {
+            emit CloseRequested();
         }
     }
 }

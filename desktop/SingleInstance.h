@@ -55,8 +55,10 @@ public:
     // the message handling can be driven without a socket.
     void HandleMessages(QIODevice& connection);
 
-    std::function<void()> OnShowRequested;
-    std::function<void()> OnCloseRequested;
+signals:
+    // A later start asked for the window, or for the program to close.
+    void ShowRequested();
+    void CloseRequested();
 
 private:
     void OnConnection();

@@ -116,9 +116,7 @@ void BatteryMonitor::OnChargerTick() {
 }
 
 void BatteryMonitor::Refresh() {
-    if (RefreshBatteryDisplay) {
-        RefreshBatteryDisplay();
-    }
+    emit DisplayChanged();
 }
 
 }  // namespace vantrel

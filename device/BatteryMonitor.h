@@ -5,7 +5,6 @@
 
 #include <QTimer>
 #include <deque>
-#include <functional>
 #include <string>
 
 #include "core/settings/AppSettings.h"
@@ -45,8 +44,9 @@ public:
     int PictureIndex() const;
     QTimer& TimerBatteryCharger() { return timerBatteryCharger_; }
 
-    // Redraws the battery controls; called whenever the picture may have changed.
-    std::function<void()> RefreshBatteryDisplay;
+signals:
+    // The battery picture may have changed: the battery controls are to be drawn again.
+    void DisplayChanged();
 
 private:
     int Average(uint8_t value);

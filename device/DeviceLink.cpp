@@ -16,7 +16,7 @@ DeviceLink::DeviceLink(HidBackend& backend, DeviceContext& context, QObject* par
     pollTimer_.setInterval(kPollWithoutNoticesMs);
     connect(&pollTimer_, &QTimer::timeout, this, &DeviceLink::HandleDeviceChange);
     connect(&receiver_, &ReceiverLink::ReceiverLost, this, &DeviceLink::HandleReceiverLost);
-    battery_.RefreshBatteryDisplay = [this] { emit BatteryChanged(); };
+    connect(&battery_, &BatteryMonitor::DisplayChanged, this, &DeviceLink::BatteryChanged);
     connect(&receiver_, &ReceiverLink::DevicesChanged, this, &DeviceLink::HandleDeviceChange);
     connect(&receiver_, &ReceiverLink::ReportReceived, this, &DeviceLink::HandleInputReport);
 }

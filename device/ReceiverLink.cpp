@@ -1,5 +1,7 @@
 #include "device/ReceiverLink.h"
 
+#include <QMetaMethod>
+
 #include "device/ReceiverMatch.h"
 
 namespace vantrel {
@@ -7,10 +9,7 @@ namespace vantrel {
 ReceiverLink::ReceiverLink(HidBackend& backend, const AppSettings& settings, QObject* parent)
     : QObject(parent), backend_(backend), settings_(settings) {
     connect(&backend_, &HidBackend::InputReport, this, [this](const QByteArray& report) {
-        if (Trace) {
-            Trace('<', reinterpret_cast<const uint8_t*>(report.constData()),
-                  static_cast<std::size_t>(report.size()));
-        }
+        emit Traced(kTraceRead, report);
         emit ReportReceived(report);
     });
     connect(&backend_, &HidBackend::OpenDeviceLost, this, [this] {
@@ -76,8 +75,10 @@ void ReceiverLink::CheckIn() {
 }
 
 int ReceiverLink::Write(const uint8_t* data, std::size_t size) {
-    if (Trace) {
-        Trace('>', data, size);
+    // The bytes are copied only for a listener: most runs trace nothing.
+    if (isSignalConnected(QMetaMethod::fromSignal(&ReceiverLink::Traced))) {
+        emit Traced(kTraceWritten,
+                    QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     }
     return backend_.Write(data, size);
 }

@@ -3,14 +3,18 @@
 // Holds on to the one receiver while it is plugged in: finds it among the HID devices, opens it,
 // writes output reports to it and passes on its input reports.
 
+#include <QByteArray>
 #include <QObject>
-#include <functional>
 #include <optional>
 
 #include "core/settings/AppSettings.h"
 #include "device/HidBackend.h"
 
 namespace vantrel {
+
+// The direction of a traced report.
+constexpr char kTraceWritten = '>';
+constexpr char kTraceRead = '<';
 
 class ReceiverLink : public QObject {
     Q_OBJECT
@@ -36,10 +40,9 @@ public:
     // Writes one output report; the bytes written or -1.
     int Write(const uint8_t* data, std::size_t size);
 
-    // Called with '>' for each report written and '<' for each report read, report id first.
-    std::function<void(char direction, const uint8_t* data, std::size_t size)> Trace;
-
 signals:
+    // Each report written ('>') and read ('<'), report id first, before it goes on.
+    void Traced(char direction, const QByteArray& report);
     // An input report of the held receiver, report id first.
     void ReportReceived(const QByteArray& report);
     void DevicesChanged();

@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static SingleInstance instance(InstanceNames::For("/nonexistent/vantrel-fuzz"));
     int requests = 0;
-    instance.OnShowRequested = [&] { ++requests; };
-    instance.OnCloseRequested = [&] { ++requests; };
+    const QObject thisInput;  // the counters below listen for this input only
+    QObject::connect(&instance, &SingleInstance::ShowRequested, &thisInput, [&] { ++requests; });
+    QObject::connect(&instance, &SingleInstance::CloseRequested, &thisInput, [&] { ++requests; });
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer connection(&bytes);
     connection.open(QIODevice::ReadOnly);

@@ -19,15 +19,15 @@ BatteryNotices::BatteryNotices(TrayIcon& tray, const AppSettings& settings, QDBu
       settings_(settings),
       alert_(settings.LowBatteryPercent),
       notifier_(std::move(bus)) {
-    notifier_.Fallback = [this](const QString& title, const QString& body,
-                                DesktopNotifier::Urgency urgency) {
-        if (QSystemTrayIcon* icon = tray_.Icon()) {
-            icon->showMessage(title, body,
-                              urgency == DesktopNotifier::Urgency::Critical
-                                  ? QSystemTrayIcon::Critical
-                                  : QSystemTrayIcon::Warning);
-        }
-    };
+    connect(&notifier_, &DesktopNotifier::Undelivered, this,
+            [this](const QString& title, const QString& body, DesktopNotifier::Urgency urgency) {
+                if (QSystemTrayIcon* icon = tray_.Icon()) {
+                    icon->showMessage(title, body,
+                                      urgency == DesktopNotifier::Urgency::Critical
+                                          ? QSystemTrayIcon::Critical
+                                          : QSystemTrayIcon::Warning);
+                }
+            });
 }
 
 void BatteryNotices::Update(const BatteryMonitor& battery, bool connected) {

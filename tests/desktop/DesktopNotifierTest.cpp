@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <optional>
 #include <vector>
 
@@ -69,13 +70,16 @@ protected:
         ASSERT_TRUE(bus.Running()) << "dbus-daemon (scripts/setup installs it) did not start";
     }
     void WatchFallback(DesktopNotifier& notifier) {
-        notifier.Fallback = [this](const QString& title, const QString& body,
-                                   DesktopNotifier::Urgency urgency) {
-            fallback = Shown{title, body, urgency};
-        };
+        fallback.emplace(&notifier, &DesktopNotifier::Undelivered);
+    }
+    // What the notifier left for its caller to show, the first time.
+    Shown ShownInstead() const {
+        const QList<QVariant>& arguments = fallback->at(0);
+        return {arguments[0].toString(), arguments[1].toString(),
+                arguments[2].value<DesktopNotifier::Urgency>()};
     }
     PrivateBus bus;
-    std::optional<Shown> fallback;
+    std::optional<QSignalSpy> fallback;
 };
 
 TEST_F(DesktopNotifierTest, TheServiceGetsTitleBodyUrgencyAndReplacesItsLastNotification) {
@@ -104,24 +108,24 @@ TEST_F(DesktopNotifierTest, TheServiceGetsTitleBodyUrgencyAndReplacesItsLastNoti
     ASSERT_TRUE(test::WaitFor([&] { return fake.Calls.size() == 2; }));
     EXPECT_EQ(fake.Calls[1][1].toUInt(), FakeNotifications::kId);
     EXPECT_EQ(qdbus_cast<QVariantMap>(fake.Calls[1][6].value<QDBusArgument>()).value("urgency"), 2);
-    EXPECT_FALSE(fallback) << "the service showed it";
+    EXPECT_EQ(fallback->count(), 0) << "the service showed it";
 }
 
 TEST_F(DesktopNotifierTest, WithoutAServiceTheFallbackShowsIt) {
     DesktopNotifier notifier(bus.Connect("program"));
     WatchFallback(notifier);
     notifier.Notify("Mouse battery low", "12 % left.", DesktopNotifier::Urgency::Normal);
-    ASSERT_TRUE(test::WaitFor([&] { return fallback.has_value(); }));
-    EXPECT_EQ(fallback->Title, "Mouse battery low");
-    EXPECT_EQ(fallback->Body, "12 % left.");
+    ASSERT_TRUE(test::WaitFor([&] { return fallback->count() == 1; }));
+    EXPECT_EQ(ShownInstead().Title, "Mouse battery low");
+    EXPECT_EQ(ShownInstead().Body, "12 % left.");
 }
 
 TEST_F(DesktopNotifierTest, WithoutABusTheFallbackShowsItAtOnce) {
     DesktopNotifier notifier(QDBusConnection::connectToBus("unix:path=/nonexistent", "none"));
     WatchFallback(notifier);
     notifier.Notify("Mouse battery almost empty", "4 % left.", DesktopNotifier::Urgency::Critical);
-    ASSERT_TRUE(fallback.has_value());
-    EXPECT_EQ(fallback->Urgency, DesktopNotifier::Urgency::Critical);
+    ASSERT_EQ(fallback->count(), 1);
+    EXPECT_EQ(ShownInstead().Urgency, DesktopNotifier::Urgency::Critical);
 }
 
 }  // namespace

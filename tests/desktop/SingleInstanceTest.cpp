@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSignalSpy>
 
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
@@ -27,13 +28,12 @@ TEST_F(SingleInstanceTest, SecondStartWakesTheFirst) {
     SingleInstance first(names);
     ASSERT_TRUE(first.TryBecomeFirst());
     ASSERT_TRUE(first.Listen());
-    int shown = 0;
-    first.OnShowRequested = [&] { ++shown; };
+    QSignalSpy shown{&first, &SingleInstance::ShowRequested};
     SingleInstance second(names);
     EXPECT_FALSE(second.TryBecomeFirst());
     EXPECT_TRUE(second.SendShow());
     test::Pump(kDeliveryMs);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shown.count(), 1);
 }
 
 TEST_F(SingleInstanceTest, AnotherStateFolderIsAnotherInstance) {
@@ -48,9 +48,8 @@ TEST_F(SingleInstanceTest, AWrongMarkerDoesNothing) {
     SingleInstance first(names);
     ASSERT_TRUE(first.TryBecomeFirst());
     ASSERT_TRUE(first.Listen());
-    int calls = 0;
-    first.OnShowRequested = [&] { ++calls; };
-    first.OnCloseRequested = [&] { ++calls; };
+    QSignalSpy shows{&first, &SingleInstance::ShowRequested};
+    QSignalSpy closes{&first, &SingleInstance::CloseRequested};
     QLocalSocket socket;
     socket.connectToServer(names.SocketPath);
     ASSERT_TRUE(socket.waitForConnected(1000));
@@ -60,11 +59,12 @@ TEST_F(SingleInstanceTest, AWrongMarkerDoesNothing) {
     socket.write(InstanceMessage(1136, kInstanceMarkerW, kInstanceMarkerL));
     socket.waitForBytesWritten(1000);
     test::Pump(kDeliveryMs);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(shows.count() + closes.count(), 0);
     socket.write(InstanceMessage(kMsgCloseInstance, kInstanceMarkerW, kInstanceMarkerL));
     socket.waitForBytesWritten(1000);
     test::Pump(kDeliveryMs);
-    EXPECT_EQ(calls, 1) << "the right marker is taken";
+    EXPECT_EQ(closes.count(), 1) << "the right marker is taken";
+    EXPECT_EQ(shows.count(), 0);
 }
 
 struct MessageCase {
@@ -83,15 +83,14 @@ class InstanceMessages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(InstanceMessages, OnlyWholeMessageLinesAreTaken) {
     SingleInstance instance(InstanceNames::For("unused"));
-    int shows = 0, closes = 0;
-    instance.OnShowRequested = [&] { ++shows; };
-    instance.OnCloseRequested = [&] { ++closes; };
+    QSignalSpy shows{&instance, &SingleInstance::ShowRequested};
+    QSignalSpy closes{&instance, &SingleInstance::CloseRequested};
     QByteArray bytes = GetParam().Input;
     QBuffer connection(&bytes);
     connection.open(QIODevice::ReadOnly);
     instance.HandleMessages(connection);
-    EXPECT_EQ(shows, GetParam().Shows);
-    EXPECT_EQ(closes, GetParam().Closes);
+    EXPECT_EQ(shows.count(), GetParam().Shows);
+    EXPECT_EQ(closes.count(), GetParam().Closes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "support/EventLoop.h"
 
 namespace vantrel {
@@ -16,11 +18,7 @@ protected:
         return s;
     }();
     BatteryMonitor battery{settings};
-    int refreshes = 0;
-
-    void SetUp() override {
-        battery.RefreshBatteryDisplay = [this] { ++refreshes; };
-    }
+    QSignalSpy refreshes{&battery, &BatteryMonitor::DisplayChanged};
 
     static constexpr int kTickMs = BatteryMonitor::kChargerIntervalMs;
 };
@@ -37,7 +35,7 @@ TEST_F(BatteryMonitorTest, AveragesTheLastSixteenReadings) {
     EXPECT_EQ(battery.Reading(), 190);
     battery.OnBatteryValue(1);
     EXPECT_EQ(battery.Reading(), (14 * 200 + 40 + 1) / 16) << "truncated";
-    EXPECT_EQ(refreshes, 23);
+    EXPECT_EQ(refreshes.count(), 23);
 }
 
 TEST_F(BatteryMonitorTest, IgnoresValuesOutsideTheValidRangeAndStrayChargedReports) {
@@ -45,7 +43,7 @@ TEST_F(BatteryMonitorTest, IgnoresValuesOutsideTheValidRangeAndStrayChargedRepor
     battery.OnBatteryValue(250);
     battery.OnBatteryValue(255);
     EXPECT_EQ(battery.Reading(), -1);
-    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(refreshes.count(), 0);
     settings.BatteryValidMin = 50;
     battery.OnBatteryValue(49);
     EXPECT_EQ(battery.Reading(), -1);
@@ -57,7 +55,7 @@ TEST_F(BatteryMonitorTest, ChargingAnimatesAndStopsAfterFourSilentTicks) {
     battery.OnBatteryValue(0);
     EXPECT_TRUE(battery.Charging());
     EXPECT_EQ(battery.PictureIndex(), 1);
-    const int before = refreshes;
+    const auto before = refreshes.count();
     test::Pump(kTickMs * 2 + kTickMs / 2);
     EXPECT_TRUE(battery.Charging());
     EXPECT_EQ(battery.PictureIndex(), 3) << "frames advance from 1";
@@ -65,7 +63,7 @@ TEST_F(BatteryMonitorTest, ChargingAnimatesAndStopsAfterFourSilentTicks) {
     EXPECT_FALSE(battery.Charging());
     EXPECT_EQ(battery.Reading(), -1);
     EXPECT_EQ(battery.PictureIndex(), 0);
-    EXPECT_GT(refreshes, before);
+    EXPECT_GT(refreshes.count(), before);
 }
 
 TEST_F(BatteryMonitorTest, RepeatedChargingReportsKeepItRunningAndFramesWrap) {

@@ -32,11 +32,12 @@ protected:
         LoadSettings(files, settings, bank.Index);
         store.LoadProfiles(kAllProfiles);
         context.DeviceEventsEnabled = true;
-        link.Receiver().Trace = [this](char direction, const uint8_t* data, std::size_t size) {
-            if (direction == '>') {
-                written.emplace_back(data, data + size);
-            }
-        };
+        QObject::connect(&link.Receiver(), &ReceiverLink::Traced,
+                         [this](char direction, const QByteArray& report) {
+                             if (direction == kTraceWritten) {
+                                 written.emplace_back(report.begin(), report.end());
+                             }
+                         });
         QObject::connect(&link, &DeviceLink::ReceiverArrived, [this] { ++calls.Arrived; });
         QObject::connect(&link, &DeviceLink::ReceiverLost, [this] { ++calls.Lost; });
         QObject::connect(&link, &DeviceLink::BatteryChanged, [this] { ++calls.Battery; });
