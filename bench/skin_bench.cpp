@@ -77,7 +77,7 @@ struct GeneratedSkin {
         }
         test::WriteText(Dir / "skin.ini", ini);
         Loaded = std::make_unique<Skin>(Dir.Path(), "skin.ini", nullptr, SkinEventHandler{});
-        for (auto& b : Loaded->Buttons) {
+        for (auto& b : Loaded->Controls()) {
             Loaded->SetCaption(b->Name, QString::fromStdString(b->Name));
         }
     }
@@ -92,11 +92,11 @@ GeneratedSkin& Generated() {
 double FrameCopyNs() {
     static const double ns = [] {
         const Skin& skin = *Generated().Loaded;
-        QImage target = skin.Work.copy();
+        QImage target = skin.Work().copy();
         constexpr int kRepeats = 200;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRepeats; ++i) {
-            CopyRect(target, skin.Normal, {0, 0, kWidth, kHeight});
+            CopyRect(target, skin.Normal(), {0, 0, kWidth, kHeight});
             benchmark::DoNotOptimize(target.constBits());
         }
         const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -152,7 +152,7 @@ constexpr const char* kMainWindowSkins[] = {"skin_config.ini", "skin_home_contro
 void BuildDeferred(const std::filesystem::path& dir) {
     for (const char* file : kMainWindowSkins) {
         const Skin skin(dir, file, nullptr, SkinEventHandler{}, SkinPictures::Deferred);
-        benchmark::DoNotOptimize(skin.Buttons.data());
+        benchmark::DoNotOptimize(skin.Controls().data());
     }
 }
 

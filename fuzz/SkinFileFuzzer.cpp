@@ -63,7 +63,7 @@ const fuzz::FuzzScratch& Scratch() {
 
 void Drive(Skin& skin) {
     int i = 0;
-    for (const auto& control : skin.Buttons) {
+    for (const auto& control : skin.Controls()) {
         const std::string name = control->Name;
         const SkinRect r = control->MainArea.Rect;
         switch (i++ % kKindCount) {

@@ -3,6 +3,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "skin/SkinControl.h"
 #include "skin/SkinLogging.h"
 
 namespace vantrel {
@@ -10,7 +11,6 @@ namespace vantrel {
 namespace {
 
 constexpr int kCaptionInset = 4;  // captions keep off the edges of their control
-constexpr int kGaugeFontSize = 8;
 // A caption too long for its control shrinks in these steps, down to the smallest size that is
 // still read comfortably; it is never cut short.
 constexpr qreal kPointSizeStep = 0.5;
@@ -29,31 +29,24 @@ struct CaptionFrame {
     bool Wrap = false;
 };
 
-CaptionFrame FrameOf(const SkinControl& c) {
-    if (c.Kind == SkinControlKind::Gauge) {
-        return {ToQRectF(c.MainArea.Rect)};
+CaptionFrame FrameOf(const CaptionPlacement& placement) {
+    CaptionFrame frame{
+        .Area = ToQRectF(placement.Rect), .Align = placement.Align, .Wrap = placement.Wrap};
+    if (!placement.Framed) {
+        return frame;
     }
-    CaptionFrame frame{.Area = ToQRectF(c.CaptionRect)};
-    if (c.Kind == SkinControlKind::Spin) {
-        frame.Area = ToQRectF(c.SpinAreas[0].Rect);
-    } else if (c.Kind != SkinControlKind::Slider) {
-        frame.Align = c.Alignment;
-        frame.Wrap = c.WordWrap;
-    }
-    if (c.LeadingIcon) {
+    if (placement.LeadingIcon) {
         frame.Area.setLeft(frame.Area.left() + frame.Area.height());
     }
     frame.Area.adjust(kCaptionInset, 0, -kCaptionInset, 0);
     return frame;
 }
 
-QFont FontOf(const SkinControl& c, const QFont& face) {
+QFont FontOf(const CaptionPlacement& placement, const QFont& face) {
     QFont font = face;
-    if (c.Kind == SkinControlKind::Gauge) {
-        font.setPointSize(kGaugeFontSize);
+    font.setPointSize(std::max(placement.FontSize, 1));
+    if (placement.Bold) {
         font.setBold(true);
-    } else {
-        font.setPointSize(std::max(c.FontSize, 1));
     }
     return font;
 }
@@ -83,7 +76,7 @@ QString JoinWords(const QString& text, Joins joins) {
 }
 
 // The width and height of one line of text as drawn.
-QSizeF LineSize(const QString& text, const QFont& font, QPaintDevice* device) {
+QSizeF LineSize(const QString& text, const QFont& font, const QPaintDevice* device) {
     QTextLayout layout(text, font, device);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -97,8 +90,8 @@ QSizeF LineSize(const QString& text, const QFont& font, QPaintDevice* device) {
 }
 
 // The lines of text broken where the text allows, each no wider than width where it can be.
-QStringList WrapLines(const QString& text, Joins joins, const QFont& font, QPaintDevice* device,
-                      qreal width) {
+QStringList WrapLines(const QString& text, Joins joins, const QFont& font,
+                      const QPaintDevice* device, qreal width) {
     const QString joined = JoinWords(text, joins);
     QTextLayout layout(joined, font, device);
     QTextOption option;
@@ -128,7 +121,7 @@ qreal AlignedLeft(const QRectF& area, CaptionAlign align, qreal width) {
 
 // The caption's lines at the layout's font, placed in the frame; false when one is outside it.
 bool SetLines(CaptionLayout& layout, const QString& text, Joins joins, const CaptionFrame& frame,
-              QPaintDevice* device) {
+              const QPaintDevice* device) {
     const QStringList texts = frame.Wrap
                                   ? WrapLines(text, joins, layout.Font, device, frame.Area.width())
                                   : QStringList{text};
@@ -160,9 +153,15 @@ QRectF CaptionLayout::Bounds() const {
     return bounds;
 }
 
-CaptionLayout LayOutCaption(const SkinControl& control, const QFont& face, QPaintDevice* device) {
-    const CaptionFrame frame = FrameOf(control);
-    CaptionLayout layout{.Font = FontOf(control, face), .Area = frame.Area};
+CaptionLayout LayOutCaption(const SkinControl& control, const QFont& face,
+                            const QPaintDevice* device) {
+    return LayOutCaption(control, control.Placement(), face, device);
+}
+
+CaptionLayout LayOutCaption(const SkinControl& control, const CaptionPlacement& placement,
+                            const QFont& face, const QPaintDevice* device) {
+    const CaptionFrame frame = FrameOf(placement);
+    CaptionLayout layout{.Font = FontOf(placement, face), .Area = frame.Area};
     if (control.Caption.isEmpty()) {
         return layout;
     }

@@ -9,11 +9,13 @@
 #include <QString>
 #include <vector>
 
-#include "skin/SkinTypes.h"
+#include "skin/controls/ControlKind.h"
 
 class QPaintDevice;
 
 namespace vantrel {
+
+struct SkinControl;
 
 struct CaptionLine {
     QString Text;  // what is drawn on the line
@@ -30,6 +32,9 @@ struct CaptionLayout {
 
 // The caption of control set in face (its family; size and weight come from the control) for
 // drawing on device.
-CaptionLayout LayOutCaption(const SkinControl& control, const QFont& face, QPaintDevice* device);
+CaptionLayout LayOutCaption(const SkinControl& control, const QFont& face,
+                            const QPaintDevice* device);
+CaptionLayout LayOutCaption(const SkinControl& control, const CaptionPlacement& placement,
+                            const QFont& face, const QPaintDevice* device);
 
 }  // namespace vantrel

@@ -1,131 +1,52 @@
 #include "skin/Skin.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <numbers>
 
-#include "core/common/IniFile.h"
+#include "skin/PictureMemory.h"
+#include "skin/PictureProbe.h"
+#include "skin/SkinFile.h"
+#include "skin/SkinPainter.h"
 #include "skin/SkinPicture.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr const char* kScreenSection = "SCREEN";
-constexpr const char* kControlSection = "BUTTONPOS";
 constexpr const char* kThumbFile = "scroll_arrow_down.bmp";
-constexpr int kControlNumbers = 12;
-constexpr int kRequiredNumbers = 4;
-// Beyond any picture a skin can have; numbers within it keep the control geometry's sums and
-// differences inside int.
-constexpr int kMaxCoordinate = 32767;
-constexpr double kFullTurn = 360.0;
 // Work is drawn at the desktop's usual resolution, so a point size means what it did there.
 constexpr int kDotsPerMeter96Dpi = 3780;
 
-struct ControlLine {
-    std::string Name;
-    std::array<int, kControlNumbers> Numbers;
+// Until every owner implements SkinOwner.
+class HandlerOwner final : public SkinOwner {
+public:
+    explicit HandlerOwner(SkinEventHandler handler) : handler_(std::move(handler)) {}
+    void HandleControlEvent(Skin& skin, SkinControl& control) override {
+        if (handler_) {
+            handler_(skin, control);
+        }
+    }
+
+private:
+    SkinEventHandler handler_;
 };
 
-// "name,x,y,w,h[,cx,cy,outer,inner[,sx,sy,ex,ey]]": a name up to the first comma, then up to
-// twelve integers; missing ones are -1.
-std::optional<ControlLine> ParseControlLine(const std::string& value) {
-    ControlLine line;
-    line.Numbers.fill(-1);
-    char name[256] = {};
-    auto& n = line.Numbers;
-    const int fields =
-        std::sscanf(value.c_str(), "%255[^,],%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", name, &n[0],
-                    &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7], &n[8], &n[9], &n[10], &n[11]);
-    if (fields < 1 + kRequiredNumbers || n[2] <= 0 || n[3] <= 0) {
-        return std::nullopt;
-    }
-    if (std::any_of(n.begin(), n.end(),
-                    [](int v) { return v < -kMaxCoordinate || v > kMaxCoordinate; })) {
-        return std::nullopt;
-    }
-    line.Name = name;
-    return line;
-}
-
-SkinArea AreaFromLine(const ControlLine& line) {
-    const auto& n = line.Numbers;
-    SkinArea area;
-    area.Rect = {n[0], n[1], n[0] + n[2], n[1] + n[3]};
-    area.Round = n[4] >= 0 && n[5] >= 0 && n[6] > 0 && n[7] > 0 && n[7] < n[6];
-    if (!area.Round) {
-        return area;
-    }
-    area.Centre = {n[4], n[5]};
-    area.OuterRadius = n[6];
-    area.InnerRadius = n[7];
-    area.MidRadius = (n[6] + n[7]) / 2;
-    area.Arc = n[8] >= 0 && n[9] >= 0 && n[10] >= 0 && n[11] >= 0;
-    if (area.Arc) {
-        area.StartPoint = {n[8], n[9]};
-        area.EndPoint = {n[10], n[11]};
-        area.StartAngle = VectorAngle(n[8] - n[4], n[9] - n[5]);
-        area.Sweep = SweepBetween(area.StartAngle, VectorAngle(n[10] - n[4], n[11] - n[5]));
-    }
-    return area;
+SkinOwner& Unheard() {
+    static DrawOnlyOwner owner;
+    return owner;
 }
 
 }  // namespace
 
-double VectorAngle(double dx, double dy) {
-    if (dx == 0 && dy == 0) {
-        return 0;
-    }
-    double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-    if (angle < 0) {
-        angle += kFullTurn;
-    }
-    return angle;
-}
-
-double SweepBetween(double fromAngle, double toAngle) {
-    double sweep = toAngle - fromAngle;
-    if (sweep < 0) {
-        sweep += kFullTurn;
-    }
-    return sweep;
-}
-
-SkinArea& SkinControl::Area(SkinAreaId id) {
-    switch (id) {
-        case SkinAreaId::SpinField:
-            return SpinAreas[0];
-        case SkinAreaId::SpinUp:
-            return SpinAreas[1];
-        case SkinAreaId::SpinDown:
-            return SpinAreas[2];
-        case SkinAreaId::Thumb:
-            return ThumbArea;
-        case SkinAreaId::Track:
-            return TrackArea;
-        default:
-            return MainArea;
-    }
-}
-
-const QImage& LazyPicture::Get() const {
-    if (!loaded_) {
-        picture_ = file_.empty() ? QImage() : LoadSkinPicture(file_);
-        loaded_ = true;
-    }
-    return picture_;
-}
-
-void LazyPicture::Release() {
-    picture_ = QImage();
-    loaded_ = false;
+Skin::Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
+           SkinEventHandler handler, SkinPictures pictures)
+    : Skin(directory, file, host, Unheard(), pictures) {
+    ownHandler_ = std::make_unique<HandlerOwner>(std::move(handler));
+    owner_ = ownHandler_.get();
 }
 
 Skin::Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
-           SkinEventHandler handler, SkinPictures pictures)
-    : OnButtonEvent(std::move(handler)), host_(host) {
+           SkinOwner& owner, SkinPictures pictures)
+    : host_(host), owner_(&owner) {
     hoverTimer_.setInterval(kHoverIntervalMs);
     QObject::connect(&hoverTimer_, &QTimer::timeout, [this] { OnHoverTimer(); });
     Load(directory, file, pictures);
@@ -135,21 +56,21 @@ Skin::Skin(const std::filesystem::path& directory, const std::string& file, Skin
     picturesLoaded_ = true;
     StartWork();
     if (host_ != nullptr) {
-        host_->ShowPicture(Work);
+        host_->ShowPicture(work_);
     }
 }
 
 void Skin::StartWork() {
-    Work = CopyPicture(Normal);
-    Work.setDotsPerMeterX(kDotsPerMeter96Dpi);
-    Work.setDotsPerMeterY(kDotsPerMeter96Dpi);
+    work_ = CopyPicture(looks_.Normal);
+    work_.setDotsPerMeterX(kDotsPerMeter96Dpi);
+    work_.setDotsPerMeterY(kDotsPerMeter96Dpi);
 }
 
 void Skin::LoadPictures() {
     if (picturesLoaded_) {
         return;
     }
-    Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
+    looks_.Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
     for (const auto& [name, path] : burnt_) {
         if (SkinControl* b = FindButton(name)) {
             BurnPicture(*b, path);
@@ -170,70 +91,57 @@ void Skin::ReleasePictures() {
         return;
     }
     picturesLoaded_ = false;
-    Normal = Work = QImage();
-    over_.Release();
-    down_.Release();
-    disable_.Release();
+    looks_.Normal = work_ = QImage();
+    looks_.Over.Release();
+    looks_.Down.Release();
+    looks_.Disable.Release();
     crops_.clear();
-    for (auto& b : Buttons) {
+    for (auto& b : controls_) {
         b->OwnNormal = b->OwnOver = b->OwnDown = b->OwnMask = QImage();
     }
-    Dirty = false;
+    dirty_ = false;
 }
 
 Skin::~Skin() {
     hoverTimer_.stop();
     if (host_ != nullptr) {
-        host_->KeepPicture(std::move(Work));
+        host_->KeepPicture(std::move(work_));
     }
 }
 
 void Skin::Load(const std::filesystem::path& directory, const std::string& file,
                 SkinPictures pictures) {
-    const std::filesystem::path ini = directory / file;
-    auto pictureFile = [&](const char* key) {
-        const std::string name = ReadIniString(ini, kScreenSection, key);
-        return name.empty() ? std::filesystem::path() : directory / name;
-    };
-    MaskFile = pictureFile("Mask");
-    normalFile_ = pictureFile("Normal");
+    SkinFile skin = ReadSkinFile(directory, file);
+    maskFile_ = std::move(skin.Mask);
+    normalFile_ = std::move(skin.Normal);
+    startPosition_ = skin.StartPosition;
     // A skin that defers its pictures reads only the pixels it takes colours from.
     std::optional<PictureProbe> probe;
     if (pictures == SkinPictures::Deferred) {
         probe.emplace(normalFile_);
         surfaceSize_ = probe->Size();
     } else {
-        Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
-        surfaceSize_ = Normal.size();
+        looks_.Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
+        surfaceSize_ = looks_.Normal.size();
     }
-    over_.SetFile(pictureFile("Over"));
-    down_.SetFile(pictureFile("Down"));
-    disable_.SetFile(pictureFile("Disable"));
-    const std::string start = ReadIniString(ini, kScreenSection, "StartPosi");
-    if (!start.empty()) {
-        std::sscanf(start.c_str(), "%d,%d", &StartPosition.X, &StartPosition.Y);
+    looks_.Over.SetFile(std::move(skin.Over));
+    looks_.Down.SetFile(std::move(skin.Down));
+    looks_.Disable.SetFile(std::move(skin.Disable));
+    looks_.Thumb = LoadSkinPicture(directory / kThumbFile);
+    if (!looks_.Thumb.isNull()) {
+        looks_.ThumbKey = PixelColour(looks_.Thumb, 0, looks_.Thumb.height() / 2);
     }
-    Thumb = LoadSkinPicture(directory / kThumbFile);
-    if (!Thumb.isNull()) {
-        ThumbKey = PixelColour(Thumb, 0, Thumb.height() / 2);
-    }
-    for (const auto& [key, value] : ReadIniSection(ini, kControlSection)) {
-        const auto line = value.empty() ? std::nullopt : ParseControlLine(value);
-        if (!line) {
-            continue;
-        }
+    for (SkinControlLine& line : skin.Controls) {
         auto button = std::make_unique<SkinControl>();
-        button->Name = line->Name;
-        button->MainArea = AreaFromLine(*line);
-        button->CaptionRect = button->MainArea.Rect;
-        button->SpinAreas.fill(button->MainArea);
-        button->ThumbArea = button->TrackArea = button->MainArea;
-        Buttons.push_back(std::move(button));
+        button->Name = std::move(line.Name);
+        button->MainArea = line.Area;
+        button->CaptionRect = line.Area.Rect;
+        controls_.push_back(std::move(button));
     }
     // Each control takes its colours from the normal look at its centre, all read at once so a
     // probed JPEG is decoded once.
     std::vector<SkinPoint> centres;
-    for (const auto& button : Buttons) {
+    for (const auto& button : controls_) {
         const SkinRect& r = button->MainArea.Rect;
         centres.push_back({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     }
@@ -242,31 +150,49 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file,
         colours = probe->Colours(centres);
     } else {
         for (const SkinPoint c : centres) {
-            const bool inside = !Normal.isNull() && c.X >= 0 && c.Y >= 0 && c.X < Normal.width() &&
-                                c.Y < Normal.height();
-            colours.push_back(inside ? std::optional(PixelColour(Normal, c.X, c.Y)) : std::nullopt);
+            const QImage& normal = looks_.Normal;
+            const bool inside = !normal.isNull() && c.X >= 0 && c.Y >= 0 && c.X < normal.width() &&
+                                c.Y < normal.height();
+            colours.push_back(inside ? std::optional(PixelColour(normal, c.X, c.Y)) : std::nullopt);
         }
     }
-    for (std::size_t i = 0; i < Buttons.size(); ++i) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
         if (colours[i]) {
-            Buttons[i]->MarkColour = *colours[i];
-            Buttons[i]->TextColour = Buttons[i]->MarkColour ^ kColourBits;
+            controls_[i]->MarkColour = *colours[i];
+            controls_[i]->TextColour = controls_[i]->MarkColour ^ kColourBits;
         }
     }
+}
+
+void Skin::DrawButton(SkinControl& button) {
+    // Without pictures the state is drawn in full when they are loaded.
+    if (!button.Shown || !picturesLoaded_) {
+        return;
+    }
+    SkinPainter painter(work_, looks_);
+    std::visit(
+        [&](auto& kind) {
+            kind.DrawBody(button, painter);
+            painter.DrawCaption(button, kind.Caption(button));
+            kind.DrawOverCaption(button, painter);
+        },
+        button.State);
+    painter.DrawLinkedPicture(button);
+    dirty_ = true;
 }
 
 void Skin::Present(bool force) {
-    if ((!force && !Dirty) || !picturesLoaded_) {
+    if ((!force && !dirty_) || !picturesLoaded_) {
         return;
     }
     if (host_ != nullptr) {
-        host_->ShowPicture(Work);
+        host_->ShowPicture(work_);
     }
-    Dirty = false;
+    dirty_ = false;
 }
 
 void Skin::RedrawAll() {
-    for (auto& button : Buttons) {
+    for (auto& button : controls_) {
         DrawButton(*button);
     }
     Present(true);
@@ -278,42 +204,11 @@ void Skin::BringToFront() {
     }
 }
 
-std::vector<QRect> MaskRuns(const QImage& mask, SkinColour key, int displayDepth) {
-    std::vector<QRect> runs;
-    if (mask.isNull()) {
-        return runs;
-    }
-    // At 16 bits a colour keeps only the top 5, 6 and 5 bits of red, green and blue.
-    auto reduce = [displayDepth](SkinColour c) {
-        constexpr SkinColour k565 = 0xF8 | (0xFC << 8) | (0xF8 << 16);
-        return displayDepth == 16 ? (c & k565) : c;
-    };
-    const SkinColour reducedKey = reduce(key);
-    const QImage pixels = mask.convertToFormat(QImage::Format_BGR888);
-    runs.reserve(static_cast<std::size_t>(pixels.height()));
-    for (int y = 0; y < pixels.height(); ++y) {
-        int start = -1;
-        for (int x = 0; x < pixels.width(); ++x) {
-            const bool transparent = reduce(PixelColour(pixels, x, y)) == reducedKey;
-            if (start < 0 && !transparent) {
-                start = x;
-            } else if (start >= 0 && transparent) {
-                runs.emplace_back(start, y, x - start, 1);
-                start = -1;
-            }
-        }
-        if (start >= 0) {
-            runs.emplace_back(start, y, pixels.width() - start, 1);
-        }
-    }
-    return runs;
-}
-
 bool Skin::ApplyRegion(SkinColour key) {
     if (host_ == nullptr) {
         return false;
     }
-    const QImage mask = MaskFile.empty() ? QImage() : LoadBitmapPicture(MaskFile);
+    const QImage mask = maskFile_.empty() ? QImage() : LoadBitmapPicture(maskFile_);
     if (mask.isNull()) {
         host_->ClearWindowMask();
         return false;

@@ -15,7 +15,10 @@
 #include <tuple>
 #include <vector>
 
-#include "skin/SkinTypes.h"
+#include "skin/SkinControl.h"
+#include "skin/SkinLooks.h"
+#include "skin/SkinMask.h"
+#include "skin/SkinOwner.h"
 
 namespace vantrel {
 
@@ -46,20 +49,6 @@ public:
 
 using SkinEventHandler = std::function<void(Skin& skin, SkinControl& button)>;
 
-// A state picture of the surface, read from its file the first time it is needed: a hovered,
-// pressed or disabled look costs nothing until some control shows it.
-class LazyPicture {
-public:
-    void SetFile(std::filesystem::path file) { file_ = std::move(file); }
-    const QImage& Get() const;
-    void Release();
-
-private:
-    std::filesystem::path file_;
-    mutable QImage picture_;
-    mutable bool loaded_ = false;
-};
-
 // A control's own pictures for its linked rectangle, as an owner asked for them.
 struct ButtonImages {
     std::string Name;
@@ -75,7 +64,10 @@ class Skin {
 public:
     static constexpr int kHoverIntervalMs = 100;
 
-    // directory: the skin directory; file: the skin file's name in it.
+    // directory: the skin directory; file: the skin file's name in it. The owner hears of the
+    // controls' events and outlives the skin.
+    Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
+         SkinOwner& owner, SkinPictures pictures = SkinPictures::Loaded);
     Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
          SkinEventHandler handler, SkinPictures pictures = SkinPictures::Loaded);
     ~Skin();
@@ -91,23 +83,26 @@ public:
     // The size of the normal look, known whether or not the pictures are loaded.
     QSize SurfaceSize() const { return surfaceSize_; }
 
-    // The state pictures; null when the skin names none or the file is unusable.
-    const QImage& Over() const { return over_.Get(); }
-    const QImage& Down() const { return down_.Get(); }
-    const QImage& Disable() const { return disable_.Get(); }
-
-    // Pictures and state, read by owners, views and tests.
-    QImage Normal, Thumb;
-    SkinColour ThumbKey = 0;
-    std::filesystem::path MaskFile;
-    QImage Work;
-    SkinPoint StartPosition{-1, -1};
-    std::vector<std::unique_ptr<SkinControl>> Buttons;
-    SkinControl* Captured = nullptr;
-    QPoint DragOrigin;
-    bool Dragging = false;
-    bool Dirty = false;
-    SkinEventHandler OnButtonEvent;
+    // The looks; null when the skin names none or the file is unusable.
+    const QImage& Normal() const { return looks_.Normal; }
+    const QImage& Over() const { return looks_.Over.Get(); }
+    const QImage& Down() const { return looks_.Down.Get(); }
+    const QImage& Disable() const { return looks_.Disable.Get(); }
+    const QImage& Thumb() const { return looks_.Thumb; }
+    SkinColour ThumbKey() const { return looks_.ThumbKey; }
+    const std::filesystem::path& MaskFile() const { return maskFile_; }
+    // The composed surface.
+    const QImage& Work() const { return work_; }
+    // Where the skin asks its window to open; -1 for centred.
+    SkinPoint StartPosition() const { return startPosition_; }
+    // In the skin file's order.
+    const std::vector<std::unique_ptr<SkinControl>>& Controls() const { return controls_; }
+    // The control that holds the pointer while the button is down.
+    const SkinControl* Captured() const { return captured_; }
+    // Whether a press off every control is moving the window.
+    bool Dragging() const { return dragging_; }
+    // Whether Work changed since it was last shown.
+    bool Dirty() const { return dirty_; }
 
     // Drawing and showing.
     void DrawButton(SkinControl& button);
@@ -121,13 +116,15 @@ public:
     // the active one.
     void HandleMouse(int x, int y, bool buttonDown, bool active);
     void ReleaseMouse();
+    // Tells the owner of a control's event that did not come from the pointer (a key).
+    void ReportEvent(SkinControl& control);
     bool HoverTimerRunning() const { return hoverTimer_.isActive(); }
     // One tick of the hover timer (public so views and tests can drive it).
     void OnHoverTimer();
 
     // Whether a press at the point lands on the control.
-    bool Hits(const SkinControl& button, int x, int y) const {
-        return button.Shown && HitTest(button, button.MainArea, x, y);
+    static bool Hits(const SkinControl& button, int x, int y) {
+        return button.Shown && button.HitTest(button.MainArea, x, y);
     }
 
     // The skin API; every name that is not a control is ignored.
@@ -165,32 +162,13 @@ public:
                           const std::string& down, SkinRect rect, const std::string& mask);
     void LinkImageArea(const std::string& name, const std::string& areaName);
 
-    // Gauge caption of a value: "" without text, "?" when negative, else the percentage.
-    static QString GaugeCaption(const SkinControl& button, int value);
-
 private:
     void Load(const std::filesystem::path& directory, const std::string& file,
               SkinPictures pictures);
     void Redraw(SkinControl& button);
-    const QImage* StatePicture(const SkinControl& button, const SkinArea& area) const;
-    void CopyArea(const SkinControl& button, const SkinArea& area);
-    void DrawSliderFill(SkinControl& button);
-    void DrawThumb(SkinControl& button);
-    void DrawPointer(SkinControl& button);
-    void DrawGauge(SkinControl& button);
-    void DrawCaption(SkinControl& button);
-    void PaintSwatch(SkinControl& button);
-    void DrawLinkedRect(SkinControl& button);
-
-    bool UpdateArea(SkinControl& button, SkinAreaId id, int x, int y, bool buttonDown, bool active);
-    void UpdateButton(SkinControl& button, int x, int y, bool buttonDown, bool active);
-    bool HitTest(const SkinControl& button, const SkinArea& area, int x, int y) const;
-    bool EventStep(bool buttonDown, bool active);
-    void SetSpinValueNoRedraw(SkinControl& button, int value, const QString& caption);
-    void SetSliderValueNoRedraw(SkinControl& button, int value);
-    void PlaceThumb(SkinControl& button);
-    void KeepThumbInTrack(SkinControl& button);
-    bool ValueFromPoint(SkinControl& button, int x, int y);
+    void UpdateControls(const SkinPointer& pointer, bool& keepTimer);
+    void Drag();
+    bool EventStep(const SkinPointer& pointer);
     void SetCheckedOn(SkinControl& button, bool checked);
 
     QImage CroppedPicture(const std::filesystem::path& path, const SkinRect& rect);
@@ -199,8 +177,18 @@ private:
     void StartWork();
 
     SkinHost* host_;
+    std::unique_ptr<SkinOwner> ownHandler_;
+    SkinOwner* owner_;  // never null
+    SkinLooks looks_;
+    QImage work_;
+    std::filesystem::path maskFile_;
     std::filesystem::path normalFile_;
-    LazyPicture over_, down_, disable_;
+    SkinPoint startPosition_{-1, -1};
+    std::vector<std::unique_ptr<SkinControl>> controls_;
+    SkinControl* captured_ = nullptr;
+    QPoint dragOrigin_;
+    bool dragging_ = false;
+    bool dirty_ = false;
     QSize surfaceSize_;
     bool picturesLoaded_ = false;
     // What owners put into the pictures, replayed when they are loaded again.
@@ -210,12 +198,6 @@ private:
     std::map<CropKey, QImage> crops_;
     QTimer hoverTimer_;
     bool systemDrag_ = false;  // a window drag the window system carries out
-    int lastX_ = 0;            // the point of the mouse handling in progress, for the event step
-    int lastY_ = 0;
 };
-
-// The horizontal runs of the mask's non-key pixels, one row at a time, as the window outline.
-// displayDepth is the bits per pixel the comparison is made at (16: 5-6-5 precision).
-std::vector<QRect> MaskRuns(const QImage& mask, SkinColour key, int displayDepth);
 
 }  // namespace vantrel

@@ -2,19 +2,13 @@
 // and set and read their captions, values and looks.
 
 #include <algorithm>
-#include <cmath>
 
 #include "skin/Skin.h"
 #include "skin/SkinPicture.h"
 
 namespace vantrel {
 
-namespace {
-
-constexpr int kSpinArrowColumn = 16;  // the arrows take the right 16 pixels of a spin box
-constexpr int kPercent = 100;
-
-}  // namespace
+namespace {}  // namespace
 
 void Skin::Redraw(SkinControl& button) {
     DrawButton(button);
@@ -22,7 +16,7 @@ void Skin::Redraw(SkinControl& button) {
 }
 
 SkinControl* Skin::FindButton(const std::string& name) const {
-    for (const auto& button : Buttons) {
+    for (const auto& button : controls_) {
         if (button->Name == name) {
             return button.get();
         }
@@ -87,8 +81,7 @@ void Skin::SetEnabledList(const std::vector<std::string>& names, bool enabled) {
 
 void Skin::SetCheckGroup(const std::string& name, int group) {
     if (SkinControl* b = FindButton(name)) {
-        b->Kind = SkinControlKind::Check;
-        b->Group = group;
+        b->Become<CheckControl>().Group = group;
     }
 }
 
@@ -109,7 +102,8 @@ void Skin::SetChecked(const std::string& name, bool checked) {
     if (b == nullptr || b->Checked == checked) {
         return;
     }
-    if (b->Group < 0) {
+    const int group = b->Group();
+    if (group < 0) {
         SetCheckedOn(*b, checked);
         Present(false);
         return;
@@ -118,8 +112,8 @@ void Skin::SetChecked(const std::string& name, bool checked) {
         return;  // a radio button is cleared only by checking another member
     }
     SetCheckedOn(*b, true);
-    for (auto& other : Buttons) {
-        if (other.get() != b && other->Group == b->Group && other->Checked) {
+    for (auto& other : controls_) {
+        if (other.get() != b && other->Group() == group && other->Checked) {
             SetCheckedOn(*other, false);
         }
     }
@@ -149,15 +143,19 @@ void Skin::SetColours(const std::string& name, SkinColour text, SkinColour mark,
 
 void Skin::MakeSwatch(const std::string& name) {
     if (SkinControl* b = FindButton(name)) {
-        b->Kind = SkinControlKind::Swatch;
+        b->Become<SwatchControl>();
     }
 }
 
 void Skin::SetSwatchColour(const std::string& name, SkinColour colour) {
-    if (SkinControl* b = FindButton(name)) {
-        b->FillColour = colour;
-        Redraw(*b);
+    SkinControl* b = FindButton(name);
+    if (b == nullptr) {
+        return;
     }
+    if (auto* swatch = b->As<SwatchControl>()) {
+        swatch->Fill = colour;
+    }
+    Redraw(*b);
 }
 
 void Skin::MakeSpin(const std::string& name, int min, int max, int value, bool showNumber,
@@ -166,33 +164,19 @@ void Skin::MakeSpin(const std::string& name, int min, int max, int value, bool s
     if (b == nullptr) {
         return;
     }
-    b->Kind = SkinControlKind::Spin;
-    b->SpinMin = min;
-    b->SpinMax = max;
-    b->SpinShowsNumber = showNumber;
-    b->SpinAreas.fill(b->MainArea);
-    const SkinRect main = b->MainArea.Rect;
-    SkinRect& field = b->SpinAreas[0].Rect;
-    SkinRect& up = b->SpinAreas[1].Rect;
-    SkinRect& down = b->SpinAreas[2].Rect;
-    field.Right = main.Right - kSpinArrowColumn;
-    up.Left = down.Left = field.Right + 1;
-    up.Bottom = main.Bottom - main.Height() / 2;
-    down.Top = up.Bottom + 1;
-    SetSpinValueNoRedraw(*b, value, caption);
-}
-
-void Skin::SetSpinValueNoRedraw(SkinControl& button, int value, const QString& caption) {
-    if (button.Kind != SkinControlKind::Spin) {
-        return;
-    }
-    button.SpinValue = std::clamp(value, button.SpinMin, std::max(button.SpinMin, button.SpinMax));
-    button.Caption = button.SpinShowsNumber ? QString::number(button.SpinValue) : caption;
+    SpinControl& spin = b->Become<SpinControl>();
+    spin.Min = min;
+    spin.Max = max;
+    spin.ShowsNumber = showNumber;
+    spin.Shape(b->MainArea);
+    spin.SetValue(*b, value, caption);
 }
 
 void Skin::SetSpinValue(const std::string& name, int value, const QString& caption) {
     if (SkinControl* b = FindButton(name)) {
-        SetSpinValueNoRedraw(*b, value, caption);
+        if (auto* spin = b->As<SpinControl>()) {
+            spin->SetValue(*b, value, caption);
+        }
         Redraw(*b);
     }
 }
@@ -202,140 +186,49 @@ void Skin::MakeSlider(const std::string& name, int min, int max, int value, bool
     if (b == nullptr) {
         return;
     }
-    b->Kind = SkinControlKind::Slider;
-    b->SliderMin = min;
-    b->SliderMax = max;
-    b->SliderReversed = reversed;
-    b->TrackArea = b->ThumbArea = b->MainArea;
-    const SkinRect track = b->TrackArea.Rect;
-    const int w = Thumb.width(), h = Thumb.height();
-    if (w > 0 && h > 0 && w / 2 < track.Width() && track.Height() >= h) {
-        b->ThumbArea.Rect = {0, track.Top, w, track.Top + h};
-    } else {
-        b->ThumbArea.Rect = {};
-    }
-    SetSliderValueNoRedraw(*b, value);
-}
-
-void Skin::SetSliderValueNoRedraw(SkinControl& button, int value) {
-    if (button.Kind != SkinControlKind::Slider) {
-        return;
-    }
-    button.SliderValue =
-        std::clamp(value, button.SliderMin, std::max(button.SliderMin, button.SliderMax));
-    if (button.CapturedArea != SkinAreaId::Thumb) {
-        PlaceThumb(button);
-    }
+    SliderControl& slider = b->Become<SliderControl>();
+    slider.Min = min;
+    slider.Max = max;
+    slider.Reversed = reversed;
+    slider.Shape(b->MainArea, looks_.Thumb.size());
+    slider.SetValue(*b, value);
 }
 
 void Skin::SetSliderValue(const std::string& name, int value) {
     if (SkinControl* b = FindButton(name)) {
-        SetSliderValueNoRedraw(*b, value);
+        if (auto* slider = b->As<SliderControl>()) {
+            slider->SetValue(*b, value);
+        }
         Redraw(*b);
     }
-}
-
-void Skin::PlaceThumb(SkinControl& button) {
-    SkinRect& thumb = button.ThumbArea.Rect;
-    if (thumb.Empty() || button.SliderMax <= button.SliderMin) {
-        thumb = {};
-        return;
-    }
-    const int range = button.SliderMax - button.SliderMin;
-    const int offset = button.SliderReversed ? button.SliderMax - button.SliderValue
-                                             : button.SliderValue - button.SliderMin;
-    const SkinArea& main = button.MainArea;
-    const int w = thumb.Width(), h = thumb.Height();
-    if (main.Round) {
-        button.ThumbAngle = main.Sweep / range * offset + 0.5;
-        const double radians = (main.StartAngle + button.ThumbAngle) * M_PI / 180.0;
-        const int px = static_cast<int>(main.Centre.X + main.MidRadius * std::cos(radians));
-        const int py = static_cast<int>(main.Centre.Y + main.MidRadius * std::sin(radians));
-        thumb = {px - w / 2, py - h / 2, px - w / 2 + w, py - h / 2 + h};
-    } else {
-        const SkinRect& track = button.TrackArea.Rect;
-        const float step = static_cast<float>((track.Width() - w) * 1.0 / range);
-        thumb.Left = track.Left + static_cast<int>(offset * step + 0.5f);
-        thumb.Right = thumb.Left + w;
-    }
-    KeepThumbInTrack(button);
-}
-
-bool Skin::ValueFromPoint(SkinControl& button, int x, int y) {
-    const SkinRect& track = button.TrackArea.Rect;
-    x = std::clamp(x, track.Left, std::max(track.Left, track.Right));
-    if (button.SliderMax <= button.SliderMin) {
-        return false;
-    }
-    const int range = button.SliderMax - button.SliderMin;
-    const SkinArea& main = button.MainArea;
-    int f = 0;
-    if (main.Round) {
-        const double a =
-            SweepBetween(main.StartAngle, VectorAngle(x - main.Centre.X, y - main.Centre.Y));
-        if (a > main.Sweep) {
-            return false;
-        }
-        const float s = static_cast<float>(range / main.Sweep);
-        f = static_cast<int>(a * s + 0.5);
-    } else {
-        if (track.Width() <= 0) {
-            return false;
-        }
-        const float s = static_cast<float>((range + 1) * 1.0 / track.Width());
-        f = static_cast<int>((x - track.Left) * s);
-    }
-    const int value = button.SliderReversed ? button.SliderMax - f : button.SliderMin + f;
-    const int clamped = std::clamp(value, button.SliderMin, button.SliderMax);
-    if (clamped == button.SliderValue) {
-        return false;
-    }
-    SetSliderValueNoRedraw(button, value);
-    return true;
-}
-
-QString Skin::GaugeCaption(const SkinControl& button, int value) {
-    if (!button.GaugeShowsText) {
-        return {};
-    }
-    if (value < 0) {
-        return QStringLiteral("?");
-    }
-    int span = button.GaugeMax - button.GaugeMin;
-    if (span <= 0) {
-        span = 1;
-    }
-    const int v = std::clamp(value, button.GaugeMin, std::max(button.GaugeMin, button.GaugeMax));
-    const int percent = std::clamp((v - button.GaugeMin) * kPercent / span, 0, kPercent);
-    return QString::number(percent) + "%";
 }
 
 void Skin::MakeGauge(const std::string& name, int min, int max, int value, int threshold,
                      bool showText, bool reversed) {
     if (SkinControl* b = FindButton(name)) {
-        b->Kind = SkinControlKind::Gauge;
-        b->GaugeMin = min;
-        b->GaugeMax = max;
-        b->GaugeReversed = reversed;
-        b->GaugeShowsText = showText;
-        b->GaugeThreshold = threshold;
-        b->GaugeValue = value;
-        b->Caption = GaugeCaption(*b, value);
+        GaugeControl& gauge = b->Become<GaugeControl>();
+        gauge.Min = min;
+        gauge.Max = max;
+        gauge.Reversed = reversed;
+        gauge.ShowsText = showText;
+        gauge.Threshold = threshold;
+        gauge.SetValue(*b, value);
     }
 }
 
 void Skin::SetGaugeThreshold(const std::string& name, int percent) {
     if (SkinControl* b = FindButton(name)) {
-        b->GaugeThreshold = percent;
+        if (auto* gauge = b->As<GaugeControl>()) {
+            gauge->Threshold = percent;
+        }
         Redraw(*b);
     }
 }
 
 void Skin::SetGaugeValue(const std::string& name, int value) {
     if (SkinControl* b = FindButton(name)) {
-        if (b->Kind == SkinControlKind::Gauge) {
-            b->GaugeValue = value;
-            b->Caption = GaugeCaption(*b, value);
+        if (auto* gauge = b->As<GaugeControl>()) {
+            gauge->SetValue(*b, value);
         }
         Redraw(*b);
     }
@@ -343,7 +236,7 @@ void Skin::SetGaugeValue(const std::string& name, int value) {
 
 void Skin::MakePicture(const std::string& name) {
     if (SkinControl* b = FindButton(name)) {
-        b->Kind = SkinControlKind::Picture;
+        b->Become<PictureControl>();
         b->Shown = false;
     }
 }
@@ -351,7 +244,7 @@ void Skin::MakePicture(const std::string& name) {
 void Skin::LoadPicture(const std::string& name, const std::filesystem::path& directory,
                        const std::string& file) {
     SkinControl* b = FindButton(name);
-    if (b == nullptr || b->Kind != SkinControlKind::Picture) {
+    if (b == nullptr || b->As<PictureControl>() == nullptr) {
         return;
     }
     // Only the latest picture of a control matters once the pictures are read again.
@@ -369,7 +262,7 @@ void Skin::LoadPicture(const std::string& name, const std::filesystem::path& dir
 }
 
 bool Skin::BurnPicture(SkinControl& button, const std::filesystem::path& path) {
-    if (Normal.isNull()) {
+    if (looks_.Normal.isNull()) {
         return false;
     }
     const QImage picture = LoadSkinPicture(path);
@@ -377,9 +270,9 @@ bool Skin::BurnPicture(SkinControl& button, const std::filesystem::path& path) {
         return false;
     }
     // Read from the picture's top-left corner, whatever its size.
-    CopyKeyed(Normal, picture, button.MainArea.Rect, kNoKeyColour);
-    if (!Work.isNull()) {
-        CopyKeyed(Work, picture, button.MainArea.Rect, kNoKeyColour);
+    CopyKeyed(looks_.Normal, picture, button.MainArea.Rect, kNoKeyColour);
+    if (!work_.isNull()) {
+        CopyKeyed(work_, picture, button.MainArea.Rect, kNoKeyColour);
     }
     return true;
 }

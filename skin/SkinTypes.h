@@ -1,7 +1,7 @@
 #pragma once
 
-// The data of a skinned surface: its controls (SkinControl), their sensitive areas (SkinArea)
-// and the kinds a control can be made into. Colours are 0x00BBGGRR, red in the low byte.
+// The vocabulary of a skinned surface: colours, rectangles, points, the sensitive areas of
+// controls (SkinArea) and caption styles. Colours are 0x00BBGGRR, red in the low byte.
 
 #include <QImage>
 #include <QRect>
@@ -19,16 +19,6 @@ constexpr SkinColour kSkinWhite = 0xFFFFFF;
 constexpr SkinColour kSkinBlack = 0x000000;
 constexpr SkinColour kColourBits = 0xFFFFFF;
 
-enum class SkinControlKind : uint8_t {
-    Push = 0,
-    Check = 1,
-    Swatch = 2,
-    Spin = 3,
-    Slider = 4,
-    Gauge = 5,
-    Picture = 6,
-};
-
 // Where a caption sits across its control.
 enum class CaptionAlign : int8_t { Left = -1, Centre = 0, Right = 1 };
 
@@ -38,6 +28,8 @@ struct SkinRect {
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
     bool Empty() const { return Right <= Left || Bottom <= Top; }
+    // Hit tests count the right and bottom edges in.
+    bool Contains(int x, int y) const { return x >= Left && x <= Right && y >= Top && y <= Bottom; }
     friend bool operator==(const SkinRect&, const SkinRect&) = default;
 };
 
@@ -75,52 +67,15 @@ struct SkinArea {
     bool Hover = false;
     bool Pressed = false;
     bool Clicked = false;
+
+    // Clockwise angle from the start direction to the point, seen from the centre.
+    double SweepTo(int x, int y) const;
+    // The point of the mid-radius circle at an angle, coordinates truncated.
+    SkinPoint PointAt(double angle) const;
 };
 
 // Which of a control's areas holds the mouse.
 enum class SkinAreaId { None, Main, SpinField, SpinUp, SpinDown, Thumb, Track };
-
-struct SkinControl {
-    QString Caption;
-    SkinControlKind Kind = SkinControlKind::Push;
-    bool Enabled = true;
-    bool Shown = true;
-    bool Checked = false;
-    SkinAreaId CapturedArea = SkinAreaId::None;
-    int Group = -1;
-    std::string Name;
-    SkinColour MarkColour = kSkinWhite;
-    SkinColour TextColour = kSkinBlack;
-    CaptionAlign Alignment = CaptionAlign::Left;
-    int FontSize = 8;  // the largest the caption is drawn at; it shrinks to fit
-    bool WordWrap = false;
-    bool LeadingIcon = false;
-    SkinArea MainArea;
-    bool Changed = false;
-    SkinColour FillColour = 0;
-    int SpinMin = -1, SpinMax = -1, SpinValue = -1;
-    bool SpinShowsNumber = true;
-    std::array<SkinArea, 3> SpinAreas;  // number field, up arrow, down arrow
-    int SliderMin = -1, SliderMax = -1, SliderValue = -1;
-    bool SliderReversed = false;
-    SkinArea ThumbArea;
-    double ThumbAngle = 0.0;
-    SkinArea TrackArea;
-    int GaugeMin = 0, GaugeMax = 100, GaugeThreshold = 0, GaugeValue = -1;
-    bool GaugeShowsText = false;
-    bool GaugeReversed = false;
-    SkinRect CaptionRect;
-    QImage OwnNormal, OwnOver, OwnDown, OwnMask;
-    SkinRect LinkedRect;
-    // What assistive technology is told: a caption-only text, a field that opens a menu, and a
-    // name for controls whose caption does not say what they are (it wins over the caption,
-    // which then becomes the description).
-    bool Label = false;
-    bool OpensMenu = false;
-    QString AccessibleName;
-
-    SkinArea& Area(SkinAreaId id);
-};
 
 // Angle of a vector in degrees, 0 right, 90 down (y grows downwards), in [0, 360).
 double VectorAngle(double dx, double dy);

@@ -18,27 +18,18 @@ bool SameState(const QAccessible::State& a, const QAccessible::State& b) {
 }
 
 bool HasValue(const SkinControl& c) {
-    return c.Kind == SkinControlKind::Spin || c.Kind == SkinControlKind::Slider ||
-           c.Kind == SkinControlKind::Gauge;
+    return c.Value().has_value();
 }
 
 int ValueOf(const SkinControl& c) {
-    switch (c.Kind) {
-        case SkinControlKind::Spin:
-            return c.SpinValue;
-        case SkinControlKind::Slider:
-            return c.SliderValue;
-        case SkinControlKind::Gauge:
-            return c.GaugeValue;
-        default:
-            return 0;
-    }
+    const std::optional<ControlValue> value = c.Value();
+    return value ? value->Value : 0;
 }
 
 // A picture is burnt into the surface rather than drawn per state, so it is on screen although
 // the engine does not count it as shown.
 bool OnScreen(const SkinView& view, const SkinControl& control) {
-    return (control.Shown || control.Kind == SkinControlKind::Picture) && view.isVisible();
+    return (control.Shown || control.Kind() == SkinControlKind::Picture) && view.isVisible();
 }
 
 // One skin control. It holds no pointer of its own into the skin: the control is looked up
@@ -124,7 +115,7 @@ public:
         if (c == nullptr || !SkinView::TakesFocus(*c)) {
             return {};
         }
-        if (c->Kind == SkinControlKind::Slider || c->Kind == SkinControlKind::Spin) {
+        if (c->Kind() == SkinControlKind::Slider || c->Kind() == SkinControlKind::Spin) {
             return {increaseAction(), decreaseAction(), setFocusAction()};
         }
         return {pressAction(), setFocusAction()};
@@ -156,22 +147,12 @@ public:
     }
     void setCurrentValue(const QVariant&) override {}  // values change through the arrows
     QVariant maximumValue() const override {
-        const SkinControl* c = Control();
-        if (c == nullptr) {
-            return {};
-        }
-        return c->Kind == SkinControlKind::Spin     ? c->SpinMax
-               : c->Kind == SkinControlKind::Slider ? c->SliderMax
-                                                    : c->GaugeMax;
+        const std::optional<ControlValue> value = Value();
+        return value ? QVariant(value->Max) : QVariant();
     }
     QVariant minimumValue() const override {
-        const SkinControl* c = Control();
-        if (c == nullptr) {
-            return {};
-        }
-        return c->Kind == SkinControlKind::Spin     ? c->SpinMin
-               : c->Kind == SkinControlKind::Slider ? c->SliderMin
-                                                    : c->GaugeMin;
+        const std::optional<ControlValue> value = Value();
+        return value ? QVariant(value->Min) : QVariant();
     }
     QVariant minimumStepSize() const override { return 1; }
 
@@ -181,11 +162,15 @@ private:
         QMenu* menu = c != nullptr ? view_->OpenMenuOf(*c) : nullptr;
         return menu != nullptr && menu->isVisible() ? menu : nullptr;
     }
+    std::optional<ControlValue> Value() const {
+        const SkinControl* c = Control();
+        return c != nullptr ? c->Value() : std::nullopt;
+    }
     SkinControl* Control() const {
         if (view_ == nullptr || view_->ShownSkin() == nullptr) {
             return nullptr;
         }
-        for (const auto& b : view_->ShownSkin()->Buttons) {
+        for (const auto& b : view_->ShownSkin()->Controls()) {
             if (b.get() == control_) {
                 return b.get();
             }
@@ -248,7 +233,7 @@ private:
     std::vector<SkinControl*> Controls() const {
         std::vector<SkinControl*> controls;
         if (const Skin* skin = View()->ShownSkin()) {
-            for (const auto& c : skin->Buttons) {
+            for (const auto& c : skin->Controls()) {
                 if (IsAccessible(*c)) {
                     controls.push_back(c.get());
                 }
@@ -285,9 +270,9 @@ QAccessible::Role AccessibleRole(const SkinControl& c) {
     if (c.Label) {
         return QAccessible::StaticText;
     }
-    switch (c.Kind) {
+    switch (c.Kind()) {
         case SkinControlKind::Check:
-            return c.Group < 0 ? QAccessible::CheckBox : QAccessible::RadioButton;
+            return c.Group() < 0 ? QAccessible::CheckBox : QAccessible::RadioButton;
         case SkinControlKind::Spin:
             return QAccessible::SpinBox;
         case SkinControlKind::Slider:
@@ -307,7 +292,7 @@ QString AccessibleName(const SkinControl& c) {
     }
     // A spin box's or gauge's caption is its value. The skin file's name of a control is never
     // read out: it is an internal word, in English whatever the language.
-    if (c.Kind != SkinControlKind::Spin && c.Kind != SkinControlKind::Gauge) {
+    if (c.Kind() != SkinControlKind::Spin && c.Kind() != SkinControlKind::Gauge) {
         return c.Caption;
     }
     return {};
@@ -334,13 +319,13 @@ AccessibleSnapshot SnapshotOf(const SkinView& view, const SkinControl& c) {
     st.disabled = (!c.Enabled && !c.Label) || !view.isEnabled();
     st.focusable = focusable && view.isEnabled();
     st.focused = focusable && view.hasFocus() && view.FocusedControl() == &c;
-    st.checkable = c.Kind == SkinControlKind::Check;
-    st.checked = c.Kind == SkinControlKind::Check && c.Checked;
+    st.checkable = c.Kind() == SkinControlKind::Check;
+    st.checked = st.checkable && c.Checked;
     st.expandable = c.OpensMenu;
     st.expanded = c.OpensMenu && view.OpenMenuOf(c) != nullptr;
-    st.pressed = c.Kind != SkinControlKind::Check && c.MainArea.Down;
+    st.pressed = !st.checkable && c.MainArea.Down;
     st.invisible = !OnScreen(view, c);
-    st.readOnly = c.Label || c.Kind == SkinControlKind::Gauge;
+    st.readOnly = c.Label || c.Kind() == SkinControlKind::Gauge;
     s.Value = ValueOf(c);
     return s;
 }

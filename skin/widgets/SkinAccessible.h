@@ -7,7 +7,7 @@
 #include <QAccessible>
 #include <QString>
 
-#include "skin/SkinTypes.h"
+#include "skin/SkinControl.h"
 
 namespace vantrel {
 

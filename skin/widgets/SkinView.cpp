@@ -78,7 +78,7 @@ void SkinView::KeepPicture(QImage last) {
 }
 
 bool SkinView::TakesFocus(const SkinControl& control) {
-    switch (control.Kind) {
+    switch (control.Kind()) {
         case SkinControlKind::Gauge:
         case SkinControlKind::Picture:
             return false;
@@ -92,7 +92,7 @@ SkinControl* SkinView::FocusedControl() const {
     if (skin_ == nullptr || focused_ == nullptr) {
         return nullptr;
     }
-    for (const auto& b : skin_->Buttons) {
+    for (const auto& b : skin_->Controls()) {
         if (b.get() == focused_ && TakesFocus(*b)) {
             return b.get();
         }
@@ -115,7 +115,7 @@ void SkinView::MoveFocus(bool forward) {
         focusNextPrevChild(forward);
         return;
     }
-    const auto& buttons = skin_->Buttons;
+    const auto& buttons = skin_->Controls();
     const int count = static_cast<int>(buttons.size());
     int at = -1;
     for (int i = 0; i < count; ++i) {
@@ -158,7 +158,7 @@ SkinControl* SkinView::FocusableAt(QPoint point) const {
     if (skin_ == nullptr) {
         return nullptr;
     }
-    for (const auto& b : skin_->Buttons) {
+    for (const auto& b : skin_->Controls()) {
         if (TakesFocus(*b) && skin_->Hits(*b, point.x(), point.y())) {
             return b.get();
         }
@@ -170,30 +170,26 @@ void SkinView::PressControl(SkinControl& control) {
     if (!TakesFocus(control)) {
         return;
     }
-    if (control.Kind == SkinControlKind::Slider) {
+    if (control.Kind() == SkinControlKind::Slider) {
         return;  // a slider has no press of its own; the arrows move it
     }
-    const SkinRect& area =
-        control.Kind == SkinControlKind::Spin ? control.SpinAreas[0].Rect : control.MainArea.Rect;
-    ClickAt(Middle(area));
+    // A spin box is pressed in its number field; a control without one in its main area.
+    ClickAt(Middle(control.Area(SkinAreaId::SpinField).Rect));
 }
 
 void SkinView::StepControl(SkinControl& control, int delta) {
     if (skin_ == nullptr || !TakesFocus(control) || delta == 0) {
         return;
     }
-    if (control.Kind == SkinControlKind::Spin) {
-        ClickAt(Middle(control.SpinAreas[delta > 0 ? 1 : 2].Rect));
-    } else if (control.Kind == SkinControlKind::Slider) {
-        const int value =
-            std::clamp(control.SliderValue + delta, control.SliderMin, control.SliderMax);
-        if (value == control.SliderValue) {
+    if (control.Kind() == SkinControlKind::Spin) {
+        ClickAt(Middle(control.Area(delta > 0 ? SkinAreaId::SpinUp : SkinAreaId::SpinDown).Rect));
+    } else if (const SliderControl* slider = control.As<SliderControl>()) {
+        const int value = std::clamp(slider->Value + delta, slider->Min, slider->Max);
+        if (value == slider->Value) {
             return;
         }
         skin_->SetSliderValue(control.Name, value);
-        if (skin_->OnButtonEvent) {
-            skin_->OnButtonEvent(*skin_, control);
-        }
+        skin_->ReportEvent(control);
     }
 }
 
@@ -219,9 +215,9 @@ void SkinView::keyPressEvent(QKeyEvent* event) {
     showFocusMark_ = true;
     update();
     const bool valued =
-        control->Kind == SkinControlKind::Slider || control->Kind == SkinControlKind::Spin;
-    const int direction =
-        control->Kind == SkinControlKind::Slider && control->SliderReversed ? -1 : 1;
+        control->Kind() == SkinControlKind::Slider || control->Kind() == SkinControlKind::Spin;
+    const SliderControl* slider = control->As<SliderControl>();
+    const int direction = slider != nullptr && slider->Reversed ? -1 : 1;
     switch (event->key()) {
         case Qt::Key_Space:
         case Qt::Key_Return:
@@ -396,7 +392,7 @@ void SkinView::mousePressEvent(QMouseEvent* event) {
         // A text field beside the skin keeps the keys (a modifier ticked while the key field
         // waits for its key), unless the control clicked is one the arrows move.
         const bool arrows =
-            clicked->Kind == SkinControlKind::Spin || clicked->Kind == SkinControlKind::Slider;
+            clicked->Kind() == SkinControlKind::Spin || clicked->Kind() == SkinControlKind::Slider;
         const bool typing = qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
         if (!hasFocus() && (arrows || !typing)) {
             setFocus(Qt::MouseFocusReason);

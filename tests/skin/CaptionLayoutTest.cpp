@@ -18,14 +18,14 @@ constexpr qreal kSmallestPointSize = 6;
 class CaptionLayoutTest : public SkinFixture {
 protected:
     CaptionLayout Layout(const std::string& name) {
-        return LayOutCaption(Button(name), QGuiApplication::font(), &skin->Work);
+        return LayOutCaption(Button(name), QGuiApplication::font(), &skin->Work());
     }
     // Pixels of white text in Work outside box.
     int TextOutside(const QRectF& box) const {
         const QRect inside = box.toAlignedRect().adjusted(-1, -1, 1, 1);  // antialiasing
         int count = 0;
-        for (int y = 0; y < skin->Work.height(); ++y) {
-            for (int x = 0; x < skin->Work.width(); ++x) {
+        for (int y = 0; y < skin->Work().height(); ++y) {
+            for (int x = 0; x < skin->Work().width(); ++x) {
                 const SkinColour c = WorkAt(x, y);
                 count += !inside.contains(x, y) && c != kNormalColour ? 1 : 0;
             }
@@ -60,7 +60,7 @@ TEST_F(CaptionLayoutTest, ACaptionTooLongForItsControlShrinksWholeInsideIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         Build({c.control});
-        SkinControl& control = *skin->Buttons.front();
+        SkinControl& control = *skin->Controls().front();
         skin->SetCaptionStyle(control.Name, QString::fromUtf8(c.text),
                               {.Align = c.align,
                                .FontSize = kLargeFont,

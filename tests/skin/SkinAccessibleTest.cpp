@@ -25,8 +25,7 @@ protected:
 
     void Show(const std::vector<std::string>& controls) {
         Build(controls);
-        shown = std::make_unique<Skin>(dir.Path(), "skin.ini", &view,
-                                       [this](Skin&, SkinControl& b) { events.push_back(b.Name); });
+        shown = std::make_unique<Skin>(dir.Path(), "skin.ini", &view, *this);
         view.SetSkin(shown.get());
         view.show();
     }
@@ -161,7 +160,7 @@ TEST_F(SkinAccessibleTest, PressTakesTheClickPathAndSkipsDisabledControls) {
     EXPECT_EQ(events, (std::vector<std::string>{"OK", "Box"}));
     EXPECT_TRUE(shown->IsChecked("Box"));
     EXPECT_TRUE(Child("Off")->actionInterface()->actionNames().isEmpty());
-    EXPECT_EQ(shown->Captured, nullptr) << "the press is released again";
+    EXPECT_EQ(shown->Captured(), nullptr) << "the press is released again";
 }
 
 TEST_F(SkinAccessibleTest, TabMovesAmongEnabledControlsAndSpaceEnterAndArrowsAct) {
@@ -186,13 +185,13 @@ TEST_F(SkinAccessibleTest, TabMovesAmongEnabledControlsAndSpaceEnterAndArrowsAct
     EXPECT_EQ(view.FocusedControl()->Name, "Slide");
 
     Key(Qt::Key_Right);
-    EXPECT_EQ(shown->FindButton("Slide")->SliderValue, 2);
+    EXPECT_EQ(shown->FindButton("Slide")->SliderValue(), 2);
     Key(Qt::Key_Backtab);
     Key(Qt::Key_Up);
     Key(Qt::Key_Up);
-    EXPECT_EQ(shown->FindButton("Spin")->SpinValue, 4);
+    EXPECT_EQ(shown->FindButton("Spin")->SpinValue(), 4);
     Key(Qt::Key_Down);
-    EXPECT_EQ(shown->FindButton("Spin")->SpinValue, 3);
+    EXPECT_EQ(shown->FindButton("Spin")->SpinValue(), 3);
     Key(Qt::Key_Backtab);
     Key(Qt::Key_Space);
     Key(Qt::Key_Return);
@@ -279,9 +278,9 @@ TEST_F(SkinAccessibleTest, AClickMovesTheFocusToTheClickedControl) {
     shown->SetCaptionStyle(
         "Label", "Text",
         {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true});
-    auto spinField = [this] { return shown->FindButton("Spin")->SpinAreas[0].Rect; };
-    auto spinDown = [this] { return shown->FindButton("Spin")->SpinAreas[2].Rect; };
-    auto thumb = [this] { return shown->FindButton("Slide")->ThumbArea.Rect; };
+    auto spinField = [this] { return shown->FindButton("Spin")->Area(SkinAreaId::SpinField).Rect; };
+    auto spinDown = [this] { return shown->FindButton("Spin")->Area(SkinAreaId::SpinDown).Rect; };
+    auto thumb = [this] { return shown->FindButton("Slide")->Area(SkinAreaId::Thumb).Rect; };
     auto track = [this] {
         SkinRect r = shown->FindButton("Slide")->MainArea.Rect;
         r.Left = r.Right - 4;  // the far end, away from the thumb
@@ -330,9 +329,9 @@ TEST_F(SkinAccessibleTest, AClickMovesTheFocusToTheClickedControl) {
         QMouseEvent click(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&view, &click);
-        const int before = c.Kind == SkinControlKind::Spin ? c.SpinValue : c.SliderValue;
+        const int before = c.Kind() == SkinControlKind::Spin ? c.SpinValue() : c.SliderValue();
         Key(Qt::Key_Up);
-        EXPECT_EQ(c.Kind == SkinControlKind::Spin ? c.SpinValue : c.SliderValue, before + 1)
+        EXPECT_EQ(c.Kind() == SkinControlKind::Spin ? c.SpinValue() : c.SliderValue(), before + 1)
             << control;
     }
 }

@@ -42,7 +42,7 @@ TEST_F(SkinDrawTest, StatePictureFollowsCheckedDisabledHoverAndDown) {
     a.MainArea.Hover = a.MainArea.Down = false;
     EXPECT_EQ(drawn(), kDisableColour);
     EXPECT_EQ(WorkAt(5, 5), kNormalColour) << "only the control's rectangle is drawn";
-    EXPECT_TRUE(skin->Dirty);
+    EXPECT_TRUE(skin->Dirty());
 }
 
 TEST_F(SkinDrawTest, GaugeFillsItsPercentRoundedUp) {
@@ -75,11 +75,15 @@ TEST_F(SkinDrawTest, TallGaugeFillsUpwardsOrReversedDownwards) {
 
 TEST_F(SkinDrawTest, SwatchPaintsNearWhitePixelsOnly) {
     Build({"S,0,0,20,20"});
+    QImage normal = Solid(kSkinWidth, kSkinHeight, kNormalColour);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 20; ++x) {
-            SetPixelColour(skin->Normal, x, y, y < 5 ? 0xFFFFFF : 0xE0E0E0);  // 224 stays
+            SetPixelColour(normal, x, y, y < 5 ? 0xFFFFFF : 0xE0E0E0);  // 224 stays
         }
     }
+    SaveBmp(normal, dir / "normal.bmp");
+    skin->ReleasePictures();
+    skin->LoadPictures();
     skin->MakeSwatch("S");
     skin->SetSwatchColour("S", 0x00FF00);
     EXPECT_EQ(WorkAt(3, 3), 0x00FF00u);
@@ -119,7 +123,7 @@ TEST_F(SkinDrawTest, StraightSliderFillsFromDownUpToTheThumbCentre) {
     Build({"S,0,50,110,10"});
     skin->MakeSlider("S", 0, 10, 5, false);
     skin->DrawButton(Button("S"));
-    const SkinRect thumb = Button("S").ThumbArea.Rect;
+    const SkinRect thumb = Button("S").Area(SkinAreaId::Thumb).Rect;
     EXPECT_EQ(thumb.Width(), 10);
     EXPECT_EQ(thumb.Left, 50);  // (110 - 10) / 10 * 5
     EXPECT_EQ(WorkAt(10, 55), kDownColour);
@@ -139,7 +143,7 @@ TEST_F(SkinDrawTest, SliderWithoutThumbPictureHasNoThumb) {
     Build({"S,0,50,110,10"}, "", false);
     skin->MakeSlider("S", 0, 10, 5, false);
     skin->DrawButton(Button("S"));
-    EXPECT_TRUE(Button("S").ThumbArea.Rect.Empty());
+    EXPECT_TRUE(Button("S").Area(SkinAreaId::Thumb).Rect.Empty());
     EXPECT_EQ(WorkAt(10, 55), kNormalColour);
 }
 
@@ -148,9 +152,9 @@ TEST_F(SkinDrawTest, ArcFillGoesQuarterByQuarter) {
     Build({"Arc,40,0,120,120,100,60,50,30,150,110,100,10"});
     skin->MakeSlider("Arc", 0, 100, 0, false);
     SkinControl& arc = Button("Arc");
-    arc.CapturedArea = SkinAreaId::Thumb;   // keep the thumb where the test puts it
-    arc.ThumbAngle = 90;                    // end at 135 degrees
-    arc.ThumbArea.Rect = {65, 85, 75, 95};  // centre (70, 90)
+    arc.CapturedArea = SkinAreaId::Thumb;                 // keep the thumb where the test puts it
+    arc.As<SliderControl>()->ThumbAngle = 90;             // end at 135 degrees
+    arc.Area(SkinAreaId::Thumb).Rect = {65, 85, 75, 95};  // centre (70, 90)
     skin->DrawButton(arc);
     EXPECT_EQ(WorkAt(150, 100), kDownColour) << "the starting quarter is filled whole";
     EXPECT_EQ(WorkAt(130, 100), kDownColour);
@@ -199,7 +203,7 @@ TEST_F(SkinDrawTest, LoadPictureBurnsIntoNormalAndWork) {
     const int shows = host.Shows;
     skin->LoadPicture("MouseImage", dir.Path(), "mouse.bmp");
     EXPECT_EQ(WorkAt(20, 20), 0x123456u);
-    EXPECT_EQ(PixelColour(skin->Normal, 39, 39), 0x123456u);
+    EXPECT_EQ(PixelColour(skin->Normal(), 39, 39), 0x123456u);
     EXPECT_EQ(WorkAt(40, 40), kNormalColour);
     EXPECT_GT(host.Shows, shows);
     skin->LoadPicture("MouseImage", dir.Path(), "gone.bmp");

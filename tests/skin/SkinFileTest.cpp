@@ -13,7 +13,7 @@ class SkinFileTest : public SkinFixture {};
 
 TEST_F(SkinFileTest, FourNumbersMakeARectangularControl) {
     Build({"BUTTON_OK,10,20,30,40"});
-    ASSERT_EQ(skin->Buttons.size(), 1u);
+    ASSERT_EQ(skin->Controls().size(), 1u);
     const SkinArea& a = Button("BUTTON_OK").MainArea;
     EXPECT_EQ(a.Rect, (SkinRect{10, 20, 40, 60}));
     EXPECT_FALSE(a.Round);
@@ -25,15 +25,15 @@ TEST_F(SkinFileTest, FourNumbersMakeARectangularControl) {
 TEST_F(SkinFileTest, BadLinesMakeNoControlAndLeaveTheOthers) {
     Build({"Short,1,2,3", "Wide,0,0,0,10", "Tall,0,0,10,-1", ",1,2,3,4", "Good name ,1,2,3,4",
            "Text,1,x,3,4"});
-    ASSERT_EQ(skin->Buttons.size(), 1u);
-    EXPECT_EQ(skin->Buttons[0]->Name, "Good name ") << "blanks kept";
+    ASSERT_EQ(skin->Controls().size(), 1u);
+    EXPECT_EQ(skin->Controls()[0]->Name, "Good name ") << "blanks kept";
 }
 
 TEST_F(SkinFileTest, NumbersBeyondAnyPictureMakeNoControl) {
     Build({"FarLeft,2147483647,0,10,10", "FarUp,0,-2147483648,10,10", "Wide,0,0,2147483647,10",
            "HugeRing,0,0,10,10,5,5,2000000000,1", "FarArc,0,0,100,100,50,50,40,20,90,50,50,99999",
            "Edge,32767,-32767,32767,1"});
-    ASSERT_EQ(skin->Buttons.size(), 1u);
+    ASSERT_EQ(skin->Controls().size(), 1u);
     EXPECT_EQ(Button("Edge").MainArea.Rect, (SkinRect{32767, -32767, 65534, -32766}));
 }
 
@@ -58,7 +58,7 @@ class SkinArcs : public SkinFixture, public ::testing::WithParamInterface<ArcCas
 
 TEST_P(SkinArcs, SweepClockwiseFromStartToEnd) {
     Build({GetParam().Line});
-    const SkinArea& a = skin->Buttons.at(0)->MainArea;
+    const SkinArea& a = skin->Controls().at(0)->MainArea;
     EXPECT_TRUE(a.Arc);
     EXPECT_DOUBLE_EQ(a.StartAngle, GetParam().Start);
     EXPECT_DOUBLE_EQ(a.Sweep, GetParam().Sweep);
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SkinFileTest, DuplicateNamesBothExistButLookupsFindTheFirst) {
     Build({"Twin,0,0,10,10", "Twin,50,50,10,10"});
-    EXPECT_EQ(skin->Buttons.size(), 2u);
+    EXPECT_EQ(skin->Controls().size(), 2u);
     EXPECT_EQ(Button("Twin").MainArea.Rect.Left, 0);
 }
 
@@ -81,27 +81,28 @@ TEST_F(SkinFileTest, ColoursComeFromTheNormalPictureCentre) {
     Build({"C,0,0,10,10"});
     EXPECT_EQ(Button("C").MarkColour, test::kNormalColour);
     EXPECT_EQ(Button("C").TextColour, test::kNormalColour ^ 0xFFFFFF);
-    EXPECT_EQ(skin->ThumbKey, 0xFFFFFFu);
-    EXPECT_EQ(skin->Thumb.size(), QSize(10, 10));
+    EXPECT_EQ(skin->ThumbKey(), 0xFFFFFFu);
+    EXPECT_EQ(skin->Thumb().size(), QSize(10, 10));
 }
 
 TEST_F(SkinFileTest, StartPositionWithOneNumberKeepsYAtMinusOne) {
     Build({}, "StartPosi=25\n");
-    EXPECT_EQ(skin->StartPosition, (SkinPoint{25, -1}));
+    EXPECT_EQ(skin->StartPosition(), (SkinPoint{25, -1}));
 }
 
 TEST_F(SkinFileTest, StartPositionDefaultsToCentred) {
     Build({});
-    EXPECT_EQ(skin->StartPosition, (SkinPoint{-1, -1}));
-    EXPECT_EQ(skin->Work.size(), QSize(test::kSkinWidth, test::kSkinHeight));
-    EXPECT_EQ(host.Shown.size(), skin->Work.size()) << "the surface is shown at once";
+    EXPECT_EQ(skin->StartPosition(), (SkinPoint{-1, -1}));
+    EXPECT_EQ(skin->Work().size(), QSize(test::kSkinWidth, test::kSkinHeight));
+    EXPECT_EQ(host.Shown.size(), skin->Work().size()) << "the surface is shown at once";
 }
 
 TEST_F(SkinFileTest, MissingFileIsASkinWithoutPicturesOrControls) {
-    Skin empty(dir.Path(), "none.ini", &host, {});
-    EXPECT_TRUE(empty.Normal.isNull());
-    EXPECT_TRUE(empty.Work.isNull());
-    EXPECT_TRUE(empty.Buttons.empty());
+    DrawOnlyOwner owner;
+    Skin empty(dir.Path(), "none.ini", &host, owner);
+    EXPECT_TRUE(empty.Normal().isNull());
+    EXPECT_TRUE(empty.Work().isNull());
+    EXPECT_TRUE(empty.Controls().empty());
     empty.RedrawAll();  // nothing to draw, nothing breaks
 }
 

@@ -58,7 +58,7 @@ public:
     void RaiseView() override {}
 };
 
-class SkinFixture : public ::testing::Test {
+class SkinFixture : public ::testing::Test, public SkinOwner {
 protected:
     TempDir dir;
     FakeHost host;
@@ -88,8 +88,11 @@ protected:
             ini += "b" + std::to_string(i) + "=" + controls[i] + "\n";
         }
         WriteText(dir / "skin.ini", ini);
-        skin = std::make_unique<Skin>(dir.Path(), "skin.ini", &host,
-                                      [this](Skin&, SkinControl& b) { events.push_back(b.Name); });
+        skin = std::make_unique<Skin>(dir.Path(), "skin.ini", &host, *this);
+    }
+
+    void HandleControlEvent(Skin&, SkinControl& control) override {
+        events.push_back(control.Name);
     }
 
     SkinControl& Button(const std::string& name) {
@@ -97,7 +100,7 @@ protected:
         EXPECT_NE(b, nullptr) << name;
         return *b;
     }
-    SkinColour WorkAt(int x, int y) const { return PixelColour(skin->Work, x, y); }
+    SkinColour WorkAt(int x, int y) const { return PixelColour(skin->Work(), x, y); }
     void Move(int x, int y) { skin->HandleMouse(x, y, false, true); }
     void Press(int x, int y) { skin->HandleMouse(x, y, true, true); }
     void Click(int x, int y) {

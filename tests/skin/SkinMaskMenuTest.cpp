@@ -46,9 +46,8 @@ TEST_F(SkinRegionTest, ApplyRegionShapesTheWindowOrLeavesItRectangular) {
     EXPECT_TRUE(host.Mask->contains(QPoint(199, 119)));
 
     ASSERT_TRUE(mask.save(QString::fromStdString((dir / "mask.jpg").string()), "JPG"));
-    Skin jpegMask(dir.Path(), "skin.ini", &host, {});
-    jpegMask.MaskFile = dir / "mask.jpg";
-    EXPECT_FALSE(jpegMask.ApplyRegion(kSkinWhite));
+    Build({}, "Mask=mask.jpg\n");
+    EXPECT_FALSE(skin->ApplyRegion(kSkinWhite));
     EXPECT_TRUE(host.Mask->isEmpty()) << "a JPEG mask leaves the window rectangular";
 }
 
@@ -92,7 +91,8 @@ TEST(SkinView, ShowsTheSkinAndForwardsItsSize) {
     SaveBmp(Solid(80, 40, kNormalColour), dir / "n.bmp");
     test::WriteText(dir / "v.ini", "[SCREEN]\nNormal=n.bmp\n[BUTTONPOS]\na=OK,0,0,10,10\n");
     SkinView view;
-    Skin skin(dir.Path(), "v.ini", &view, {});
+    DrawOnlyOwner owner;
+    Skin skin(dir.Path(), "v.ini", &view, owner);
     view.SetSkin(&skin);
     EXPECT_EQ(view.size(), QSize(80, 40));
     EXPECT_EQ(view.Picture().size(), QSize(80, 40));

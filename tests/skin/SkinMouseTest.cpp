@@ -16,12 +16,12 @@ TEST_F(SkinMouseTest, PressAndReleaseInsideClicksOnce) {
     EXPECT_EQ(WorkAt(15, 15), kOverColour);
     Press(15, 15);
     EXPECT_EQ(WorkAt(15, 15), kDownColour);
-    EXPECT_EQ(skin->Captured, &Button("OK"));
+    EXPECT_EQ(skin->Captured(), &Button("OK"));
     EXPECT_TRUE(events.empty());
     Move(15, 15);
     EXPECT_EQ(events, std::vector<std::string>{"OK"});
     EXPECT_EQ(WorkAt(15, 15), kNormalColour) << "the state is released after the handler";
-    EXPECT_EQ(skin->Captured, nullptr);
+    EXPECT_EQ(skin->Captured(), nullptr);
 }
 
 TEST_F(SkinMouseTest, LeavingWhilePressedAndReturningFollowsTheStateTable) {
@@ -39,7 +39,7 @@ TEST_F(SkinMouseTest, LeavingWhilePressedAndReturningFollowsTheStateTable) {
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(a.Pressed);
     EXPECT_FALSE(a.Hover);
-    EXPECT_EQ(skin->Captured, nullptr);
+    EXPECT_EQ(skin->Captured(), nullptr);
     EXPECT_EQ(host.Moved, QPoint()) << "a press on a control never drags";
 }
 
@@ -47,14 +47,14 @@ TEST_F(SkinMouseTest, BackgroundPressDragsTheWindowByTheCursorMovement) {
     Build({"OK,10,10,20,20"});
     host.Cursor = {500, 400};
     Press(100, 100);
-    EXPECT_TRUE(skin->Dragging);
+    EXPECT_TRUE(skin->Dragging());
     host.Cursor = {530, 390};
     Press(130, 90);
     host.Cursor = {531, 391};
     Press(131, 91);
     EXPECT_EQ(host.Moved, QPoint(31, -9));
     Move(131, 91);
-    EXPECT_FALSE(skin->Dragging);
+    EXPECT_FALSE(skin->Dragging());
     host.Cursor = {600, 600};
     Move(200, 200);
     EXPECT_EQ(host.Moved, QPoint(31, -9));
@@ -66,7 +66,7 @@ TEST_F(SkinMouseTest, WhereTheWindowSystemMovesWindowsTheDragIsHandedToIt) {
     host.Cursor = {500, 400};
     Press(100, 100);
     EXPECT_EQ(host.SystemMoves, 1);
-    EXPECT_FALSE(skin->Dragging);
+    EXPECT_FALSE(skin->Dragging());
     host.Cursor = {530, 390};
     Press(130, 90);
     EXPECT_EQ(host.Moved, QPoint()) << "the skin does not move the window as well";
@@ -83,12 +83,12 @@ TEST_F(SkinMouseTest, LabelsDoNotDragButPicturesAndLinkedAreasDo) {
     skin->MakePicture("Picture");
     skin->LinkImageArea("Btn1", "BtnExt1");
     Press(10, 10);
-    EXPECT_FALSE(skin->Dragging);
+    EXPECT_FALSE(skin->Dragging());
     Move(10, 10);
     EXPECT_TRUE(events.empty()) << "a label raises no event";
     for (const QPoint p : {QPoint(10, 40), QPoint(10, 70)}) {
         Press(p.x(), p.y());
-        EXPECT_TRUE(skin->Dragging) << p.x() << "," << p.y();
+        EXPECT_TRUE(skin->Dragging()) << p.x() << "," << p.y();
         Move(p.x(), p.y());
     }
 }
@@ -174,45 +174,45 @@ TEST_F(SkinMouseTest, SpinStepsWithinItsRangeAndShowsItsNumber) {
     Build({"DPI,0,0,60,20"});
     skin->MakeSpin("DPI", 0, 5, 4, true, "");
     const SkinControl& spin = Button("DPI");
-    EXPECT_EQ(spin.SpinAreas[0].Rect.Right, 44);
-    EXPECT_EQ(spin.SpinAreas[1].Rect, (SkinRect{45, 0, 60, 10}));
-    EXPECT_EQ(spin.SpinAreas[2].Rect, (SkinRect{45, 11, 60, 20}));
+    EXPECT_EQ(spin.Area(SkinAreaId::SpinField).Rect.Right, 44);
+    EXPECT_EQ(spin.Area(SkinAreaId::SpinUp).Rect, (SkinRect{45, 0, 60, 10}));
+    EXPECT_EQ(spin.Area(SkinAreaId::SpinDown).Rect, (SkinRect{45, 11, 60, 20}));
     EXPECT_EQ(spin.Caption, "4");
     Click(50, 4);
-    EXPECT_EQ(spin.SpinValue, 5);
+    EXPECT_EQ(spin.SpinValue(), 5);
     EXPECT_EQ(events.size(), 1u);
     Click(50, 4);
-    EXPECT_EQ(spin.SpinValue, 5);
+    EXPECT_EQ(spin.SpinValue(), 5);
     EXPECT_EQ(events.size(), 1u) << "at its maximum the up arrow raises no event";
     Click(50, 15);
-    EXPECT_EQ(spin.SpinValue, 4);
+    EXPECT_EQ(spin.SpinValue(), 4);
     EXPECT_EQ(spin.Caption, "4");
     Click(10, 10);
     EXPECT_EQ(events.size(), 2u) << "the number field does not step";
     skin->SetSpinValue("DPI", 99, "");
-    EXPECT_EQ(spin.SpinValue, 5);
+    EXPECT_EQ(spin.SpinValue(), 5);
 }
 
 TEST_F(SkinMouseTest, StraightSliderTakesItsValueFromThePoint) {
     Build({"S,0,50,110,10"});
     skin->MakeSlider("S", 0, 10, 0, false);
     Click(55, 55);
-    EXPECT_EQ(Button("S").SliderValue, 5);
+    EXPECT_EQ(Button("S").SliderValue(), 5);
     EXPECT_EQ(events.size(), 1u);
     Click(109, 55);
-    EXPECT_EQ(Button("S").SliderValue, 10);
+    EXPECT_EQ(Button("S").SliderValue(), 10);
     Click(0, 55);
-    EXPECT_EQ(Button("S").SliderValue, 0);
+    EXPECT_EQ(Button("S").SliderValue(), 0);
 }
 
 TEST_F(SkinMouseTest, ReversedSliderHasItsMaximumAtTheLeft) {
     Build({"S,0,50,110,10"});
     skin->MakeSlider("S", 0, 10, 0, true);
-    EXPECT_EQ(Button("S").ThumbArea.Rect.Right, 110);
+    EXPECT_EQ(Button("S").Area(SkinAreaId::Thumb).Rect.Right, 110);
     Click(0, 55);
-    EXPECT_EQ(Button("S").SliderValue, 10);
+    EXPECT_EQ(Button("S").SliderValue(), 10);
     Click(55, 55);
-    EXPECT_EQ(Button("S").SliderValue, 5);
+    EXPECT_EQ(Button("S").SliderValue(), 5);
 }
 
 TEST_F(SkinMouseTest, DraggingTheThumbReportsEachChangeAndSnapsOnRelease) {
@@ -221,15 +221,15 @@ TEST_F(SkinMouseTest, DraggingTheThumbReportsEachChangeAndSnapsOnRelease) {
     Press(5, 55);  // on the thumb at value 0
     EXPECT_EQ(Button("S").CapturedArea, SkinAreaId::Thumb);
     Press(33, 55);
-    EXPECT_EQ(Button("S").SliderValue, 3);
-    EXPECT_EQ(Button("S").ThumbArea.Rect.Left, 28) << "the thumb follows the pointer";
+    EXPECT_EQ(Button("S").SliderValue(), 3);
+    EXPECT_EQ(Button("S").Area(SkinAreaId::Thumb).Rect.Left, 28) << "the thumb follows the pointer";
     Press(34, 55);
     EXPECT_EQ(events.size(), 1u) << "no event while the value stays";
     Press(66, 55);
-    EXPECT_EQ(Button("S").SliderValue, 6);
+    EXPECT_EQ(Button("S").SliderValue(), 6);
     EXPECT_EQ(events.size(), 2u);
     Move(66, 55);
-    EXPECT_EQ(Button("S").ThumbArea.Rect.Left, 60) << "snapped onto the value";
+    EXPECT_EQ(Button("S").Area(SkinAreaId::Thumb).Rect.Left, 60) << "snapped onto the value";
     EXPECT_EQ(Button("S").CapturedArea, SkinAreaId::None);
 }
 
@@ -238,9 +238,9 @@ TEST_F(SkinMouseTest, ArcSliderIgnoresPointsBeyondItsEnd) {
     Build({"Knob,0,0,120,120,60,60,50,20,100,60,60,100"});
     skin->MakeSlider("Knob", 0, 90, 0, false);
     Click(85, 85);  // 45 degrees
-    EXPECT_EQ(Button("Knob").SliderValue, 45);
+    EXPECT_EQ(Button("Knob").SliderValue(), 45);
     Click(35, 35);  // 225 degrees: beyond the arc
-    EXPECT_EQ(Button("Knob").SliderValue, 45);
+    EXPECT_EQ(Button("Knob").SliderValue(), 45);
     EXPECT_EQ(events.size(), 1u);
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "skin/PictureMemory.h"
+#include "skin/PictureProbe.h"
 #include "skin/SkinFixture.h"
 #include "skin/SkinPicture.h"
 
@@ -32,6 +34,7 @@ class SkinPicturesTest : public ::testing::Test {
 protected:
     TempDir dir;
     FakeHost host;
+    DrawOnlyOwner owner;
 
     void SetUp() override {
         SaveBmp(Pattern(kSkinWidth, kSkinHeight, 0), dir / "normal.bmp");
@@ -50,7 +53,7 @@ protected:
     }
 
     std::unique_ptr<Skin> Make(SkinPictures pictures) {
-        return std::make_unique<Skin>(dir.Path(), "skin.ini", &host, SkinEventHandler{}, pictures);
+        return std::make_unique<Skin>(dir.Path(), "skin.ini", &host, owner, pictures);
     }
 
     // What an owner does to a page: kinds, states, values, a burnt picture, own pictures.
@@ -78,13 +81,13 @@ TEST_F(SkinPicturesTest, DeferredSkinKnowsItsSizeAndColoursWithoutItsPictures) {
     host.Shows = 0;
     const auto deferred = Make(SkinPictures::Deferred);
     EXPECT_FALSE(deferred->PicturesLoaded());
-    EXPECT_TRUE(deferred->Normal.isNull());
-    EXPECT_TRUE(deferred->Work.isNull());
+    EXPECT_TRUE(deferred->Normal().isNull());
+    EXPECT_TRUE(deferred->Work().isNull());
     EXPECT_EQ(deferred->SurfaceSize(), QSize(kSkinWidth, kSkinHeight));
-    ASSERT_EQ(deferred->Buttons.size(), eager->Buttons.size());
-    for (std::size_t i = 0; i < eager->Buttons.size(); ++i) {
-        EXPECT_EQ(deferred->Buttons[i]->MarkColour, eager->Buttons[i]->MarkColour) << i;
-        EXPECT_EQ(deferred->Buttons[i]->TextColour, eager->Buttons[i]->TextColour) << i;
+    ASSERT_EQ(deferred->Controls().size(), eager->Controls().size());
+    for (std::size_t i = 0; i < eager->Controls().size(); ++i) {
+        EXPECT_EQ(deferred->Controls()[i]->MarkColour, eager->Controls()[i]->MarkColour) << i;
+        EXPECT_EQ(deferred->Controls()[i]->TextColour, eager->Controls()[i]->TextColour) << i;
     }
     SetUpControls(*deferred);
     EXPECT_EQ(host.Shows, 0) << "a skin without pictures shows nothing";
@@ -97,15 +100,15 @@ TEST_F(SkinPicturesTest, LoadedLaterOrAgainTheSurfaceIsTheSameAsKeptAllAlong) {
     SetUpControls(*deferred);
     deferred->LoadPictures();
     ASSERT_TRUE(deferred->PicturesLoaded());
-    EXPECT_EQ(deferred->Work, eager->Work);
-    EXPECT_EQ(host.Shown, eager->Work) << "loading shows the surface";
+    EXPECT_EQ(deferred->Work(), eager->Work());
+    EXPECT_EQ(host.Shown, eager->Work()) << "loading shows the surface";
 
     eager->ReleasePictures();
-    EXPECT_TRUE(eager->Work.isNull());
+    EXPECT_TRUE(eager->Work().isNull());
     eager->SetChecked("radio1", true);  // drawn once the pictures are back
     eager->LoadPictures();
     deferred->SetChecked("radio1", true);
-    EXPECT_EQ(eager->Work, deferred->Work);
+    EXPECT_EQ(eager->Work(), deferred->Work());
 }
 
 TEST_F(SkinPicturesTest, OnlyTheLatestBurntPictureOfAControlIsReadAgain) {
@@ -115,10 +118,10 @@ TEST_F(SkinPicturesTest, OnlyTheLatestBurntPictureOfAControlIsReadAgain) {
     for (int i = 0; i < 3; ++i) {
         skin->LoadPicture("picture", dir.Path(), i % 2 ? "other.bmp" : "burn.bmp");
     }
-    const QImage before = skin->Work;
+    const QImage before = skin->Work();
     skin->ReleasePictures();
     skin->LoadPictures();
-    EXPECT_EQ(skin->Work, before);
+    EXPECT_EQ(skin->Work(), before);
 }
 
 TEST(PictureProbeTest, ReadsPixelsAsTheDecodedPicture) {

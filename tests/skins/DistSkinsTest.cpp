@@ -82,7 +82,7 @@ void ExpectLooksTheSame(const QImage& drawn, const QImage& installed, const Skin
     ASSERT_EQ(drawn.format(), QImage::Format_BGR888) << what;
     ASSERT_EQ(installed.format(), QImage::Format_BGR888) << what;
     EXPECT_LE(MeanDifference(drawn, installed, drawn.rect()), kMaxMeanDifference) << what;
-    for (const auto& b : skin.Buttons) {
+    for (const auto& b : skin.Controls()) {
         EXPECT_LE(MeanDifference(drawn, installed, ToQRect(b->MainArea.Rect)), kMaxLocalDifference)
             << what << ", control " << b->Name;
     }
@@ -141,8 +141,8 @@ protected:
 TEST_P(DistSkin, StatePicturesLookTheSame) {
     const auto drawn = Drawn();
     const auto installed = Installed();
-    ASSERT_FALSE(drawn->Normal.isNull());
-    ExpectLooksTheSame(drawn->Normal, installed->Normal, *drawn, "Normal");
+    ASSERT_FALSE(drawn->Normal().isNull());
+    ExpectLooksTheSame(drawn->Normal(), installed->Normal(), *drawn, "Normal");
     ExpectLooksTheSame(drawn->Over(), installed->Over(), *drawn, "Over");
     ExpectLooksTheSame(drawn->Down(), installed->Down(), *drawn, "Down");
     ExpectLooksTheSame(drawn->Disable(), installed->Disable(), *drawn, "Disable");
@@ -152,14 +152,14 @@ TEST_P(DistSkin, ComposedSurfacesLookTheSameInEveryState) {
     for (const SurfaceState& state : kSurfaceStates) {
         const auto drawn = Drawn();
         const auto installed = Installed();
-        ASSERT_EQ(drawn->Buttons.size(), installed->Buttons.size());
-        for (std::size_t i = 0; i < drawn->Buttons.size(); ++i) {
-            state.Apply(*drawn, *drawn->Buttons[i]);
-            state.Apply(*installed, *installed->Buttons[i]);
+        ASSERT_EQ(drawn->Controls().size(), installed->Controls().size());
+        for (std::size_t i = 0; i < drawn->Controls().size(); ++i) {
+            state.Apply(*drawn, *drawn->Controls()[i]);
+            state.Apply(*installed, *installed->Controls()[i]);
         }
         drawn->RedrawAll();
         installed->RedrawAll();
-        ExpectLooksTheSame(drawn->Work, installed->Work, *drawn, state.Name);
+        ExpectLooksTheSame(drawn->Work(), installed->Work(), *drawn, state.Name);
     }
 }
 
@@ -167,51 +167,52 @@ TEST_P(DistSkin, ControlsOutlineAndThumbAreExactlyTheSame) {
     const auto drawn = Drawn();
     const auto installed = Installed();
     EXPECT_EQ(installed->SurfaceSize(), drawn->SurfaceSize());
-    EXPECT_EQ(installed->StartPosition, drawn->StartPosition);
-    ASSERT_EQ(installed->Buttons.size(), drawn->Buttons.size());
-    for (std::size_t i = 0; i < drawn->Buttons.size(); ++i) {
-        const SkinControl& a = *drawn->Buttons[i];
-        const SkinControl& b = *installed->Buttons[i];
+    EXPECT_EQ(installed->StartPosition(), drawn->StartPosition());
+    ASSERT_EQ(installed->Controls().size(), drawn->Controls().size());
+    for (std::size_t i = 0; i < drawn->Controls().size(); ++i) {
+        const SkinControl& a = *drawn->Controls()[i];
+        const SkinControl& b = *installed->Controls()[i];
         EXPECT_EQ(b.Name, a.Name);
         ExpectSameArea(a.MainArea, b.MainArea, a.Name);
         EXPECT_EQ(b.CaptionRect, a.CaptionRect) << a.Name;
     }
-    ASSERT_EQ(installed->MaskFile.empty(), drawn->MaskFile.empty());
-    if (!drawn->MaskFile.empty()) {
+    ASSERT_EQ(installed->MaskFile().empty(), drawn->MaskFile().empty());
+    if (!drawn->MaskFile().empty()) {
         // The outline is read as a bitmap whatever the name, as the window reads it.
-        const QImage mask = LoadBitmapPicture(drawn->MaskFile);
-        const QImage installedMask = LoadBitmapPicture(installed->MaskFile);
+        const QImage mask = LoadBitmapPicture(drawn->MaskFile());
+        const QImage installedMask = LoadBitmapPicture(installed->MaskFile());
         ASSERT_FALSE(mask.isNull());
-        ASSERT_FALSE(installedMask.isNull()) << installed->MaskFile;
+        ASSERT_FALSE(installedMask.isNull()) << installed->MaskFile();
         EXPECT_EQ(installedMask.convertToFormat(QImage::Format_BGR888),
                   mask.convertToFormat(QImage::Format_BGR888));
         EXPECT_EQ(MaskRuns(installedMask, kSkinWhite, installedMask.depth()),
                   MaskRuns(mask, kSkinWhite, mask.depth()));
     }
-    EXPECT_FALSE(drawn->Thumb.isNull());
-    EXPECT_EQ(installed->Thumb, drawn->Thumb);
-    EXPECT_EQ(installed->ThumbKey, drawn->ThumbKey);
+    EXPECT_FALSE(drawn->Thumb().isNull());
+    EXPECT_EQ(installed->Thumb(), drawn->Thumb());
+    EXPECT_EQ(installed->ThumbKey(), drawn->ThumbKey());
 }
 
 TEST_P(DistSkin, ControlColoursMoveOnlySlightly) {
     const auto drawn = Drawn();
     const auto installed = Installed();
-    ASSERT_EQ(installed->Buttons.size(), drawn->Buttons.size());
-    for (std::size_t i = 0; i < drawn->Buttons.size(); ++i) {
-        EXPECT_LE(ChannelDistance(drawn->Buttons[i]->MarkColour, installed->Buttons[i]->MarkColour),
-                  kMaxMarkDifference)
-            << drawn->Buttons[i]->Name;
+    ASSERT_EQ(installed->Controls().size(), drawn->Controls().size());
+    for (std::size_t i = 0; i < drawn->Controls().size(); ++i) {
+        EXPECT_LE(
+            ChannelDistance(drawn->Controls()[i]->MarkColour, installed->Controls()[i]->MarkColour),
+            kMaxMarkDifference)
+            << drawn->Controls()[i]->Name;
     }
 }
 
 TEST_P(DistSkin, DeferredSkinTakesTheColoursTheLoadedOneDoes) {
     const auto loaded = Installed(SkinPictures::Loaded);
     const auto deferred = Installed(SkinPictures::Deferred);
-    EXPECT_EQ(deferred->SurfaceSize(), loaded->Normal.size());
-    ASSERT_EQ(deferred->Buttons.size(), loaded->Buttons.size());
-    for (std::size_t i = 0; i < loaded->Buttons.size(); ++i) {
-        EXPECT_EQ(deferred->Buttons[i]->MarkColour, loaded->Buttons[i]->MarkColour)
-            << loaded->Buttons[i]->Name;
+    EXPECT_EQ(deferred->SurfaceSize(), loaded->Normal().size());
+    ASSERT_EQ(deferred->Controls().size(), loaded->Controls().size());
+    for (std::size_t i = 0; i < loaded->Controls().size(); ++i) {
+        EXPECT_EQ(deferred->Controls()[i]->MarkColour, loaded->Controls()[i]->MarkColour)
+            << loaded->Controls()[i]->Name;
     }
 }
 

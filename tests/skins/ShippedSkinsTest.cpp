@@ -152,17 +152,17 @@ TEST_P(ShippedSkin, NamesOnlyPicturesThatExistAndShareOneSize) {
 
 TEST_P(ShippedSkin, ControlsLieInsideThePicture) {
     Skin skin(kSkins, GetParam(), nullptr, {});
-    for (const auto& b : skin.Buttons) {
+    for (const auto& b : skin.Controls()) {
         const SkinRect& r = b->MainArea.Rect;
-        EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= skin.Normal.width() &&
-                    r.Bottom <= skin.Normal.height())
+        EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= skin.Normal().width() &&
+                    r.Bottom <= skin.Normal().height())
             << GetParam() << ": " << b->Name;
     }
 }
 
 TEST_P(ShippedSkin, SwatchesAreNearWhiteInsideSoTheColourShows) {
     Skin skin(kSkins, GetParam(), nullptr, {});
-    for (const auto& b : skin.Buttons) {
+    for (const auto& b : skin.Controls()) {
         if (b->Name.find("Color") == std::string::npos ||
             b->Name.find("Caption") != std::string::npos ||
             b->Name.find("Mode") != std::string::npos) {
@@ -170,7 +170,7 @@ TEST_P(ShippedSkin, SwatchesAreNearWhiteInsideSoTheColourShows) {
         }
         const SkinRect& r = b->MainArea.Rect;
         const SkinColour c =
-            PixelColour(skin.Normal, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            PixelColour(skin.Normal(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         EXPECT_TRUE(RedOf(c) > 224 && GreenOf(c) > 224 && BlueOf(c) > 224) << b->Name;
     }
 }

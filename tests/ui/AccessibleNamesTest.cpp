@@ -85,7 +85,7 @@ protected:
         auto& view = const_cast<SkinView&>(shown);
         QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&view);
         ASSERT_NE(pane, nullptr) << surface;
-        for (const auto& c : skin.Buttons) {
+        for (const auto& c : skin.Controls()) {
             QAccessibleInterface* control = QAccessible::accessibleInterface(view.AccessibleId(*c));
             if (pane->indexOfChild(control) < 0) {
                 continue;  // not given to assistive technology

@@ -86,7 +86,7 @@ std::string Box(const QRectF& r) {
 // What keeps the caption of c from being read whole; empty when nothing does.
 std::vector<std::string> Faults(Skin& skin, const SkinControl& c) {
     std::vector<std::string> faults;
-    const CaptionLayout layout = LayOutCaption(c, QGuiApplication::font(), &skin.Work);
+    const CaptionLayout layout = LayOutCaption(c, QGuiApplication::font(), &skin.Work());
     QString shown;
     for (const CaptionLine& line : layout.Lines) {
         shown += line.Text;
@@ -100,7 +100,7 @@ std::vector<std::string> Faults(Skin& skin, const SkinControl& c) {
     const QRectF control =
         ToQRectF(c.MainArea.Rect).adjusted(-kRounding, -kRounding, kRounding, kRounding);
     const QRectF area = layout.Area.adjusted(-kRounding, -kRounding, kRounding, kRounding);
-    const QFontMetricsF metrics(layout.Font, &skin.Work);
+    const QFontMetricsF metrics(layout.Font, &skin.Work());
     qreal height = 0;
     for (std::size_t i = 0; i < layout.Lines.size(); ++i) {
         const CaptionLine& line = layout.Lines[i];
@@ -119,7 +119,7 @@ std::vector<std::string> Faults(Skin& skin, const SkinControl& c) {
             c.Caption.contains(across)) {
             faults.push_back("breaks the line inside " + Text(across));
         }
-        const QImage* pictures[] = {&skin.Normal, &skin.Over(), &skin.Down(), &skin.Disable()};
+        const QImage* pictures[] = {&skin.Normal(), &skin.Over(), &skin.Down(), &skin.Disable()};
         for (const QImage* picture : pictures) {
             if (!picture->isNull() && LargestStep(*picture, line.Box) >= kPlainStep) {
                 faults.push_back("line " + Text(line.Text) + " " + Box(line.Box) +
@@ -145,7 +145,7 @@ TEST_P(CaptionFitTest, EveryCaptionOfEverySkinnedWindowFitsItsControl) {
     form->SetLanguage(static_cast<int>(GetParam()));
     int measured = 0;
     test::SkinnedWindowTour(*form, [&](const std::string& surface, Skin& skin, const SkinView&) {
-        for (const auto& control : skin.Buttons) {
+        for (const auto& control : skin.Controls()) {
             if (control->Caption.isEmpty() || !control->Shown) {
                 continue;
             }

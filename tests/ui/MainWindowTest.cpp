@@ -62,8 +62,8 @@ TEST_F(MainWindowTest, PicturesFollowWhatIsShown) {
     EXPECT_TRUE(form->PageSkin(kButtonPage)->PicturesLoaded());
     EXPECT_FALSE(form->PageSkin(kDpiPage)->PicturesLoaded());
     Click(*form->MainSkin(), control::ProfileRadio(2));
-    const QImage frame = form->MainSkin()->Work.copy();
-    const QImage buttons = form->PageSkin(kButtonPage)->Work.copy();
+    const QImage frame = form->MainSkin()->Work().copy();
+    const QImage buttons = form->PageSkin(kButtonPage)->Work().copy();
     Click(*form->MainSkin(), "DPI Page");
     EXPECT_TRUE(form->PageSkin(kDpiPage)->PicturesLoaded());
 
@@ -74,8 +74,8 @@ TEST_F(MainWindowTest, PicturesFollowWhatIsShown) {
     }
     form->ShowMainWindow(true, false);  // shows the stored profile on the Button page
     Click(*form->MainSkin(), control::ProfileRadio(2));
-    EXPECT_EQ(form->MainSkin()->Work, frame);
-    EXPECT_EQ(form->PageSkin(kButtonPage)->Work, buttons);
+    EXPECT_EQ(form->MainSkin()->Work(), frame);
+    EXPECT_EQ(form->PageSkin(kButtonPage)->Work(), buttons);
     EXPECT_FALSE(form->PageSkin(kDpiPage)->PicturesLoaded());
 }
 
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, BatteryReportsReachTheGaugeAndPicture) {
     emulated->SendBattery(240);
     test::Pump(kBatteryReportMs);
     const SkinControl* gauge = form->MainSkin()->FindButton(control::kBattery);
-    EXPECT_EQ(gauge->GaugeValue, 240);
+    EXPECT_EQ(gauge->GaugeValue(), 240);
     EXPECT_EQ(gauge->Caption, "65%");  // (240 - 212) * 100 / 43
 }
 

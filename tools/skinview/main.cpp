@@ -14,7 +14,7 @@ using vantrel::Skin;
 using vantrel::SkinControl;
 
 void SetAll(Skin& skin, const std::function<void(SkinControl&)>& change) {
-    for (auto& button : skin.Buttons) {
+    for (auto& button : skin.Controls()) {
         change(*button);
     }
     skin.RedrawAll();
@@ -30,13 +30,13 @@ bool Save(const QImage& picture, const std::filesystem::path& file) {
 }
 
 QImage ControlMap(const Skin& skin) {
-    QImage map =
-        skin.Normal.isNull() ? skin.Work.copy() : skin.Normal.convertToFormat(QImage::Format_RGB32);
+    QImage map = skin.Normal().isNull() ? skin.Work().copy()
+                                        : skin.Normal().convertToFormat(QImage::Format_RGB32);
     QPainter painter(&map);
     QFont font = painter.font();
     font.setPixelSize(10);
     painter.setFont(font);
-    for (const auto& button : skin.Buttons) {
+    for (const auto& button : skin.Controls()) {
         const auto& area = button->MainArea;
         const QRect r(area.Rect.Left, area.Rect.Top, area.Rect.Width(), area.Rect.Height());
         painter.setPen(QPen(QColor(0, 255, 120), 1));
@@ -76,22 +76,22 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     Skin skin(skinFile.parent_path(), skinFile.filename().string(), nullptr, {});
-    if (skin.Normal.isNull()) {
+    if (skin.Normal().isNull()) {
         std::fprintf(stderr, "skinview: %s has no Normal picture\n", skinFile.c_str());
         return 1;
     }
     const std::string stem = skinFile.stem().string();
     bool ok = true;
     skin.RedrawAll();
-    ok = Save(skin.Work, out / (stem + "-normal.png")) && ok;
+    ok = Save(skin.Work(), out / (stem + "-normal.png")) && ok;
     SetAll(skin, [](SkinControl& b) { b.MainArea.Hover = true; });
-    ok = Save(skin.Work, out / (stem + "-hover.png")) && ok;
+    ok = Save(skin.Work(), out / (stem + "-hover.png")) && ok;
     SetAll(skin, [](SkinControl& b) { b.MainArea.Down = true; });
-    ok = Save(skin.Work, out / (stem + "-pressed.png")) && ok;
+    ok = Save(skin.Work(), out / (stem + "-pressed.png")) && ok;
     SetAll(skin,
            [](SkinControl& b) { b.MainArea.Hover = b.MainArea.Down = false, b.Enabled = false; });
-    ok = Save(skin.Work, out / (stem + "-disabled.png")) && ok;
+    ok = Save(skin.Work(), out / (stem + "-disabled.png")) && ok;
     ok = Save(ControlMap(skin), out / (stem + "-map.png")) && ok;
-    std::printf("%zu controls\n", skin.Buttons.size());
+    std::printf("%zu controls\n", skin.Controls().size());
     return ok ? 0 : 1;
 }

@@ -31,13 +31,13 @@ std::unique_ptr<Skin> BuildWindowSkin(QWidget& window, SkinView& view,
                                       const std::string& file, SkinEventHandler handler,
                                       const QWidget* mainWindow, bool useStartPosition) {
     auto skin = std::make_unique<Skin>(directory, file, &view, std::move(handler));
-    if (skin->Work.isNull()) {
+    if (skin->Work().isNull()) {
         return nullptr;
     }
     view.SetSkin(skin.get());
-    window.setFixedSize(skin->Work.size());
+    window.setFixedSize(skin->Work().size());
     PlaceOverMainWindow(window, mainWindow,
-                        useStartPosition ? skin->StartPosition : SkinPoint{-1, -1});
+                        useStartPosition ? skin->StartPosition() : SkinPoint{-1, -1});
     skin->ApplyRegion(kSkinWhite);
     return skin;
 }

@@ -157,24 +157,25 @@ void AdvPage::HandleControl(SkinControl& button) {
     if (name == "Enhance pointer precision") {
         p.SetEnhancePointerPrecision(button.Checked ? 1 : 0);
     } else if (name == "Slider Pointer Speed" || name == "Spin Pointer Speed") {
-        const int value = name == "Spin Pointer Speed" ? button.SpinValue : button.SliderValue;
+        const int value = name == "Spin Pointer Speed" ? button.SpinValue() : button.SliderValue();
         p.SetPointerSpeed(PointerSpeedFromControl(value));
         page_.SetSpinValue("Spin Pointer Speed", value, {});
         page_.SetSliderValue("Slider Pointer Speed", value);
     } else if (name == "Slider Double Click Speed" || name == "Spin Double Click Speed") {
-        const int value = name == "Spin Double Click Speed" ? button.SpinValue : button.SliderValue;
+        const int value =
+            name == "Spin Double Click Speed" ? button.SpinValue() : button.SliderValue();
         p.SetDoubleClickTime(DoubleClickTimeFromControl(value));
         page_.SetSpinValue("Spin Double Click Speed", value, {});
         page_.SetSliderValue("Slider Double Click Speed", value);
     } else if (name == "Radio one page" || name == "Radio scrollspeed_ON_OFF") {
         p.SetWheelOnePage(page_.IsChecked("Radio one page") ? 1 : 0);
     } else if (name == "Scroll speed" || name == "Spin scroll speed") {
-        const int value = name == "Spin scroll speed" ? button.SpinValue : button.SliderValue;
+        const int value = name == "Spin scroll speed" ? button.SpinValue() : button.SliderValue();
         p.SetWheelScrollLines(value);
         page_.SetSpinValue("Spin scroll speed", value, {});
         page_.SetSliderValue("Scroll speed", value);
     } else if (name == "Slider Pointer Visibility") {
-        p.SetPointerTrailsLength(button.SliderValue);
+        p.SetPointerTrailsLength(button.SliderValue());
     } else if (name == "Display Pointer Trails") {
         p.SetPointerTrailsOn(button.Checked ? 1 : 0);
     }

@@ -225,7 +225,7 @@ void CpiPage::HandleControl(SkinControl& button) {
         }
         if (name == control::Numbered("DPI", j + 1)) {
             CpiLevel level = p.Cpi(j);
-            level.Step = static_cast<uint8_t>(button.SpinValue);
+            level.Step = static_cast<uint8_t>(button.SpinValue());
             p.SetCpi(j, level);
             ShowCpiSteps();
             p.SetSelectedCpiLevel(static_cast<uint8_t>(j));
@@ -245,10 +245,10 @@ void CpiPage::HandleControl(SkinControl& button) {
     } else if (name == "Standard Mode" || name == "Breath Mode") {
         p.SetBreathMode(name == "Breath Mode" ? 1 : 0);
     } else if (name == "Light") {
-        p.SetLightLevel(static_cast<uint8_t>(button.SliderValue));
+        p.SetLightLevel(static_cast<uint8_t>(button.SliderValue()));
         ShowLightLevel();
     } else if (name == "Breath Speed") {
-        p.SetBreathSpeed(static_cast<uint8_t>(button.SliderValue));
+        p.SetBreathSpeed(static_cast<uint8_t>(button.SliderValue()));
         ShowBreathSpeed();
     } else {
         for (int k = 0; k < kLightSteps; ++k) {

@@ -29,10 +29,10 @@ TEST_F(AdvPageTest, AdvancedPageEditsRateAndPointerSettings) {
     EXPECT_TRUE(adv.IsChecked("500Hz"));
     Click(adv, "1000Hz");
     EXPECT_EQ(form->Bank().Current().ReportRate(), 8);
-    ClickAt(adv, adv.FindButton("Spin Pointer Speed")->SpinAreas[1]);
+    ClickAt(adv, adv.FindButton("Spin Pointer Speed")->Area(SkinAreaId::SpinUp));
     EXPECT_EQ(form->Bank().Current().PointerSpeed(), 12);
-    EXPECT_EQ(adv.FindButton("Slider Pointer Speed")->SliderValue, 1);
-    ClickAt(adv, adv.FindButton("Spin Double Click Speed")->SpinAreas[2]);
+    EXPECT_EQ(adv.FindButton("Slider Pointer Speed")->SliderValue(), 1);
+    ClickAt(adv, adv.FindButton("Spin Double Click Speed")->Area(SkinAreaId::SpinDown));
     EXPECT_EQ(form->Bank().Current().DoubleClickTime(), 480);
     Click(adv, "Radio one page");
     EXPECT_EQ(form->Bank().Current().WheelOnePage(), 1);

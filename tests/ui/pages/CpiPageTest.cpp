@@ -33,7 +33,7 @@ protected:
 TEST_F(CpiPageTest, SteppingACpiSpinMakesThatLevelTheOneInUse) {
     Skin& cpi = *skin;
     EXPECT_EQ(cpi.FindButton("DPI4")->Caption, "4000");
-    ClickAt(cpi, cpi.FindButton("DPI4")->SpinAreas[1]);  // up arrow
+    ClickAt(cpi, cpi.FindButton("DPI4")->Area(SkinAreaId::SpinUp));  // up arrow
     EXPECT_EQ(bank.Current().Cpi(3).Step, 4);
     EXPECT_EQ(bank.Current().SelectedCpiLevel(), 3);
     EXPECT_EQ(cpi.FindButton("DPI4")->Caption, "7200");
@@ -54,10 +54,10 @@ TEST_F(CpiPageTest, LightSliderAndItsRadiosFollowEachOther) {
     Skin& cpi = *skin;
     Click(cpi, "LightLv0");
     EXPECT_EQ(bank.Current().LightLevel(), 0);
-    EXPECT_EQ(cpi.FindButton("Light")->SliderValue, 0);
+    EXPECT_EQ(cpi.FindButton("Light")->SliderValue(), 0);
     Click(cpi, "BreathSpeed3");
     EXPECT_EQ(bank.Current().BreathSpeed(), 3);
-    EXPECT_EQ(cpi.FindButton("Breath Speed")->SliderValue, 3);
+    EXPECT_EQ(cpi.FindButton("Breath Speed")->SliderValue(), 3);
 }
 
 TEST_F(CpiPageTest, CpiIndicatorSwitchesColourCaptionsAndSwatches) {
@@ -68,7 +68,7 @@ TEST_F(CpiPageTest, CpiIndicatorSwitchesColourCaptionsAndSwatches) {
     EXPECT_EQ(settings.DpiIndicator, 1);
     EXPECT_EQ(cpi.FindButton("DPIColorCaption")->Caption, "CPI COLOR");
     EXPECT_EQ(cpi.FindButton("DPIColorMode1")->Caption, "CPI1");
-    EXPECT_EQ(cpi.FindButton("DPIColor1")->FillColour, 0x0000FFu) << "level 1 is red";
+    EXPECT_EQ(cpi.FindButton("DPIColor1")->FillColour(), 0x0000FFu) << "level 1 is red";
 }
 
 TEST_F(CpiPageTest, ColourDialogStoresLevelsTruncated) {

@@ -39,7 +39,7 @@ protected:
     void LoadPage(PageIndex page, std::function<void(SkinControl&)> onEvent) {
         skin = std::make_unique<Skin>(SkinDir(), kPages[page].SkinFile, &view,
                                       [onEvent](Skin&, SkinControl& b) { onEvent(b); });
-        ASSERT_FALSE(skin->Work.isNull()) << kPages[page].SkinFile;
+        ASSERT_FALSE(skin->Work().isNull()) << kPages[page].SkinFile;
         view.SetSkin(skin.get());
     }
 };

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "skin/controls/ControlKind.h"
+
+namespace vantrel {
+
+// A button: every click is an event.
+struct PushControl : ControlKind {};
+
+}  // namespace vantrel
