@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/DeviceBackend.h"
 #include "core/i18n/LanguageTable.h"
 #include "core/settings/AppPaths.h"
 #include "core/settings/Autostart.h"
 #include "desktop/SingleInstance.h"
+#include "session/Session.h"
 #include "ui/MainWindow.h"
 #include "vantrel/Version.h"
 
@@ -33,15 +33,14 @@ namespace vantrel {
 int RunProgram(QApplication& app, const CommandLine& line) {
     const AppPaths paths =
         ResolveAppPaths(ExecutableDir(), line.Home, UserEnvironment::FromProcess());
-    AppSettings settings;
-    ProfileIndexes indexes;
+    SessionSettings loaded;
     try {
-        LoadSettings(paths.Settings(), settings, indexes);
+        loaded = LoadSessionSettings(paths);
     } catch (const SettingsError& e) {
         QMessageBox::critical(nullptr, "Vantrel", QString::fromStdString(e.what()));
         return 1;
     }
-    SelectLanguageList(settings.Language, QLocale::system().name().toStdString());
+    SelectLanguageList(loaded.Settings.Language, QLocale::system().name().toStdString());
 
     SingleInstance instance(InstanceNames::For(QString::fromStdString(paths.StateDir.string())));
     if (!instance.TryBecomeFirst()) {
@@ -58,11 +57,13 @@ int RunProgram(QApplication& app, const CommandLine& line) {
     }
     instance.Listen();
 
-    const DeviceBackend device =
-        ChooseDeviceBackend(line.Simulate, QString::fromStdString(line.SimulatorSocket), settings);
-    MainWindow form(paths, settings, *device.Backend, MainWindowOptions{!line.Hide}, indexes);
+    Session session(
+        std::move(loaded),
+        SessionOptions{.Receiver = line.Simulate ? ReceiverKind::Emulated : ReceiverKind::Platform,
+                       .ControlSocket = line.SimulatorSocket});
+    MainWindow window(session, MainWindowOptions{!line.Hide});
     try {
-        if (!form.Start()) {
+        if (!window.Start()) {
             QMessageBox::warning(nullptr, "Vantrel", "No Skin Files!!");
             return 1;
         }
@@ -71,14 +72,14 @@ int RunProgram(QApplication& app, const CommandLine& line) {
         return 1;
     }
     const UserEnvironment user = UserEnvironment::FromProcess();
-    form.TrayPlace().UseAutostart(
+    window.TrayPlace().UseAutostart(
         AutostartFile(user), AutostartExec(QCoreApplication::applicationFilePath().toStdString(),
                                            line.Home, user.SearchPath));
-    QObject::connect(&instance, &SingleInstance::ShowRequested, &form,
-                     [&form] { form.ShowMainWindow(true, false); });
-    QObject::connect(&instance, &SingleInstance::CloseRequested, &form,
-                     [&form] { form.ExitProgram(); });
-    form.EnableDeviceEvents();
+    QObject::connect(&instance, &SingleInstance::ShowRequested, &window,
+                     [&window] { window.ShowMainWindow(true, false); });
+    QObject::connect(&instance, &SingleInstance::CloseRequested, &window,
+                     [&window] { window.ExitProgram(); });
+    window.EnableDeviceEvents();
     return app.exec();
 }
 

@@ -11,9 +11,7 @@
 #include <QTimer>
 
 #include "core/profile/DefaultProfiles.h"
-#include "core/profile/ProfileStore.h"
-#include "device/DeviceLink.h"
-#include "device/emulated/EmulatedBackend.h"
+#include "session/Session.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -80,29 +78,23 @@ void FillWithLongMacros(MouseProfile& p) {
 
 void RunApply(benchmark::State& state, bool longMacros) {
     test::TempDir home;
-    SettingsFiles files = SettingsFiles::In(home.Path(), home.Path());
-    AppSettings settings;
-    ProfileBank bank;
-    ProfileStore store(bank, settings, files, home / "config");
-    LoadSettings(files, settings, bank.Index);
-    store.LoadProfiles(kAllProfiles);
+    // The desktop's pointer settings are left alone: the apply times the files and the mouse.
+    Session session(
+        AppPaths{home.Path(), home.Path()},
+        SessionOptions{.Receiver = ReceiverKind::Emulated, .Pointer = DesktopPointer::LeftAlone});
+    ProfileBank& bank = session.Bank();
+    session.Store().LoadProfiles(kAllProfiles);
     if (longMacros) {
         FillWithLongMacros(bank.Current());
     }
-    EmulatedBackend backend(static_cast<uint16_t>(settings.VendorId),
-                            static_cast<uint16_t>(settings.ProductId));
-    DeviceContext context{settings, files, bank};
-    context.DeviceEventsEnabled = true;
-    DeviceLink link(backend, context);
-    link.HandleDeviceChange();
+    static_cast<void>(session.LookForReceiver());
 
     const Protocol protocol = CountProtocol(bank.Current());
     double measuredMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        static_cast<void>(store.SaveForApply(DeviceProfileUpdate::MakeCurrent));
-        const ApplyResult result = link.SendProfile(bank.Current(), settings.DpiIndicator);
+        const ApplyResult result = session.ApplyProfile(DeviceProfileUpdate::MakeCurrent);
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         if (!result.Complete) {
             state.SkipWithError("apply failed");

@@ -20,9 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/profile/ProfileStore.h"
-#include "device/DeviceLink.h"
-#include "device/emulated/EmulatedBackend.h"
+#include "session/Session.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -69,21 +67,16 @@ void Pass(int ms) {
 
 int Soak(int minutes, int speed) {
     test::TempDir home;
-    SettingsFiles files = SettingsFiles::In(home.Path(), home.Path());
-    AppSettings settings;
-    ProfileBank bank;
-    ProfileStore store(bank, settings, files, home / "config");
-    LoadSettings(files, settings, bank.Index);
-    store.LoadProfiles(kAllProfiles);
-    EmulatedBackend backend(static_cast<uint16_t>(settings.VendorId),
-                            static_cast<uint16_t>(settings.ProductId));
-    DeviceContext context{settings, files, bank};
-    context.DeviceEventsEnabled = true;
-    DeviceLink link(backend, context);
+    Session session(
+        AppPaths{home.Path(), home.Path()},
+        SessionOptions{.Receiver = ReceiverKind::Emulated, .Pointer = DesktopPointer::LeftAlone});
+    session.Store().LoadProfiles(kAllProfiles);
+    EmulatedBackend& backend = *session.Emulated();
+    DeviceLink& link = session.Link();
     int batteryChanges = 0, reconnects = 0, applies = 0, failedApplies = 0;
     QObject::connect(&link, &DeviceLink::BatteryChanged, [&] { ++batteryChanges; });
     QObject::connect(&link, &DeviceLink::ReceiverArrived, [&] { ++reconnects; });
-    link.HandleDeviceChange();
+    static_cast<void>(session.LookForReceiver());
 
     const int secondMs = std::max(1, kMsPerSecond / speed);
     QElapsedTimer clock;
@@ -106,11 +99,10 @@ int Soak(int minutes, int speed) {
                 static_cast<uint8_t>(second / kLevelChangeEverySeconds % kCpiLevelCount));
         }
         if (second % kApplyEverySeconds == 0 && link.IsReceiverConnected()) {
-            store.SelectProfile(second / kApplyEverySeconds % kProfileCount);
-            static_cast<void>(store.SaveForApply(DeviceProfileUpdate::MakeCurrent));
+            session.SelectProfile(second / kApplyEverySeconds % kProfileCount);
             ++applies;
             failedApplies +=
-                link.SendProfile(bank.Current(), settings.DpiIndicator).Complete ? 0 : 1;
+                session.ApplyProfile(DeviceProfileUpdate::MakeCurrent).Complete ? 0 : 1;
         }
         if (second % kSecondsPerMinute == kSecondsPerMinute - 1) {
             backend.Unplug();

@@ -18,12 +18,9 @@
 #include <vector>
 
 #include "core/common/IniFile.h"
-#include "core/i18n/LanguageTable.h"
-#include "device/emulated/EmulatedBackend.h"
+#include "support/EmulatedProgram.h"
 #include "support/EventLoop.h"
-#include "support/TempDir.h"
 #include "ui/ControlNames.h"
-#include "ui/MainWindow.h"
 #include "ui/WindowFrame.h"
 
 namespace vantrel {
@@ -96,20 +93,10 @@ private:
 class Bench {
 public:
     explicit Bench(int runs) : runs_(runs) {
-        SelectLanguageList(static_cast<int>(UiLanguage::English), "");
-        AppPaths paths{VANTREL_BUILD_DIR, home_.Path()};
-        AppSettings settings;
-        ProfileIndexes indexes;
-        LoadSettings(paths.Settings(), settings, indexes);
-        emulated_ = std::make_unique<EmulatedBackend>(static_cast<uint16_t>(settings.VendorId),
-                                                      static_cast<uint16_t>(settings.ProductId));
-        form_ = std::make_unique<MainWindow>(paths, settings, *emulated_, MainWindowOptions{true},
-                                             indexes);
-        if (!form_->Start()) {
+        if (!program_.Start()) {
             std::fprintf(stderr, "ui_bench: no skins under %s\n", VANTREL_BUILD_DIR);
             std::exit(1);
         }
-        form_->EnableDeviceEvents();
         test::WaitFor([this] { return form_->isVisible(); });
         test::Pump(100);
     }
@@ -183,7 +170,7 @@ private:
     }
 
     double PageSwitch() {
-        const int next = form_->CurrentPage() == kDpiPage ? kAdvPage : kDpiPage;
+        const int next = form_->CurrentPage() == kCpiPage ? kAdvPage : kCpiPage;
         return UntilPainted(*form_, [&] { Click(*form_->MainSkin(), kPages[next].Control); });
     }
 
@@ -228,9 +215,8 @@ private:
     }
 
     int runs_;
-    test::TempDir home_;
-    std::unique_ptr<EmulatedBackend> emulated_;
-    std::unique_ptr<MainWindow> form_;
+    test::EmulatedProgram program_;
+    std::unique_ptr<MainWindow>& form_ = program_.form;
 };
 
 }  // namespace

@@ -156,6 +156,16 @@ CtlOptions TakeOptions(CtlArgs& args) {
 
 }  // namespace
 
+CtlSession::CtlSession(CtlOptions options, const AppPaths& paths, CtlEnvironment environment)
+    : Options(std::move(options)),
+      Environment(std::move(environment)),
+      Program(paths, SessionOptions{.Receiver = Options.Simulate ? ReceiverKind::Emulated
+                                                                 : ReceiverKind::Platform,
+                                    .ControlSocket = Options.SimulatorSocket,
+                                    .Pointer = DesktopPointer::LeftAlone}) {
+    Store.LoadProfiles(kAllProfiles);
+}
+
 int RunCtl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err,
            const CtlEnvironment& env) {
     CtlArgs args = argsIn;

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "cli/CtlCommands.h"
-#include "core/profile/ProfileStore.h"
-#include "core/settings/AppPaths.h"
+#include "session/Session.h"
 
 namespace vantrel {
 
@@ -31,14 +30,17 @@ class CommandError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The settings and the five profiles, loaded (and repaired) as the program does at start-up.
+// The program's session with the settings and the five profiles loaded (and repaired) as the
+// program does at start-up, and what the command line asked for. The desktop's pointer settings
+// are left alone: they belong to the desktop program.
 struct CtlSession {
     CtlOptions Options;
     CtlEnvironment Environment;
-    AppPaths Paths;
-    AppSettings Settings;
-    ProfileBank Bank;
-    ProfileStore Store;
+    Session Program;
+    const AppPaths& Paths = Program.Paths();
+    AppSettings& Settings = Program.Settings();
+    ProfileBank& Bank = Program.Bank();
+    ProfileStore& Store = Program.Store();
 
     CtlSession(CtlOptions options, const AppPaths& paths, CtlEnvironment environment = {});
 };

@@ -5,23 +5,17 @@
 #include <QTimer>
 #include <cstdio>
 #include <iomanip>
-#include <memory>
 
 #include "cli/CtlSession.h"
 #include "device/DeviceLink.h"
 #include "device/ReceiverMatch.h"
 #include "device/ReportDescriptor.h"
-#include "device/emulated/EmulatedBackend.h"
-#include "device/emulated/SimulatorControl.h"
-#include "device/hidraw/HidrawBackend.h"
 
 namespace vantrel {
 
 namespace {
 
 constexpr int kDefaultStatusWaitMs = 1500;
-// What the emulated mouse reports as its battery when the receiver is opened.
-constexpr uint8_t kEmulatedBatteryReading = 240;
 constexpr const char* kUdevRule = "70-vantrel.rules";
 
 std::string Hex(const uint8_t* data, std::size_t size) {
@@ -51,64 +45,28 @@ std::string IdList(const std::set<uint8_t>& ids) {
     return text.empty() ? "none" : text;
 }
 
-// The backend, the shared state and the link of one command that talks to the mouse.
-class DeviceSession {
-public:
-    DeviceSession(CtlSession& s, std::ostream& out)
-        : backend_(MakeBackend(s)),
-          context_{s.Settings, s.Paths.Settings(), s.Bank},
-          link_(*backend_, context_) {
-        if (s.Options.Trace) {
-            // One listener, however often the link is prepared.
-            QObject::disconnect(&link_.Receiver(), &ReceiverLink::Traced, nullptr, nullptr);
-            QObject::connect(&link_.Receiver(), &ReceiverLink::Traced,
-                             [&out](char direction, const QByteArray& report) {
-                                 out << direction << " "
-                                     << Hex(reinterpret_cast<const uint8_t*>(report.constData()),
-                                            static_cast<std::size_t>(report.size()))
-                                     << "\n"
-                                     << std::flush;
-                             });
-        }
-        if (!s.Options.SimulatorSocket.empty()) {
-            control_ = std::make_unique<SimulatorControl>(*emulated_);
-            QString error;
-            if (!control_->Listen(QString::fromStdString(s.Options.SimulatorSocket), &error)) {
-                throw CommandError("cannot open the control socket \"" + s.Options.SimulatorSocket +
-                                   "\": " + error.toStdString());
-            }
-        }
+// The session's link, ready for a command that talks to the mouse: its reports traced when
+// asked, the emulated mouse's control socket open when one was named.
+DeviceLink& PrepareLink(CtlSession& s, std::ostream& out) {
+    if (const auto& error = s.Program.ControlSocketError()) {
+        throw CommandError("cannot open the control socket \"" + s.Options.SimulatorSocket +
+                           "\": " + error->toStdString());
     }
-
-    HidBackend& Backend() { return *backend_; }
-    DeviceLink& Link() { return link_; }
-
-    // Looks for the receiver once, as the program does when start-up is complete.
-    bool Connect() {
-        context_.DeviceEventsEnabled = true;
-        link_.HandleDeviceChange();
-        return link_.IsReceiverConnected();
+    DeviceLink& link = s.Program.Link();
+    if (s.Options.Trace) {
+        // One listener, however often the link is prepared.
+        QObject::disconnect(&link.Receiver(), &ReceiverLink::Traced, nullptr, nullptr);
+        QObject::connect(&link.Receiver(), &ReceiverLink::Traced,
+                         [&out](char direction, const QByteArray& report) {
+                             out << direction << " "
+                                 << Hex(reinterpret_cast<const uint8_t*>(report.constData()),
+                                        static_cast<std::size_t>(report.size()))
+                                 << "\n"
+                                 << std::flush;
+                         });
     }
-
-private:
-    std::unique_ptr<HidBackend> MakeBackend(const CtlSession& s) {
-        if (!s.Options.Simulate) {
-            return std::make_unique<HidrawBackend>();
-        }
-        auto emulated =
-            std::make_unique<EmulatedBackend>(static_cast<uint16_t>(s.Settings.VendorId),
-                                              static_cast<uint16_t>(s.Settings.ProductId));
-        emulated->SetBatteryOnOpen(kEmulatedBatteryReading);
-        emulated_ = emulated.get();
-        return emulated;
-    }
-
-    EmulatedBackend* emulated_ = nullptr;
-    std::unique_ptr<HidBackend> backend_;
-    DeviceContext context_;
-    DeviceLink link_;
-    std::unique_ptr<SimulatorControl> control_;
-};
+    return link;
+}
 
 void RequireApplication() {
     if (QCoreApplication::instance() == nullptr) {
@@ -158,8 +116,8 @@ void DescribeDevice(const CtlSession& s, const HidDeviceInfo& d, bool real, std:
 
 void DevicesCommand(CtlSession& s, const CtlArgs&, std::ostream& out) {
     RequireApplication();
-    DeviceSession session(s, out);
-    const auto devices = session.Backend().Enumerate();
+    PrepareLink(s, out);
+    const auto devices = s.Program.Backend().Enumerate();
     if (devices.empty()) {
         out << (s.Options.Simulate ? "The emulated receiver is unplugged.\n"
                                    : "No HID devices found (there are no /dev/hidraw* nodes).\n");
@@ -175,15 +133,14 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     if (!args.empty()) {
         s.Store.SelectProfile(ParseProfileNumber(args[0]) - 1);
     }
-    DeviceSession session(s, out);
-    if (!session.Connect()) {
+    PrepareLink(s, out);
+    if (!s.Program.LookForReceiver()) {
         throw CommandError(NoReceiverMessage(s));
     }
     // As in the window, a file that cannot be written does not keep the profile from the mouse,
     // but the command fails and says so.
-    const bool saved = s.Store.SaveForApply(DeviceProfileUpdate::MakeCurrent);
-    const ApplyResult result =
-        session.Link().SendProfile(s.Bank.Current(), s.Settings.DpiIndicator);
+    const ApplyResult result = s.Program.ApplyProfile(DeviceProfileUpdate::MakeCurrent);
+    const bool saved = s.Store.SaveFailure().empty();
     if (result.Impossible) {
         throw CommandError("profile " + std::to_string(s.Bank.Index.Current + 1) +
                            " cannot go to the mouse: " + DescribeFieldProblem(*result.Impossible) +
@@ -224,13 +181,13 @@ void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
             throw UsageError("unknown option \"" + args[i] + "\"");
         }
     }
-    DeviceSession session(s, out);
-    const bool connected = session.Connect();
-    BatteryMonitor& battery = session.Link().Battery();
+    DeviceLink& link = PrepareLink(s, out);
+    const bool connected = s.Program.LookForReceiver();
+    BatteryMonitor& battery = link.Battery();
     if (connected) {
         QEventLoop loop;
         QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-        QObject::connect(&session.Link(), &DeviceLink::BatteryChanged, &loop, &QEventLoop::quit);
+        QObject::connect(&link, &DeviceLink::BatteryChanged, &loop, &QEventLoop::quit);
         loop.exec();
     }
     const int level = s.Settings.ActiveCpiLevel;

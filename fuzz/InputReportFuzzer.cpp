@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/profile/ProfileStore.h"
-#include "device/DeviceLink.h"
-#include "device/emulated/EmulatedBackend.h"
 #include "fuzz/FuzzQt.h"
 #include "fuzz/FuzzScratch.h"
+#include "session/Session.h"
 
 using namespace vantrel;
 
@@ -25,22 +23,20 @@ static_assert(kLengthMask >= 1 + kInputDataSize);
 
 struct State {
     fuzz::FuzzScratch scratch;
-    SettingsFiles files = SettingsFiles::In(scratch.Path(), scratch.Path());
-    AppSettings settings;
-    ProfileBank bank;
-    ProfileStore store{bank, settings, files, scratch / "config"};
-    EmulatedBackend backend{static_cast<uint16_t>(kDefaultVendorId),
-                            static_cast<uint16_t>(kDefaultProductId)};
-    DeviceContext context{settings, files, bank};
-    DeviceLink link{backend, context};
+    Session session{
+        AppPaths{scratch.Path(), scratch.Path()},
+        SessionOptions{.Receiver = ReceiverKind::Emulated, .Pointer = DesktopPointer::LeftAlone}};
+    AppSettings& settings = session.Settings();
+    EmulatedBackend& backend = *session.Emulated();
+    DeviceLink& link = session.Link();
 
     State() {
-        LoadSettings(files, settings, bank.Index);
-        store.LoadProfiles(kAllProfiles);
-        context.DeviceEventsEnabled = true;
-        // Only the fuzzer's reports reach the link: the emulated mouse acknowledges nothing.
+        session.Store().LoadProfiles(kAllProfiles);
+        // Only the fuzzer's reports reach the link: the emulated mouse acknowledges nothing and
+        // sends no battery report of its own.
         backend.SetAckMode(EmulatedBackend::AckMode::None);
-        link.HandleDeviceChange();
+        backend.SetBatteryOnOpen(std::nullopt);
+        static_cast<void>(session.LookForReceiver());
         QCoreApplication::processEvents();
     }
 };

@@ -29,38 +29,32 @@ constexpr int kUnshownReleaseMs = 2000;
 
 }  // namespace
 
-MainWindow::MainWindow(AppPaths paths, AppSettings settings, HidBackend& backend,
-                       MainWindowOptions options, ProfileIndexes indexes)
+MainWindow::MainWindow(Session& session, MainWindowOptions options)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       showOnNextArrival_(options.ShowOnFirstArrival),
-      paths_(std::move(paths)),
-      files_(paths_.Settings()),
-      settings_(std::move(settings)),
-      store_(bank_, settings_, files_, paths_.ConfigDir()),
-      context_{settings_, files_, bank_},
-      link_(std::make_unique<DeviceLink>(backend, context_)),
-      pointerSettings_(MakeDesktopPointerSettings()),
-      applier_(
-          std::make_unique<ProfileApplier>(store_, bank_, settings_, *link_, *pointerSettings_)) {
+      session_(session),
+      paths_(session.Paths()),
+      settings_(session.Settings()),
+      bank_(session.Bank()),
+      store_(session.Store()),
+      link_(session.Link()) {
     setWindowTitle(kTitle);
-    bank_.Index = indexes;
     setAttribute(Qt::WA_DeleteOnClose, false);
     ConnectLink();
-    store_.OnProfileSelected = [this](int index) {
+    connect(&session_, &Session::ProfileSelected, this, [this](int index) {
         const std::string radio = control::ProfileRadio(index + 1);
         mainSkin_->SetChecked(radio, true);
         for (auto& page : pageSkins_) {
             page->SetChecked(radio, true);
         }
         RefreshPages();
-    };
+    });
     ChooseColour = [this](QColor initial) { return ChooseColourOver(*this, initial); };
     ChooseProfileFile = [this](bool save) {
         return ChooseProfileFileOver(*this, paths_.ConfigDir(), save);
     };
     messageBox_ = new SkinMessageBox(this);
-    commands_ =
-        std::make_unique<ProfileCommands>(store_, bank_, *applier_, *messageBox_, SkinDir());
+    commands_ = std::make_unique<ProfileCommands>(session_, *messageBox_, SkinDir());
     commands_->ChooseFile = [this](bool save) { return ChooseProfileFile(save); };
     commands_->RefreshPages = [this] { RefreshPages(); };
     commands_->ReleaseSkins = [this] { ReleaseAllSkins(); };
@@ -69,7 +63,7 @@ MainWindow::MainWindow(AppPaths paths, AppSettings settings, HidBackend& backend
 }
 
 MainWindow::~MainWindow() {
-    context_.Terminating = true;
+    session_.Context().Terminating = true;
     mainSkin_.reset();
     for (auto& page : pageSkins_) {
         page.reset();
@@ -77,27 +71,27 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::ConnectLink() {
-    connect(link_.get(), &DeviceLink::ReceiverArrived, this, [this] {
+    connect(&link_, &DeviceLink::ReceiverArrived, this, [this] {
         UpdateConnectionIndicators();
         // The first arrival shows the window; later ones only refresh it.
         ShowMainWindow(showOnNextArrival_, true);
         showOnNextArrival_ = false;
     });
-    connect(link_.get(), &DeviceLink::ReceiverSettling, this, [this] {
+    connect(&link_, &DeviceLink::ReceiverSettling, this, [this] {
         if (showOnNextArrival_) {
             // Queued, so it runs inside the settle wait rather than before it.
             QTimer::singleShot(0, this, &MainWindow::PrepareToShow);
         }
     });
-    connect(link_.get(), &DeviceLink::ReceiverLost, this, [this] {
+    connect(&link_, &DeviceLink::ReceiverLost, this, [this] {
         UpdateConnectionIndicators();
         close();
     });
-    connect(link_.get(), &DeviceLink::BatteryChanged, this, [this] {
+    connect(&link_, &DeviceLink::BatteryChanged, this, [this] {
         RefreshBatteryDisplay();
         UpdateBatteryNotices();
     });
-    connect(link_.get(), &DeviceLink::ReceiverDenied, this, [this](const QString& path) {
+    connect(&link_, &DeviceLink::ReceiverDenied, this, [this](const QString& path) {
         // Told once the device change that found it is through, not from inside it.
         QTimer::singleShot(0, this, [this, path] {
             messageBox_->Ask(
@@ -106,9 +100,8 @@ void MainWindow::ConnectLink() {
                 QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedTitle)), {});
         });
     });
-    connect(link_.get(), &DeviceLink::BusyChanged, this,
-            [this](bool busy) { SetUiEnabled(!busy); });
-    connect(link_.get(), &DeviceLink::ActiveCpiLevelChanged, this, [this] {
+    connect(&link_, &DeviceLink::BusyChanged, this, [this](bool busy) { SetUiEnabled(!busy); });
+    connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, [this] {
         if (cpiPage_ && bank_.Index.Current == bank_.Index.Device) {
             cpiPage_->ShowCpiLevels();
         }
@@ -126,7 +119,7 @@ bool MainWindow::Start() {
     tray_ = new TrayIcon(paths_.DataDir, kTitle, this);
     connect(tray_, &TrayIcon::ShowRequested, this, [this] { ShowMainWindow(true, false); });
     connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::ExitProgram);
-    tray_->ShowLater(link_->IsReceiverConnected());
+    tray_->ShowLater(link_.IsReceiverConnected());
     batteryNotices_ = new BatteryNotices(*tray_, settings_, QDBusConnection::sessionBus(), this);
     ApplyCaptions();
     UpdateConnectionIndicators();
@@ -134,8 +127,7 @@ bool MainWindow::Start() {
 }
 
 void MainWindow::EnableDeviceEvents() {
-    context_.DeviceEventsEnabled = true;
-    link_->HandleDeviceChange();
+    static_cast<void>(session_.LookForReceiver());
 }
 
 std::unique_ptr<Skin> MainWindow::BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
@@ -237,11 +229,11 @@ void MainWindow::SetLanguage(int language) {
     settings_.Language = language;
     SelectLanguageList(language, QLocale::system().name().toStdString());
     ApplyCaptions();
-    SaveLanguage(files_, settings_);
+    SaveLanguage(session_.Files(), settings_);
 }
 
 void MainWindow::UpdateConnectionIndicators() {
-    const bool connected = link_->IsReceiverConnected();
+    const bool connected = link_.IsReceiverConnected();
     if (tray_ != nullptr) {
         tray_->SetConnected(connected);
     }
@@ -253,7 +245,7 @@ void MainWindow::UpdateConnectionIndicators() {
 
 void MainWindow::UpdateBatteryNotices() {
     if (batteryNotices_ != nullptr) {
-        batteryNotices_->Update(link_->Battery(), link_->IsReceiverConnected());
+        batteryNotices_->Update(link_.Battery(), link_.IsReceiverConnected());
     }
 }
 
@@ -270,7 +262,7 @@ void MainWindow::ReleaseAllSkins() {
 
 void MainWindow::ShowMainWindow(bool show, bool force) {
     ReleaseAllSkins();
-    if (link_->IsReceiverConnected()) {
+    if (link_.IsReceiverConnected()) {
         if (force || !isVisible()) {
             try {
                 store_.LoadProfiles(kAllProfiles);
@@ -377,7 +369,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::RefreshBatteryDisplay() {
     if (frame_) {
-        const BatteryMonitor& battery = link_->Battery();
+        const BatteryMonitor& battery = link_.Battery();
         frame_->ShowBattery(battery.Reading(), battery.PictureIndex(),
                             bank_.Current().BatteryLowLevel(), SkinDir());
     }
@@ -456,7 +448,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    context_.Terminating = true;
+    session_.Context().Terminating = true;
     QApplication::quit();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window: a borderless skinned frame hosting four pages, living in the tray. It owns
-// the settings, the profiles, the link to the mouse and the skins of the run.
+// The main window: a borderless skinned frame hosting four pages, living in the tray. It shows
+// the session it is given (settings, profiles, the link to the mouse) and owns the skins.
 
 #include <QColor>
 #include <QWidget>
@@ -10,14 +10,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/profile/ProfileStore.h"
-#include "core/settings/AppPaths.h"
-#include "desktop/PointerSettings.h"
-#include "device/DeviceLink.h"
+#include "session/Session.h"
 #include "skin/widgets/SkinView.h"
 #include "ui/BatteryNotices.h"
 #include "ui/LanguageMenu.h"
-#include "ui/ProfileApplier.h"
 #include "ui/ProfileCommands.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowFrame.h"
@@ -37,9 +33,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // indexes: the profile on the mouse as the settings name it; the window opens on it.
-    MainWindow(AppPaths paths, AppSettings settings, HidBackend& backend,
-               MainWindowOptions options = {}, ProfileIndexes indexes = {});
+    // Opens on the profile the session holds as current.
+    explicit MainWindow(Session& session, MainWindowOptions options = {});
     ~MainWindow() override;
 
     // Loads the profiles, builds the skins and captions. False when the skins are missing.
@@ -62,7 +57,7 @@ public:
     int CurrentPage() const { return currentPage_; }
     ProfileBank& Bank() { return bank_; }
     AppSettings& Settings() { return settings_; }
-    DeviceLink& Link() { return *link_; }
+    DeviceLink& Link() { return link_; }
     SkinMessageBox& Messages() { return *messageBox_; }
     QSystemTrayIcon* Tray() const { return tray_->Icon(); }
     QAction* ConfigAction() const { return tray_->ConfigAction(); }
@@ -110,15 +105,12 @@ private:
     bool quitRequested_ = false;
     bool showOnNextArrival_ = true;
     bool outlineApplied_ = false;
-    AppPaths paths_;
-    SettingsFiles files_;
-    AppSettings settings_;
-    ProfileBank bank_;
-    ProfileStore store_;
-    DeviceContext context_;
-    std::unique_ptr<DeviceLink> link_;
-    std::unique_ptr<PointerSettingsBackend> pointerSettings_;
-    std::unique_ptr<ProfileApplier> applier_;
+    Session& session_;
+    const AppPaths& paths_;
+    AppSettings& settings_;
+    ProfileBank& bank_;
+    ProfileStore& store_;
+    DeviceLink& link_;
     std::unique_ptr<ProfileCommands> commands_;
     std::unique_ptr<WindowFrame> frame_;
     SkinView* frameView_ = nullptr;

@@ -44,7 +44,7 @@ bool ProfileCommands::Handle(const std::string& control) {
 
 void ProfileCommands::Apply() {
     // A failed apply stays silent in the window: the mouse keeps what it took, the link logs it.
-    static_cast<void>(applier_.ApplyProfileToDevice(DeviceProfileUpdate::MakeCurrent));
+    static_cast<void>(session_.ApplyProfile(DeviceProfileUpdate::MakeCurrent));
     // A file that could not be written is told: the user believes the profile kept.
     if (const std::string failure = store_.SaveFailure(); !failure.empty()) {
         TellNotSaved(ShellText::AppliedNotSavedBody, failure);

@@ -9,19 +9,17 @@
 #include <string>
 
 #include "core/i18n/ShellText.h"
-#include "core/profile/ProfileStore.h"
-#include "ui/ProfileApplier.h"
+#include "session/Session.h"
 #include "ui/dialogs/SkinMessageBox.h"
 
 namespace vantrel {
 
 class ProfileCommands {
 public:
-    ProfileCommands(ProfileStore& store, ProfileBank& bank, ProfileApplier& applier,
-                    SkinMessageBox& messages, std::filesystem::path skinDir)
-        : store_(store),
-          bank_(bank),
-          applier_(applier),
+    ProfileCommands(Session& session, SkinMessageBox& messages, std::filesystem::path skinDir)
+        : session_(session),
+          store_(session.Store()),
+          bank_(session.Bank()),
           messages_(messages),
           skinDir_(std::move(skinDir)) {}
 
@@ -44,9 +42,9 @@ private:
     void TellNotSaved(ShellText body, const std::string& failure);
     void TellRefused(const FieldProblem& problem);
 
+    Session& session_;
     ProfileStore& store_;
     ProfileBank& bank_;
-    ProfileApplier& applier_;
     SkinMessageBox& messages_;
     std::filesystem::path skinDir_;
 };

@@ -28,12 +28,28 @@ std::optional<MouseProfile> ParseProfileFile(const std::filesystem::path& path) 
     return record;
 }
 
+namespace {
+
+class NoProfileStoreHost final : public ProfileStoreHost {
+public:
+    void HandleProfileSelected(int) override {}
+};
+
+NoProfileStoreHost noHost;
+
+}  // namespace
+
 ProfileStore::ProfileStore(ProfileBank& bank, AppSettings& settings, SettingsFiles files,
-                           std::filesystem::path configDir)
+                           std::filesystem::path configDir, ProfileStoreHost& host)
     : bank_(bank),
       settings_(settings),
+      host_(host),
       files_(std::move(files)),
       configDir_(std::move(configDir)) {}
+
+ProfileStore::ProfileStore(ProfileBank& bank, AppSettings& settings, SettingsFiles files,
+                           std::filesystem::path configDir)
+    : ProfileStore(bank, settings, std::move(files), std::move(configDir), noHost) {}
 
 std::filesystem::path ProfileStore::ProfilePath(int index) const {
     return configDir_ / ("Default" + std::to_string(index + 1) + ".pro");
@@ -147,9 +163,7 @@ void ProfileStore::SelectProfile(int index) {
         return;
     }
     bank_.Index.Current = index;
-    if (OnProfileSelected) {
-        OnProfileSelected(index);
-    }
+    host_.HandleProfileSelected(index);
 }
 
 }  // namespace vantrel

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -36,8 +35,20 @@ enum class DeviceProfileUpdate { Keep, MakeCurrent };
 // checksum matches.
 std::optional<MouseProfile> ParseProfileFile(const std::filesystem::path& path);
 
+// Told when the current profile changes, so that what shows it refreshes.
+class ProfileStoreHost {
+public:
+    virtual void HandleProfileSelected(int index) = 0;
+
+protected:
+    ~ProfileStoreHost() = default;
+};
+
 class ProfileStore {
 public:
+    ProfileStore(ProfileBank& bank, AppSettings& settings, SettingsFiles files,
+                 std::filesystem::path configDir, ProfileStoreHost& host);
+    // For a store whose profile changes nothing shows.
     ProfileStore(ProfileBank& bank, AppSettings& settings, SettingsFiles files,
                  std::filesystem::path configDir);
 
@@ -71,11 +82,8 @@ public:
     // Imported when the file was a valid profile with every field in range and has replaced the
     // current one (not yet saved); otherwise nothing changes.
     ImportResult ImportProfile(const std::filesystem::path& path);
-    // Makes the profile current; nothing is saved or sent.
+    // Makes the profile current and tells the host; nothing is saved or sent.
     void SelectProfile(int index);
-
-    // Called after SelectProfile changed the current profile, so the pages can refresh.
-    std::function<void(int)> OnProfileSelected;
 
 private:
     bool SaveOne(int index);
@@ -83,6 +91,7 @@ private:
 
     ProfileBank& bank_;
     AppSettings& settings_;
+    ProfileStoreHost& host_;
     SettingsFiles files_;
     std::filesystem::path configDir_;
     std::array<ProfileFileState, kProfileCount> states_{};

@@ -72,8 +72,8 @@ TEST_P(UnplugMidApply, EndsAsNoReceiverKeepsTheFilesAndRecovers) {
     EXPECT_EQ(result.FailedAs, CommandResult::NoReceiver);
     EXPECT_EQ(result.CommandsAcknowledged, takes - 1) << "the last one written went unanswered";
     EXPECT_EQ(written.size(), static_cast<std::size_t>(takes)) << "wrote after the removal";
-    EXPECT_EQ(calls.Busy, (std::vector<bool>{true, false}));
-    EXPECT_EQ(calls.Lost, 1);
+    EXPECT_EQ(Busy(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(lost.count(), 1);
     EXPECT_FALSE(link.IsReceiverConnected());
     EXPECT_EQ(Files(), before);
     ExpectRecovery();
@@ -163,7 +163,7 @@ TEST_F(DeviceFaultTest, GarbageAndShortReportsDuringAnApplyChangeNothing) {
     EXPECT_EQ(result.CommandsAcknowledged, kDefaultSequenceLength);
     EXPECT_GE(next, garbage.size()) << "the noise did not run during the apply";
     EXPECT_EQ(link.Battery().Reading(), -1) << "garbage taken for a battery report";
-    EXPECT_TRUE(calls.Levels.empty()) << "garbage taken for a level report";
+    EXPECT_TRUE(Levels().empty()) << "garbage taken for a level report";
     EXPECT_TRUE(link.IsReceiverConnected());
 }
 

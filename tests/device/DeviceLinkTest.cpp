@@ -43,7 +43,7 @@ TEST_F(DeviceLinkTest, DefaultProfileIsTheFullAcknowledgedSequence) {
         EXPECT_EQ(report.size(), 7u);
         EXPECT_EQ(report[0], 5);
     }
-    EXPECT_EQ(calls.Busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Busy(), (std::vector<bool>{true, false}));
     EXPECT_EQ(backend.Mouse().State().LastCpiLevel, 2);
     EXPECT_TRUE(backend.Mouse().State().Errors.empty());
 }
@@ -157,7 +157,7 @@ TEST_F(DeviceLinkTest, WithoutAReceiverNothingIsSent) {
     EXPECT_FALSE(result.Complete);
     EXPECT_EQ(result.FailedAs, CommandResult::NoReceiver);
     EXPECT_TRUE(written.empty());
-    EXPECT_EQ(calls.Busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Busy(), (std::vector<bool>{true, false}));
 }
 
 TEST_F(DeviceLinkTest, AShortWriteFailsAtOnceAndIsNotATimeOut) {
@@ -187,7 +187,7 @@ TEST_F(DeviceLinkTest, AckOnlyForCpiStopsAtTheFirstLightingCommand) {
     EXPECT_EQ((*result.Failed)[0], 0x31);
     EXPECT_EQ(written.size(), 7u) << "no button was sent";
     EXPECT_TRUE(link.Channel().AckPending());
-    EXPECT_EQ(calls.Busy.back(), false);
+    EXPECT_EQ(Busy().back(), false);
 }
 
 TEST_F(DeviceLinkTest, UnplugDuringTheWaitEndsItAtOnce) {
@@ -199,7 +199,7 @@ TEST_F(DeviceLinkTest, UnplugDuringTheWaitEndsItAtOnce) {
     EXPECT_EQ(link.SendCpiLevel(0), CommandResult::NoReceiver);
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Lost, 1) << "removal handled as the device list changed";
+    EXPECT_EQ(lost.count(), 1) << "removal handled as the device list changed";
 }
 
 TEST_F(DeviceLinkTest, SettleWaitFollowsOnlyLightingAndButtonCommands) {
@@ -233,13 +233,13 @@ TEST_F(DeviceLinkTest, OnlyTheEchoOfTheLastCommandEndsTheWait) {
 
 TEST_F(DeviceLinkTest, EveryArrivalAndRemovalIsSignalled) {
     Connect();
-    EXPECT_EQ(calls.Arrived, 1);
+    EXPECT_EQ(arrived.count(), 1);
     backend.Unplug();  // emits the device-list change
     EXPECT_FALSE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Lost, 1);
+    EXPECT_EQ(lost.count(), 1);
     backend.Plug();
     EXPECT_TRUE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Arrived, 2);
+    EXPECT_EQ(arrived.count(), 2);
 }
 
 TEST_F(DeviceLinkTest, SettlingIsSignalledBeforeTheWaitSoWorkQueuedThenRunsDuringIt) {
@@ -262,8 +262,8 @@ TEST_F(DeviceLinkTest, TheArrivalWaitRunsTheEventLoopAndARemovalDuringItCancelsT
     link.HandleDeviceChange();
     EXPECT_TRUE(ranDuringTheWait);
     EXPECT_FALSE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Arrived, 0);
-    EXPECT_EQ(calls.Lost, 0) << "what never arrived is not lost";
+    EXPECT_EQ(arrived.count(), 0);
+    EXPECT_EQ(lost.count(), 0) << "what never arrived is not lost";
 }
 
 constexpr int kWithinAPoll = kPollWithoutNoticesMs * 2;
@@ -273,7 +273,7 @@ TEST_F(DeviceLinkTest, AReadErrorIsARemovalAndTheReceiverIsFoundAgainByPolling) 
     backend.FailRead();  // the node stays listed; no notice will announce that it works again
     EXPECT_FALSE(link.IsReceiverConnected());
     EXPECT_FALSE(link.Receiver().IsHeld()) << "not held as if still connected";
-    EXPECT_EQ(calls.Lost, 1);
+    EXPECT_EQ(lost.count(), 1);
     EXPECT_TRUE(link.Polling());
     EXPECT_TRUE(test::WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
     EXPECT_FALSE(link.Polling()) << "no polling once the receiver is held again";
@@ -294,7 +294,7 @@ TEST_F(DeviceLinkTest, WithoutHotPlugNoticesTheReceiverIsFoundByPollingWhileNone
 TEST_F(DeviceLinkTest, WithHotPlugNoticesAnUnpluggedReceiverIsNotPolledFor) {
     Connect();
     backend.Unplug();
-    EXPECT_EQ(calls.Lost, 1);
+    EXPECT_EQ(lost.count(), 1);
     EXPECT_FALSE(link.Polling());
     backend.Plug();
     EXPECT_TRUE(link.IsReceiverConnected());
@@ -315,7 +315,7 @@ TEST_F(DeviceLinkTest, ANodeThisUserMayNotOpenIsReportedOnceAndLookedForUntilItO
     backend.SetDenyOpen(false);  // the rule is installed, unannounced
     EXPECT_TRUE(test::WaitFor([this] { return link.IsReceiverConnected(); }, kWithinAPoll));
     EXPECT_FALSE(link.Polling());
-    EXPECT_EQ(calls.Arrived, 1);
+    EXPECT_EQ(arrived.count(), 1);
 
     backend.Unplug();
     backend.SetDenyOpen(true);
@@ -339,7 +339,7 @@ TEST_F(DeviceLinkTest, NothingHappensBeforeStartUpIsComplete) {
     context.Terminating = true;
     link.HandleDeviceChange();
     EXPECT_FALSE(link.IsReceiverConnected());
-    EXPECT_EQ(calls.Arrived, 0);
+    EXPECT_EQ(arrived.count(), 0);
 }
 
 TEST_F(DeviceLinkTest, OtherIdsInTheSettingsLeaveThisReceiverAlone) {
@@ -405,7 +405,7 @@ TEST_F(ActiveCpiLevelTest, GoesIntoTheDeviceProfileAndCurrentDpi) {
     EXPECT_EQ(bank.Device().SelectedCpiLevel(), 4);
     EXPECT_EQ(settings.ActiveCpiLevel, 4);
     EXPECT_EQ(StoredLevel(), "4");
-    EXPECT_EQ(calls.Levels, std::vector<int>{4});
+    EXPECT_EQ(Levels(), std::vector<int>{4});
     EXPECT_EQ(ParseProfileFile(store.ProfilePath(0))->SelectedCpiLevel(), 2)
         << "the profile file is not rewritten";
 }
@@ -416,7 +416,7 @@ TEST_F(ActiveCpiLevelTest, ChangesTheDeviceProfileWhicheverProfileIsShown) {
     Report(5);
     EXPECT_EQ(bank.Profiles[0].SelectedCpiLevel(), 5);
     EXPECT_EQ(bank.Profiles[2].SelectedCpiLevel(), 2);
-    EXPECT_EQ(calls.Levels, std::vector<int>{5});
+    EXPECT_EQ(Levels(), std::vector<int>{5});
 }
 
 TEST_F(ActiveCpiLevelTest, IgnoredWhileBusyOutOfRangeOrUnchanged) {
@@ -430,11 +430,11 @@ TEST_F(ActiveCpiLevelTest, IgnoredWhileBusyOutOfRangeOrUnchanged) {
     EXPECT_EQ(settings.ActiveCpiLevel, -1);
     EXPECT_EQ(StoredLevel(), "-1");
     Report(1);
-    EXPECT_EQ(calls.Levels, std::vector<int>{1});
+    EXPECT_EQ(Levels(), std::vector<int>{1});
     bank.Device().SetSelectedCpiLevel(3);  // edited on the page since
     Report(1);
     EXPECT_EQ(bank.Device().SelectedCpiLevel(), 3) << "the same level again is ignored";
-    EXPECT_EQ(calls.Levels, std::vector<int>{1});
+    EXPECT_EQ(Levels(), std::vector<int>{1});
 }
 
 TEST_F(ActiveCpiLevelTest, AnAppliedLevelIsTheMousesFromThenOn) {

@@ -16,11 +16,12 @@ ALLOWED = {
     "device": ["core"],
     "desktop": ["core"],
     "skin": ["core/common"],
-    "ui": ["core", "device", "desktop", "skin", "ui"],
-    "app": ["core", "device", "desktop", "skin", "ui"],
-    "cli": ["core", "device"],
+    "session": ["core", "device", "desktop"],
+    "ui": ["core", "device", "desktop", "session", "skin", "ui"],
+    "app": ["core", "device", "desktop", "session", "skin", "ui"],
+    "cli": ["core", "device", "session"],
     # Fuzz targets reach the parsers of every layer below the windows.
-    "fuzz": ["core", "device", "desktop", "skin", "fuzz"],
+    "fuzz": ["core", "device", "desktop", "session", "skin", "fuzz"],
 }
 # Headers the build generates (the version) belong to no layer: every layer may read them.
 GENERATED = ["vantrel"]
@@ -80,6 +81,7 @@ def self_test():
                                   '#include "core/common/FileIo.h"\n#include <vector>\n',
             "ui/B.h": '#include "app/CommandLine.h"\n#include "skin/Skin.h"\n',
             "cli/C.cpp": '#include "ui/MainWindow.h"\n#include "device/HidBackend.h"\n',
+            "session/E.cpp": '#include "ui/MainWindow.h"\n#include "desktop/PointerSettings.h"\n',
             "skin/D.cpp": '#include "Local.h"\n',
         }
         for name, text in files.items():
@@ -87,7 +89,7 @@ def self_test():
             (root / name).write_text(text)
         found = violations(root)
     expected = ["core/profile/A.cpp:1", "core/profile/A.cpp:2", "ui/B.h:1", "cli/C.cpp:1",
-                "skin/D.cpp:1"]
+                "skin/D.cpp:1", "session/E.cpp:1"]
     got = [line.split(": ")[0] for line in found]
     if sorted(got) != sorted(expected):
         print("self-test: expected", expected, "got", found)

@@ -1,12 +1,13 @@
 #pragma once
 
-// A program's worth of state around a DeviceLink on the emulated receiver, in a temporary home.
+// A program's worth of state around a DeviceLink on the emulated receiver, in a temporary home,
+// composed by the session as the program composes it.
 
 #include <gtest/gtest.h>
 
-#include "core/profile/ProfileStore.h"
-#include "device/DeviceLink.h"
-#include "device/emulated/EmulatedBackend.h"
+#include <QSignalSpy>
+
+#include "session/Session.h"
 #include "support/TempDir.h"
 
 namespace vantrel::test {
@@ -14,43 +15,43 @@ namespace vantrel::test {
 class DeviceFixture : public ::testing::Test {
 protected:
     TempDir home;
-    SettingsFiles files = SettingsFiles::In(home.Path(), home.Path());
-    AppSettings settings;
-    ProfileBank bank;
-    ProfileStore store{bank, settings, files, home / "config"};
-    EmulatedBackend backend{0x1209, 0x0001};
-    DeviceContext context{settings, files, bank};
-    DeviceLink link{backend, context};
+    Session session{AppPaths{home.Path(), home.Path()},
+                    SessionOptions{.Receiver = ReceiverKind::Emulated}};
+    const SettingsFiles& files = session.Files();
+    AppSettings& settings = session.Settings();
+    ProfileBank& bank = session.Bank();
+    ProfileStore& store = session.Store();
+    EmulatedBackend& backend = *session.Emulated();
+    DeviceContext& context = session.Context();
+    DeviceLink& link = session.Link();
     std::vector<std::vector<uint8_t>> written;  // output reports, report id first
-    struct Signals {
-        int Arrived = 0, Lost = 0, Battery = 0;
-        std::vector<int> Levels;
-        std::vector<bool> Busy;
-    } calls;
+    QSignalSpy arrived{&link, &DeviceLink::ReceiverArrived};
+    QSignalSpy lost{&link, &DeviceLink::ReceiverLost};
+    QSignalSpy levelChanges{&link, &DeviceLink::ActiveCpiLevelChanged};
+    QSignalSpy busyChanges{&link, &DeviceLink::BusyChanged};
 
     void SetUp() override {
-        LoadSettings(files, settings, bank.Index);
         store.LoadProfiles(kAllProfiles);
         context.DeviceEventsEnabled = true;
+        // The link's own tests see every battery report they cause, and no other.
+        backend.SetBatteryOnOpen(std::nullopt);
         QObject::connect(&link.Receiver(), &ReceiverLink::Traced,
                          [this](char direction, const QByteArray& report) {
                              if (direction == kTraceWritten) {
                                  written.emplace_back(report.begin(), report.end());
                              }
                          });
-        QObject::connect(&link, &DeviceLink::ReceiverArrived, [this] { ++calls.Arrived; });
-        QObject::connect(&link, &DeviceLink::ReceiverLost, [this] { ++calls.Lost; });
-        QObject::connect(&link, &DeviceLink::BatteryChanged, [this] { ++calls.Battery; });
-        QObject::connect(&link, &DeviceLink::ActiveCpiLevelChanged,
-                         [this](int level) { calls.Levels.push_back(level); });
-        QObject::connect(&link, &DeviceLink::BusyChanged,
-                         [this](bool busy) { calls.Busy.push_back(busy); });
     }
 
     void Connect() {
         link.HandleDeviceChange();
         ASSERT_TRUE(link.IsReceiverConnected());
     }
+
+    // The levels ActiveCpiLevelChanged told, in order.
+    std::vector<int> Levels() const { return Arguments<int>(levelChanges); }
+    // The states BusyChanged told, in order.
+    std::vector<bool> Busy() const { return Arguments<bool>(busyChanges); }
 
     std::vector<DeviceCommand> WrittenCommands() const {
         std::vector<DeviceCommand> out;
@@ -60,6 +61,16 @@ protected:
             out.push_back(c);
         }
         return out;
+    }
+
+private:
+    template <typename T>
+    static std::vector<T> Arguments(const QSignalSpy& spy) {
+        std::vector<T> values;
+        for (const QList<QVariant>& call : spy) {
+            values.push_back(call.at(0).value<T>());
+        }
+        return values;
     }
 };
 

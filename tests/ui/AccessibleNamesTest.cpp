@@ -13,7 +13,7 @@
 #include "core/i18n/AccessibleText.h"
 #include "core/i18n/LanguageTable.h"
 #include "core/i18n/ShellText.h"
-#include "ui/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "ui/SkinnedWindowTour.h"
 
 namespace vantrel {

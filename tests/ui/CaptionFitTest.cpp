@@ -13,7 +13,7 @@
 #include "core/i18n/LanguageTable.h"
 #include "skin/CaptionLayout.h"
 #include "skin/SkinPicture.h"
-#include "ui/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "ui/SkinnedWindowTour.h"
 
 namespace vantrel {

@@ -11,9 +11,9 @@
 #include "core/profile/DefaultProfiles.h"
 #include "device/DeviceProtocol.h"
 #include "support/EventLoop.h"
+#include "support/MainWindowFixture.h"
 #include "support/ModalDriver.h"
 #include "ui/ControlNames.h"
-#include "ui/MainWindowFixture.h"
 #include "ui/UserActions.h"
 
 namespace vantrel {

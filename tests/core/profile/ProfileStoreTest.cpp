@@ -25,13 +25,21 @@ std::vector<uint8_t> ValidFile(const std::u16string& name, uint8_t rate) {
     return FileBytes(p);
 }
 
+// Keeps what the store tells of the profiles selected.
+class RecordingHost : public ProfileStoreHost {
+public:
+    std::vector<int> Selected;
+    void HandleProfileSelected(int index) override { Selected.push_back(index); }
+};
+
 class ProfileStoreTest : public ::testing::Test {
 protected:
     TempDir dir;
     SettingsFiles files = SettingsFiles::In(dir.Path(), dir.Path());
     AppSettings settings;
     ProfileBank bank;
-    ProfileStore store{bank, settings, files, dir / "config"};
+    RecordingHost host;
+    ProfileStore store{bank, settings, files, dir / "config", host};
 
     std::filesystem::path Pro(int i) { return store.ProfilePath(i); }
     void SetCurrentDpi(const std::string& value) {
@@ -274,13 +282,11 @@ TEST_F(ProfileStoreTest, ExportWritesTheCurrentProfileWithAFreshChecksum) {
 
 TEST_F(ProfileStoreTest, SelectChangesOnlyTheCurrentIndexAndTellsThePages) {
     store.LoadProfiles(kAllProfiles);
-    std::vector<int> refreshed;
-    store.OnProfileSelected = [&](int index) { refreshed.push_back(index); };
     store.SelectProfile(3);
     store.SelectProfile(9);
     EXPECT_EQ(bank.Index.Current, 3);
     EXPECT_EQ(bank.Index.Device, 0);
-    EXPECT_EQ(refreshed, std::vector<int>{3});
+    EXPECT_EQ(host.Selected, std::vector<int>{3});
 }
 
 }  // namespace

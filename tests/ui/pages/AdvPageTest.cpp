@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MainWindowFixture.h"
 #include "ui/ControlNames.h"
-#include "ui/MainWindowFixture.h"
 #include "ui/UserActions.h"
 
 namespace vantrel {

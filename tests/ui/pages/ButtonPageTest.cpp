@@ -6,9 +6,9 @@
 
 #include "core/buttons/ButtonFunctionTable.h"
 #include "support/ModalDriver.h"
+#include "support/PageFixture.h"
 #include "support/TempDir.h"
 #include "ui/UserActions.h"
-#include "ui/pages/PageFixture.h"
 
 namespace vantrel {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PageFixture.h"
 #include "ui/UserActions.h"
-#include "ui/pages/PageFixture.h"
 
 namespace vantrel {
 namespace {

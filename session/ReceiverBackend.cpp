@@ -1,6 +1,6 @@
-#include "app/DeviceBackend.h"
+#include "session/ReceiverBackend.h"
 
-#include "device/hidraw/HidrawBackend.h"
+#include "device/PlatformTransport.h"
 
 namespace vantrel {
 
@@ -9,11 +9,11 @@ namespace {
 constexpr uint8_t kEmulatedBatteryReading = 240;
 }  // namespace
 
-DeviceBackend ChooseDeviceBackend(bool simulate, const QString& controlSocket,
-                                  const AppSettings& settings) {
-    DeviceBackend chosen;
-    if (!simulate) {
-        chosen.Backend = std::make_unique<HidrawBackend>();
+ReceiverBackend OpenReceiverBackend(ReceiverKind kind, const std::string& controlSocket,
+                                    const AppSettings& settings) {
+    ReceiverBackend chosen;
+    if (kind == ReceiverKind::Platform) {
+        chosen.Backend = MakePlatformBackend();
         return chosen;
     }
     auto emulated = std::make_unique<EmulatedBackend>(static_cast<uint16_t>(settings.VendorId),
@@ -21,9 +21,12 @@ DeviceBackend ChooseDeviceBackend(bool simulate, const QString& controlSocket,
     emulated->SetBatteryOnOpen(kEmulatedBatteryReading);
     chosen.Emulated = emulated.get();
     chosen.Backend = std::move(emulated);
-    if (!controlSocket.isEmpty()) {
+    if (!controlSocket.empty()) {
         chosen.Control = std::make_unique<SimulatorControl>(*chosen.Emulated);
-        chosen.Control->Listen(controlSocket);
+        QString error;
+        if (!chosen.Control->Listen(QString::fromStdString(controlSocket), &error)) {
+            chosen.ControlError = error;
+        }
     }
     return chosen;
 }

@@ -23,15 +23,6 @@ const char* FileStateText(ProfileFileState state) {
 
 }  // namespace
 
-CtlSession::CtlSession(CtlOptions options, const AppPaths& paths, CtlEnvironment environment)
-    : Options(std::move(options)),
-      Environment(std::move(environment)),
-      Paths(paths),
-      Store(Bank, Settings, paths.Settings(), paths.ConfigDir()) {
-    LoadSettings(Paths.Settings(), Settings, Bank.Index);
-    Store.LoadProfiles(kAllProfiles);
-}
-
 int ParseProfileNumber(const std::string& text) {
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + kProfileCount) {
         return text[0] - '0';

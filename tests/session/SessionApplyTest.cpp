@@ -1,5 +1,3 @@
-#include "ui/ProfileApplier.h"
-
 #include <gtest/gtest.h>
 
 #include "core/common/IniFile.h"
@@ -30,18 +28,20 @@ public:
     void WriteDoubleClickTime(int) override {}
 };
 
-class ProfileApplierTest : public test::DeviceFixture {
+class SessionApplyTest : public test::DeviceFixture {
 protected:
-    SpeedOnlyDesktop desktop;
-    ProfileApplier applier{store, bank, settings, link, desktop};
+    SpeedOnlyDesktop* desktop = nullptr;
 
     void SetUp() override {
         DeviceFixture::SetUp();
-        desktop.Bank = &bank;
+        auto owned = std::make_unique<SpeedOnlyDesktop>();
+        desktop = owned.get();
+        desktop->Bank = &bank;
+        session.UsePointerSettings(std::move(owned));
     }
 };
 
-TEST_F(ProfileApplierTest, SavesTheFilesAndThePointerThenSendsWhileDeviceEventsWait) {
+TEST_F(SessionApplyTest, SavesTheFilesAndThePointerThenSendsWhileDeviceEventsWait) {
     settings.DpiIndicator = 1;
     Connect();
     store.SelectProfile(3);
@@ -53,37 +53,37 @@ TEST_F(ProfileApplierTest, SavesTheFilesAndThePointerThenSendsWhileDeviceEventsW
             busyWhileSending = bank.Busy;
         }
     });
-    const ApplyResult result = applier.ApplyProfileToDevice(DeviceProfileUpdate::MakeCurrent);
+    const ApplyResult result = session.ApplyProfile(DeviceProfileUpdate::MakeCurrent);
     EXPECT_TRUE(result.Complete);
     EXPECT_TRUE(busyWhileSending) << "a level reported mid-apply must not change the profile";
-    EXPECT_TRUE(desktop.BusyWhenWritten);
+    EXPECT_TRUE(desktop->BusyWhenWritten);
     EXPECT_FALSE(bank.Busy);
     EXPECT_EQ(bank.Index.Device, 3);
     EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "CurrentProfile"), "3");
     EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "DPI Indicator"), "1");
     EXPECT_EQ(ParseProfileFile(store.ProfilePath(3))->ReportRate(), 8);
-    EXPECT_EQ(desktop.Speed, 14);
+    EXPECT_EQ(desktop->Speed, 14);
     EXPECT_EQ(backend.Mouse().State().ReportRate, 8);
 }
 
-TEST_F(ProfileApplierTest, WithoutAReceiverTheFilesAndPointerAreStillSet) {
+TEST_F(SessionApplyTest, WithoutAReceiverTheFilesAndPointerAreStillSet) {
     backend.Unplug();
     link.HandleDeviceChange();
     store.SelectProfile(1);
     bank.Current().SetPointerSpeed(7);
-    const ApplyResult result = applier.ApplyProfileToDevice(DeviceProfileUpdate::MakeCurrent);
+    const ApplyResult result = session.ApplyProfile(DeviceProfileUpdate::MakeCurrent);
     EXPECT_FALSE(result.Complete);
     EXPECT_EQ(result.FailedAs, CommandResult::NoReceiver);
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(ReadIniString(files.ConfigIni, "Setting", "CurrentProfile"), "1");
-    EXPECT_EQ(desktop.Speed, 7);
-    EXPECT_EQ(calls.Busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(desktop->Speed, 7);
+    EXPECT_EQ(Busy(), (std::vector<bool>{true, false}));
 }
 
-TEST_F(ProfileApplierTest, WithoutUpdatingTheDeviceProfileTheMouseKeepsItsNumber) {
+TEST_F(SessionApplyTest, WithoutUpdatingTheDeviceProfileTheMouseKeepsItsNumber) {
     Connect();
     store.SelectProfile(2);
-    ASSERT_TRUE(applier.ApplyProfileToDevice(DeviceProfileUpdate::Keep).Complete);
+    ASSERT_TRUE(session.ApplyProfile(DeviceProfileUpdate::Keep).Complete);
     EXPECT_EQ(bank.Index.Device, 0);
     EXPECT_NE(ReadIniString(files.ConfigIni, "Setting", "CurrentProfile"), "2");
 }

@@ -1,0 +1,57 @@
+#include "session/Session.h"
+
+#include "device/DeviceLogging.h"
+
+namespace vantrel {
+
+SessionSettings LoadSessionSettings(const AppPaths& paths) {
+    SessionSettings loaded{paths};
+    LoadSettings(paths.Settings(), loaded.Settings, loaded.Indexes);
+    return loaded;
+}
+
+Session::Session(SessionSettings loaded, SessionOptions options)
+    : options_(std::move(options)),
+      paths_(std::move(loaded.Paths)),
+      files_(paths_.Settings()),
+      settings_(std::move(loaded.Settings)),
+      store_(bank_, settings_, files_, paths_.ConfigDir(), *this),
+      context_{settings_, files_, bank_},
+      receiver_(OpenReceiverBackend(options_.Receiver, options_.ControlSocket, settings_)),
+      link_(*receiver_.Backend, context_) {
+    bank_.Index = loaded.Indexes;
+    if (options_.Pointer == DesktopPointer::Set) {
+        pointer_ = MakeDesktopPointerSettings();
+    }
+}
+
+Session::Session(const AppPaths& paths, SessionOptions options)
+    : Session(LoadSessionSettings(paths), std::move(options)) {}
+
+Session::~Session() {
+    context_.Terminating = true;
+}
+
+ApplyResult Session::ApplyProfile(DeviceProfileUpdate update) {
+    ProfileBusy busy(bank_.Busy);
+    if (!store_.SaveForApply(update)) {
+        qCInfo(lcDevice) << "a profile file could not be written before the apply";
+    }
+    if (options_.Pointer == DesktopPointer::Set) {
+        ApplyPointerSettings(bank_.Current(), *pointer_);
+    }
+    return link_.SendProfile(bank_.Current(), settings_.DpiIndicator);
+}
+
+bool Session::LookForReceiver() {
+    context_.DeviceEventsEnabled = true;
+    link_.HandleDeviceChange();
+    return link_.IsReceiverConnected();
+}
+
+void Session::UsePointerSettings(std::unique_ptr<PointerSettingsBackend> pointer) {
+    options_.Pointer = DesktopPointer::Set;
+    pointer_ = std::move(pointer);
+}
+
+}  // namespace vantrel

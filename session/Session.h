@@ -1,0 +1,95 @@
+#pragma once
+
+// One run of the program, composed the same way for the window, vantrel-ctl, the tests, the
+// benchmarks and the fuzzers: the settings and the profiles, the receiver (real or emulated),
+// the link to it and the desktop's pointer settings, and what is done with them.
+
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "core/profile/ProfileStore.h"
+#include "core/settings/AppPaths.h"
+#include "desktop/PointerSettings.h"
+#include "device/DeviceLink.h"
+#include "session/ReceiverBackend.h"
+
+namespace vantrel {
+
+// Whether an apply sets the desktop's pointer settings; vantrel-ctl leaves them alone.
+enum class DesktopPointer { Set, LeftAlone };
+
+struct SessionOptions {
+    ReceiverKind Receiver = ReceiverKind::Platform;
+    std::string ControlSocket;  // the emulated receiver's control socket; empty: none
+    DesktopPointer Pointer = DesktopPointer::Set;
+};
+
+// The settings as start-up reads them, before anything is opened.
+struct SessionSettings {
+    AppPaths Paths;
+    AppSettings Settings;
+    ProfileIndexes Indexes;  // the profile on the mouse as the settings name it
+};
+
+// Throws SettingsError when the settings cannot be read.
+SessionSettings LoadSessionSettings(const AppPaths& paths);
+
+class Session : public QObject, private ProfileStoreHost {
+    Q_OBJECT
+
+public:
+    Session(SessionSettings loaded, SessionOptions options);
+    // Reads the settings first; throws SettingsError.
+    Session(const AppPaths& paths, SessionOptions options);
+    ~Session() override;
+
+    // The one apply: busy from first to last, so device events that would change the profile
+    // wait; the files are saved and the desktop's pointer settings set first, so nothing is lost
+    // whatever the mouse does, then the profile is sent. A file that could not be written is
+    // left in Store().SaveFailure().
+    [[nodiscard]] ApplyResult ApplyProfile(DeviceProfileUpdate update);
+    // Makes the profile current; nothing is saved or sent.
+    void SelectProfile(int index) { store_.SelectProfile(index); }
+    // Start-up is complete: device events are taken and the receiver is looked for once.
+    // True when it is connected.
+    bool LookForReceiver();
+    bool IsReceiverConnected() const { return link_.IsReceiverConnected(); }
+    BatteryMonitor& Battery() { return link_.Battery(); }
+
+    const AppPaths& Paths() const { return paths_; }
+    const SettingsFiles& Files() const { return files_; }
+    AppSettings& Settings() { return settings_; }
+    ProfileBank& Bank() { return bank_; }
+    ProfileStore& Store() { return store_; }
+    DeviceContext& Context() { return context_; }
+    DeviceLink& Link() { return link_; }
+    HidBackend& Backend() { return *receiver_.Backend; }
+    // The emulated mouse; null on the platform's receiver.
+    EmulatedBackend* Emulated() const { return receiver_.Emulated; }
+    // Why the emulated receiver's control socket did not open; empty when it did or none was
+    // named.
+    const std::optional<QString>& ControlSocketError() const { return receiver_.ControlError; }
+    // Tests put a desktop of their own in place of the real one.
+    void UsePointerSettings(std::unique_ptr<PointerSettingsBackend> pointer);
+
+signals:
+    // The current profile changed through SelectProfile: what shows it refreshes.
+    void ProfileSelected(int index);
+
+private:
+    void HandleProfileSelected(int index) override { emit ProfileSelected(index); }
+
+    SessionOptions options_;
+    AppPaths paths_;
+    SettingsFiles files_;
+    AppSettings settings_;
+    ProfileBank bank_;
+    ProfileStore store_;
+    DeviceContext context_;
+    ReceiverBackend receiver_;
+    DeviceLink link_;
+    std::unique_ptr<PointerSettingsBackend> pointer_;
+};
+
+}  // namespace vantrel
