@@ -8,6 +8,8 @@
 
 #include "fuzz/FuzzQt.h"
 #include "fuzz/FuzzScratch.h"
+#include "skin/PictureMemory.h"
+#include "skin/PictureProbe.h"
 #include "skin/SkinPicture.h"
 
 using namespace vantrel;

@@ -4,9 +4,6 @@
 
 #include <QImage>
 #include <filesystem>
-#include <memory>
-#include <optional>
-#include <vector>
 
 #include "skin/SkinTypes.h"
 
@@ -18,36 +15,6 @@ QImage LoadSkinPicture(const std::filesystem::path& path);
 // A Windows bitmap whatever the name, in the format it was stored in (24-bit ones as BGR888);
 // null when the file is not one.
 QImage LoadBitmapPicture(const std::filesystem::path& path);
-
-// A BGR888 picture whose memory is mapped in one step rather than page by page as it is first
-// written, which on some machines costs more than reading the file; unmapped when the last
-// copy goes. CopyPicture makes a deep copy the same way.
-QImage AllocatePicture(int width, int height);
-QImage CopyPicture(const QImage& picture);
-
-// The size and a few pixels of a picture file, read without decoding the whole picture: a plain
-// bitmap is read pixel by pixel, a JPEG decoded only down to the lowest row asked for. What a
-// skin needs of a picture it does not keep yet.
-class PictureProbe {
-public:
-    explicit PictureProbe(const std::filesystem::path& path);
-    ~PictureProbe();
-    PictureProbe(const PictureProbe&) = delete;
-    PictureProbe& operator=(const PictureProbe&) = delete;
-    // Empty when the picture is missing or unusable.
-    QSize Size() const { return size_; }
-    std::optional<SkinColour> Colour(int x, int y) const;
-    // The colours at several points in one read, in the order asked; empty for a point outside
-    // the picture or when the picture fails to decode.
-    std::vector<std::optional<SkinColour>> Colours(const std::vector<SkinPoint>& points) const;
-
-private:
-    struct File;
-    std::unique_ptr<File> file_;  // a plain bitmap
-    std::vector<uint8_t> jpeg_;   // a JPEG's bytes
-    QImage whole_;                // the decoded picture where it is neither
-    QSize size_{0, 0};
-};
 
 // Pixel access on BGR888 pictures; callers keep coordinates inside the picture.
 SkinColour PixelColour(const QImage& picture, int x, int y);
