@@ -76,7 +76,7 @@ struct GeneratedSkin {
             ini += '\n';
         }
         test::WriteText(Dir / "skin.ini", ini);
-        Loaded = std::make_unique<Skin>(Dir.Path(), "skin.ini", nullptr, SkinEventHandler{});
+        Loaded = std::make_unique<Skin>(Dir.Path(), "skin.ini", nullptr, DrawOnlyOwner());
         for (auto& b : Loaded->Controls()) {
             Loaded->SetCaption(b->Name, QString::fromStdString(b->Name));
         }
@@ -151,7 +151,7 @@ constexpr const char* kMainWindowSkins[] = {"skin_config.ini", "skin_home_contro
 
 void BuildDeferred(const std::filesystem::path& dir) {
     for (const char* file : kMainWindowSkins) {
-        const Skin skin(dir, file, nullptr, SkinEventHandler{}, SkinPictures::Deferred);
+        const Skin skin(dir, file, nullptr, DrawOnlyOwner(), SkinPictures::Deferred);
         benchmark::DoNotOptimize(skin.Controls().data());
     }
 }

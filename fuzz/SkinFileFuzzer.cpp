@@ -108,13 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     scratch.Write("skin_fuzz.ini", data, size);
     FuzzHost host;
     {
-        Skin skin(scratch.Path(), "skin_fuzz.ini", &host, SkinEventHandler{});
+        Skin skin(scratch.Path(), "skin_fuzz.ini", &host, DrawOnlyOwner());
         Drive(skin);
     }
     {
         // A skin not on screen reads only the pixels it takes colours from.
-        Skin skin(scratch.Path(), "skin_fuzz.ini", &host, SkinEventHandler{},
-                  SkinPictures::Deferred);
+        Skin skin(scratch.Path(), "skin_fuzz.ini", &host, DrawOnlyOwner(), SkinPictures::Deferred);
         skin.LoadPictures();
         skin.ReleasePictures();
     }

@@ -30,16 +30,11 @@ private:
     SkinEventHandler handler_;
 };
 
-SkinOwner& Unheard() {
-    static DrawOnlyOwner owner;
-    return owner;
-}
-
 }  // namespace
 
 Skin::Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
            SkinEventHandler handler, SkinPictures pictures)
-    : Skin(directory, file, host, Unheard(), pictures) {
+    : Skin(directory, file, host, DrawOnlyOwner(), pictures) {
     ownHandler_ = std::make_unique<HandlerOwner>(std::move(handler));
     owner_ = ownHandler_.get();
 }

@@ -14,10 +14,7 @@ public:
     virtual void HandleControlEvent(Skin& skin, SkinControl& control) = 0;
 };
 
-// The owner of a surface that is only drawn (tools, benchmarks, pixel tests): it hears nothing.
-class DrawOnlyOwner final : public SkinOwner {
-public:
-    void HandleControlEvent(Skin&, SkinControl&) override {}
-};
+// The owner of surfaces that are only drawn (tools, benchmarks, pixel tests): it hears nothing.
+SkinOwner& DrawOnlyOwner();
 
 }  // namespace vantrel

@@ -98,8 +98,7 @@ TEST_F(SkinFileTest, StartPositionDefaultsToCentred) {
 }
 
 TEST_F(SkinFileTest, MissingFileIsASkinWithoutPicturesOrControls) {
-    DrawOnlyOwner owner;
-    Skin empty(dir.Path(), "none.ini", &host, owner);
+    Skin empty(dir.Path(), "none.ini", &host, DrawOnlyOwner());
     EXPECT_TRUE(empty.Normal().isNull());
     EXPECT_TRUE(empty.Work().isNull());
     EXPECT_TRUE(empty.Controls().empty());

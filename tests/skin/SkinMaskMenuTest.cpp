@@ -91,8 +91,7 @@ TEST(SkinView, ShowsTheSkinAndForwardsItsSize) {
     SaveBmp(Solid(80, 40, kNormalColour), dir / "n.bmp");
     test::WriteText(dir / "v.ini", "[SCREEN]\nNormal=n.bmp\n[BUTTONPOS]\na=OK,0,0,10,10\n");
     SkinView view;
-    DrawOnlyOwner owner;
-    Skin skin(dir.Path(), "v.ini", &view, owner);
+    Skin skin(dir.Path(), "v.ini", &view, DrawOnlyOwner());
     view.SetSkin(&skin);
     EXPECT_EQ(view.size(), QSize(80, 40));
     EXPECT_EQ(view.Picture().size(), QSize(80, 40));

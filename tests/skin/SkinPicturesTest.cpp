@@ -34,7 +34,6 @@ class SkinPicturesTest : public ::testing::Test {
 protected:
     TempDir dir;
     FakeHost host;
-    DrawOnlyOwner owner;
 
     void SetUp() override {
         SaveBmp(Pattern(kSkinWidth, kSkinHeight, 0), dir / "normal.bmp");
@@ -53,7 +52,7 @@ protected:
     }
 
     std::unique_ptr<Skin> Make(SkinPictures pictures) {
-        return std::make_unique<Skin>(dir.Path(), "skin.ini", &host, owner, pictures);
+        return std::make_unique<Skin>(dir.Path(), "skin.ini", &host, DrawOnlyOwner(), pictures);
     }
 
     // What an owner does to a page: kinds, states, values, a burnt picture, own pictures.

@@ -131,10 +131,10 @@ const SurfaceState kSurfaceStates[] = {
 class DistSkin : public ::testing::TestWithParam<std::string> {
 protected:
     std::unique_ptr<Skin> Drawn(SkinPictures pictures = SkinPictures::Loaded) const {
-        return std::make_unique<Skin>(kSkins, GetParam(), nullptr, SkinEventHandler{}, pictures);
+        return std::make_unique<Skin>(kSkins, GetParam(), nullptr, DrawOnlyOwner(), pictures);
     }
     std::unique_ptr<Skin> Installed(SkinPictures pictures = SkinPictures::Loaded) const {
-        return std::make_unique<Skin>(kDist, GetParam(), nullptr, SkinEventHandler{}, pictures);
+        return std::make_unique<Skin>(kDist, GetParam(), nullptr, DrawOnlyOwner(), pictures);
     }
 };
 

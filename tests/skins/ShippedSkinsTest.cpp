@@ -115,7 +115,7 @@ const std::map<std::string, std::vector<std::string>>& RequiredControls() {
 class ShippedSkin : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedSkin, DefinesEveryControlItsWindowUses) {
-    Skin skin(kSkins, GetParam(), nullptr, {});
+    Skin skin(kSkins, GetParam(), nullptr, DrawOnlyOwner());
     std::vector<std::string> missing;
     for (const std::string& name : RequiredControls().at(GetParam())) {
         if (skin.FindButton(name) == nullptr) {
@@ -151,7 +151,7 @@ TEST_P(ShippedSkin, NamesOnlyPicturesThatExistAndShareOneSize) {
 }
 
 TEST_P(ShippedSkin, ControlsLieInsideThePicture) {
-    Skin skin(kSkins, GetParam(), nullptr, {});
+    Skin skin(kSkins, GetParam(), nullptr, DrawOnlyOwner());
     for (const auto& b : skin.Controls()) {
         const SkinRect& r = b->MainArea.Rect;
         EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= skin.Normal().width() &&
@@ -161,7 +161,7 @@ TEST_P(ShippedSkin, ControlsLieInsideThePicture) {
 }
 
 TEST_P(ShippedSkin, SwatchesAreNearWhiteInsideSoTheColourShows) {
-    Skin skin(kSkins, GetParam(), nullptr, {});
+    Skin skin(kSkins, GetParam(), nullptr, DrawOnlyOwner());
     for (const auto& b : skin.Controls()) {
         if (b->Name.find("Color") == std::string::npos ||
             b->Name.find("Caption") != std::string::npos ||
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,
                                            "skin_message.ini", "skin_message_hint.ini"));
 
 TEST(ShippedPictures, BatteryPicturesFitTheBatteryImageControl) {
-    Skin frame(kSkins, "skin_config.ini", nullptr, {});
+    Skin frame(kSkins, "skin_config.ini", nullptr, DrawOnlyOwner());
     const SkinControl* image = frame.FindButton("BatteryImage");
     ASSERT_NE(image, nullptr);
     const QSize size(image->MainArea.Rect.Width(), image->MainArea.Rect.Height());
@@ -198,7 +198,7 @@ TEST(ShippedPictures, BatteryPicturesFitTheBatteryImageControl) {
 }
 
 TEST(ShippedPictures, MousePicturesFitTheMouseImageControl) {
-    Skin page(kSkins, "skin_button_control.ini", nullptr, {});
+    Skin page(kSkins, "skin_button_control.ini", nullptr, DrawOnlyOwner());
     const SkinControl* area = page.FindButton("MouseImage");
     ASSERT_NE(area, nullptr);
     const QSize size(area->MainArea.Rect.Width(), area->MainArea.Rect.Height());

@@ -10,6 +10,7 @@
 
 namespace {
 
+using vantrel::DrawOnlyOwner;
 using vantrel::Skin;
 using vantrel::SkinControl;
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[2];
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    Skin skin(skinFile.parent_path(), skinFile.filename().string(), nullptr, {});
+    Skin skin(skinFile.parent_path(), skinFile.filename().string(), nullptr, DrawOnlyOwner());
     if (skin.Normal().isNull()) {
         std::fprintf(stderr, "skinview: %s has no Normal picture\n", skinFile.c_str());
         return 1;

@@ -28,9 +28,9 @@ void PlaceOverMainWindow(QWidget& window, const QWidget* mainWindow, SkinPoint s
 
 std::unique_ptr<Skin> BuildWindowSkin(QWidget& window, SkinView& view,
                                       const std::filesystem::path& directory,
-                                      const std::string& file, SkinEventHandler handler,
+                                      const std::string& file, SkinOwner& owner,
                                       const QWidget* mainWindow, bool useStartPosition) {
-    auto skin = std::make_unique<Skin>(directory, file, &view, std::move(handler));
+    auto skin = std::make_unique<Skin>(directory, file, &view, owner);
     if (skin->Work().isNull()) {
         return nullptr;
     }
@@ -69,9 +69,7 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
                                         const std::string& skinFile, const QString& message,
                                         const QString& title, const QString& detail) {
     skin_.reset();
-    skin_ = BuildWindowSkin(
-        *this, *view_, skinDirectory, skinFile, [this](Skin&, SkinControl& b) { HandleClick(b); },
-        mainWindow_, false);
+    skin_ = BuildWindowSkin(*this, *view_, skinDirectory, skinFile, *this, mainWindow_, false);
     if (!skin_) {
         view_->SetSkin(nullptr);
         return QDialog::Rejected;

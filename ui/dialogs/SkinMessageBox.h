@@ -19,7 +19,7 @@ void PlaceOverMainWindow(QWidget& window, const QWidget* mainWindow, SkinPoint s
 // no picture.
 std::unique_ptr<Skin> BuildWindowSkin(QWidget& window, SkinView& view,
                                       const std::filesystem::path& directory,
-                                      const std::string& file, SkinEventHandler handler,
+                                      const std::string& file, SkinOwner& owner,
                                       const QWidget* mainWindow, bool useStartPosition);
 
 // Makes window modal to the main window alone, just before it is shown. Modal to the whole
@@ -30,7 +30,7 @@ void MakeModalToMainWindow(QDialog& window, QWidget* mainWindow);
 inline constexpr const char* kQuestionSkin = "skin_message.ini";
 inline constexpr const char* kNoticeSkin = "skin_message_hint.ini";
 
-class SkinMessageBox : public QDialog {
+class SkinMessageBox : public QDialog, private SkinOwner {
     Q_OBJECT
 
 public:
@@ -48,6 +48,7 @@ public:
 
 private:
     void HandleClick(SkinControl& button);
+    void HandleControlEvent(Skin&, SkinControl& control) override { HandleClick(control); }
 
     QWidget* mainWindow_;
     SkinView* view_;

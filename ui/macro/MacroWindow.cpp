@@ -148,9 +148,7 @@ QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, Slo
     }
     skin_.reset();
     parts_.Shown = nullptr;
-    skin_ = BuildWindowSkin(
-        *this, *view_, skinDir_, skinFile, [this](Skin&, SkinControl& b) { HandleClick(b); },
-        mainWindow_, true);
+    skin_ = BuildWindowSkin(*this, *view_, skinDir_, skinFile, *this, mainWindow_, true);
     if (!skin_) {
         view_->SetSkin(nullptr);
         return QDialog::Rejected;

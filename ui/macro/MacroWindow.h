@@ -29,7 +29,7 @@ namespace vantrel {
 
 class SkinMessageBox;
 
-class MacroWindow : public QDialog {
+class MacroWindow : public QDialog, private SkinOwner {
     Q_OBJECT
 
 public:
@@ -70,6 +70,7 @@ private:
     void ConnectParts();
     MacroPanel& Panel();
     void HandleClick(SkinControl& button);
+    void HandleControlEvent(Skin&, SkinControl& control) override { HandleClick(control); }
     // A key the filter passed: the key field shows it, or a recording adds its line.
     void HandleKey(const KeyEvent& key);
     void Place(QWidget* widget, const std::string& control);
