@@ -14,15 +14,20 @@ ALLOWED = {
     "core/profile": ["core/common", "core/settings", "core/buttons"],
     "core/macro": ["core/common", "core/buttons", "core/i18n"],
     "device": ["core"],
+    "device/hidraw": ["core", "device"],
+    "device/emulated": ["core", "device"],
     "desktop": ["core"],
     "skin": ["core/common"],
-    "session": ["core", "device", "desktop"],
+    "session": ["core", "device", "device/emulated", "desktop"],
     "ui": ["core", "device", "desktop", "session", "skin", "ui"],
     "app": ["core", "device", "desktop", "session", "skin", "ui"],
     "cli": ["core", "device", "session"],
     # Fuzz targets reach the parsers of every layer below the windows.
-    "fuzz": ["core", "device", "desktop", "session", "skin", "fuzz"],
+    "fuzz": ["core", "device", "device/emulated", "desktop", "session", "skin", "fuzz"],
 }
+# The receivers are libraries above the device core: reaching "device" does not reach them, a
+# layer that uses one names it.
+RECEIVERS = ["device/hidraw", "device/emulated"]
 # Headers the build generates (the version) belong to no layer: every layer may read them.
 GENERATED = ["vantrel"]
 SOURCES = (".h", ".cpp")
@@ -41,6 +46,9 @@ def layer_of(relative):
 
 
 def reaches(target, allowed):
+    for receiver in RECEIVERS:
+        if target.startswith(receiver + "/"):
+            return receiver in allowed
     return any(target == a or target.startswith(a + "/") for a in allowed)
 
 
@@ -72,7 +80,8 @@ def violations(root):
 
 
 def self_test():
-    """The rule must catch what it is for: a backwards include and Qt in core."""
+    """The rule must catch what it is for: a backwards include, Qt in core, and the device core
+    or one receiver reaching into a receiver."""
     import tempfile
     with tempfile.TemporaryDirectory() as tmp:
         root = pathlib.Path(tmp)
@@ -83,13 +92,19 @@ def self_test():
             "cli/C.cpp": '#include "ui/MainWindow.h"\n#include "device/HidBackend.h"\n',
             "session/E.cpp": '#include "ui/MainWindow.h"\n#include "desktop/PointerSettings.h"\n',
             "skin/D.cpp": '#include "Local.h"\n',
+            "device/F.cpp": '#include "device/hidraw/HidrawBackend.h"\n'
+                            '#include "device/HidBackend.h"\n',
+            "device/emulated/G.cpp": '#include "device/hidraw/SystemCalls.h"\n'
+                                     '#include "device/emulated/MouseEmulator.h"\n'
+                                     '#include "device/DeviceProtocol.h"\n',
+            "session/H.cpp": '#include "device/emulated/EmulatedBackend.h"\n',
         }
         for name, text in files.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
             (root / name).write_text(text)
         found = violations(root)
     expected = ["core/profile/A.cpp:1", "core/profile/A.cpp:2", "ui/B.h:1", "cli/C.cpp:1",
-                "skin/D.cpp:1", "session/E.cpp:1"]
+                "skin/D.cpp:1", "session/E.cpp:1", "device/F.cpp:1", "device/emulated/G.cpp:1"]
     got = [line.split(": ")[0] for line in found]
     if sorted(got) != sorted(expected):
         print("self-test: expected", expected, "got", found)
