@@ -16,7 +16,7 @@
 
 namespace vantrel::test {
 
-class PageFixture : public ::testing::Test {
+class PageFixture : public ::testing::Test, public SkinOwner {
 protected:
     static constexpr int kAllProfiles = -1;
 
@@ -37,11 +37,15 @@ protected:
 
     // Builds the page's skin; its controls report to onEvent as they do in the main window.
     void LoadPage(PageIndex page, std::function<void(SkinControl&)> onEvent) {
-        skin = std::make_unique<Skin>(SkinDir(), kPages[page].SkinFile, &view,
-                                      [onEvent](Skin&, SkinControl& b) { onEvent(b); });
+        onEvent_ = std::move(onEvent);
+        skin = std::make_unique<Skin>(SkinDir(), kPages[page].SkinFile, &view, *this);
         ASSERT_FALSE(skin->Work().isNull()) << kPages[page].SkinFile;
         view.SetSkin(skin.get());
     }
+    void HandleControlEvent(Skin&, SkinControl& control) override { onEvent_(control); }
+
+private:
+    std::function<void(SkinControl&)> onEvent_;
 };
 
 }  // namespace vantrel::test
