@@ -72,11 +72,11 @@ int RunProgram(QApplication& app, const CommandLine& line) {
         return 1;
     }
     const UserEnvironment user = UserEnvironment::FromProcess();
-    window.TrayPlace().UseAutostart(
-        AutostartFile(user), AutostartExec(QCoreApplication::applicationFilePath().toStdString(),
-                                           line.Home, user.SearchPath));
+    window.Tray().UseAutostart(AutostartFile(user),
+                               AutostartExec(QCoreApplication::applicationFilePath().toStdString(),
+                                             line.Home, user.SearchPath));
     QObject::connect(&instance, &SingleInstance::ShowRequested, &window,
-                     [&window] { window.ShowMainWindow(true, false); });
+                     [&window] { window.ShowMainWindow(ShowRequest::Show); });
     QObject::connect(&instance, &SingleInstance::CloseRequested, &window,
                      [&window] { window.ExitProgram(); });
     window.EnableDeviceEvents();

@@ -3,14 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
 
-#include "core/common/FreedMemory.h"
 #include "core/i18n/ShellText.h"
 #include "skin/widgets/SkinMenu.h"
-#include "ui/PlatformDialogs.h"
+#include "ui/ModalWindows.h"
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
 
@@ -18,12 +16,9 @@
 
 namespace vantrel {
 
-Q_LOGGING_CATEGORY(lcMainWindow, "vantrel.ui.mainwindow", QtWarningMsg)
-
 namespace {
 
 constexpr const char* kTitle = "Vantrel";
-constexpr const char* kFrameSkin = "skin_config.ini";
 // How long pictures loaded for a window about to be shown are kept if it is not shown after all.
 constexpr int kUnshownReleaseMs = 2000;
 
@@ -37,44 +32,31 @@ MainWindow::MainWindow(Session& session, MainWindowOptions options)
       settings_(session.Settings()),
       bank_(session.Bank()),
       store_(session.Store()),
-      link_(session.Link()) {
+      link_(session.Link()),
+      platformDialogs_(*this, paths_.ConfigDir()) {
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose, false);
     ConnectLink();
     connect(&session_, &Session::ProfileSelected, this, [this](int index) {
-        const std::string radio = control::ProfileRadio(index + 1);
-        mainSkin_->SetChecked(radio, true);
-        for (auto& page : pageSkins_) {
-            page->SetChecked(radio, true);
-        }
+        skins_.CheckEverywhere(ProfileRadios().at(index));
         RefreshPages();
     });
-    ChooseColour = [this](QColor initial) { return ChooseColourOver(*this, initial); };
-    ChooseProfileFile = [this](bool save) {
-        return ChooseProfileFileOver(*this, paths_.ConfigDir(), save);
-    };
     messageBox_ = new SkinMessageBox(this);
-    commands_ = std::make_unique<ProfileCommands>(session_, *messageBox_, SkinDir());
-    commands_->ChooseFile = [this](bool save) { return ChooseProfileFile(save); };
-    commands_->RefreshPages = [this] { RefreshPages(); };
-    commands_->ReleaseSkins = [this] { ReleaseAllSkins(); };
-    commands_->CloseWindow = [this] { close(); };
+    profileControls_ = std::make_unique<ProfileControls>(session_, *messageBox_, SkinDir(),
+                                                         static_cast<ProfileControlsHost&>(*this));
     connect(&languageMenu_, &LanguageMenu::LanguageChosen, this, &MainWindow::SetLanguage);
 }
 
 MainWindow::~MainWindow() {
     session_.Context().Terminating = true;
-    mainSkin_.reset();
-    for (auto& page : pageSkins_) {
-        page.reset();
-    }
+    skins_.Clear();
 }
 
 void MainWindow::ConnectLink() {
     connect(&link_, &DeviceLink::ReceiverArrived, this, [this] {
         UpdateConnectionIndicators();
         // The first arrival shows the window; later ones only refresh it.
-        ShowMainWindow(showOnNextArrival_, true);
+        ShowMainWindow(showOnNextArrival_ ? ShowRequest::ReloadAndShow : ShowRequest::Reload);
         showOnNextArrival_ = false;
     });
     connect(&link_, &DeviceLink::ReceiverSettling, this, [this] {
@@ -104,6 +86,7 @@ void MainWindow::ConnectLink() {
     connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, [this] {
         if (cpiPage_ && bank_.Index.Current == bank_.Index.Device) {
             cpiPage_->ShowCpiLevels();
+            ShowColoursOnAllPages();
         }
     });
 }
@@ -117,7 +100,7 @@ bool MainWindow::Start() {
         move(screen->availableGeometry().center() - rect().center());
     }
     tray_ = new TrayIcon(paths_.DataDir, kTitle, this);
-    connect(tray_, &TrayIcon::ShowRequested, this, [this] { ShowMainWindow(true, false); });
+    connect(tray_, &TrayIcon::ShowRequested, this, [this] { ShowMainWindow(ShowRequest::Show); });
     connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::ExitProgram);
     tray_->ShowLater(link_.IsReceiverConnected());
     batteryNotices_ = new BatteryNotices(*tray_, settings_, QDBusConnection::sessionBus(), this);
@@ -130,62 +113,30 @@ void MainWindow::EnableDeviceEvents() {
     static_cast<void>(session_.LookForReceiver());
 }
 
-std::unique_ptr<Skin> MainWindow::BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
-                                            SkinEventHandler handler) {
-    view = new SkinView(this);
-    view->move(origin);
-    auto skin =
-        std::make_unique<Skin>(SkinDir(), file, view, std::move(handler), SkinPictures::Deferred);
-    view->SetSkin(skin.get());
-    view->show();
-    return skin;
-}
-
 bool MainWindow::BuildPages() {
-    mainSkin_ = BuildSkin(frameView_, kFrameSkin, QPoint(0, 0),
-                          [this](Skin&, SkinControl& b) { HandleFrameControl(b); });
-    if (mainSkin_->SurfaceSize().isEmpty()) {
+    if (!skins_.Build(
+            *this, SkinDir(), [this](Skin&, SkinControl& b) { HandleFrameControl(b); },
+            [this](int page, SkinControl& b) { HandlePageControl(page, b); })) {
         return false;
     }
-    setFixedSize(mainSkin_->SurfaceSize());
-    SkinControl* position = mainSkin_->FindButton(control::kPagePosition);
-    if (position == nullptr) {
-        return false;
-    }
-    const QPoint origin(position->MainArea.Rect.Left, position->MainArea.Rect.Top);
-    for (int page = 0; page < kPageCount; ++page) {
-        pageSkins_[page] =
-            BuildSkin(pageViews_[page], kPages[page].SkinFile, origin,
-                      [this, page](Skin&, SkinControl& b) { HandlePageControl(page, b); });
-        if (pageSkins_[page]->SurfaceSize().isEmpty()) {
-            return false;
-        }
-    }
-    position->Shown = false;
-    BuildButtonPage();
-    advPage_ = std::make_unique<AdvPage>(*pageSkins_[kAdvPage], bank_);
-    advPage_->SetUp();
-    cpiPage_ = std::make_unique<CpiPage>(*pageSkins_[kDpiPage], pageSkins_[kButtonPage].get(),
-                                         bank_, settings_);
-    cpiPage_->ChooseColour = [this](QColor initial) { return ChooseColour(initial); };
-    cpiPage_->ReleaseSkins = [this] { ReleaseAllSkins(); };
-    cpiPage_->SetUp();
-    frame_ = std::make_unique<WindowFrame>(*mainSkin_, settings_);
+    auto buttons =
+        std::make_unique<ButtonPage>(*skins_.Page(kButtonPage), *skins_.PageView(kButtonPage),
+                                     bank_, settings_, static_cast<PageHost&>(*this));
+    buttons->SetUp(SkinDir() / control::kMouseImage);
+    auto adv = std::make_unique<AdvPage>(*skins_.Page(kAdvPage), bank_);
+    adv->SetUp();
+    auto cpi = std::make_unique<CpiPage>(*skins_.Page(kCpiPage), bank_, settings_,
+                                         static_cast<PageHost&>(*this));
+    cpi->SetUp();
+    buttonPage_ = buttons.get();
+    advPage_ = adv.get();
+    cpiPage_ = cpi.get();
+    pages_ = {std::make_unique<HomePage>(), std::move(buttons), std::move(adv), std::move(cpi)};
+    frame_ = std::make_unique<WindowFrame>(*skins_.Frame(), settings_);
     frame_->SetUp();
-    mainSkin_->RedrawAll();
-    for (auto& page : pageSkins_) {
-        page->RedrawAll();
-    }
+    skins_.RedrawAll();
     ShowPage(kButtonPage);
     return true;
-}
-
-void MainWindow::BuildButtonPage() {
-    buttonPage_ =
-        std::make_unique<ButtonPage>(*pageSkins_[kButtonPage], *pageViews_[kButtonPage], bank_);
-    buttonPage_->SetUp(SkinDir() / control::kMouseImage);
-    buttonPage_->ReleaseSkins = [this] { ReleaseAllSkins(); };
-    buttonPage_->UseWindows([this]() -> MacroWindow& { return Macros(); }, *messageBox_, SkinDir());
 }
 
 MacroWindow& MainWindow::Macros() {
@@ -198,17 +149,15 @@ MacroWindow& MainWindow::Macros() {
 }
 
 void MainWindow::HandlePageControl(int page, SkinControl& button) {
-    if (DispatchCommand(button)) {
-        return;
+    if (!HandleProfileControl(button) &&
+        pages_[page]->HandleControl(button) == ControlOutcome::ColoursChanged) {
+        ShowColoursOnAllPages();
     }
-    if (page == kDpiPage) {
-        cpiPage_->HandleControl(button);
-    } else if (page == kAdvPage) {
-        advPage_->HandleControl(button);
-    } else if (page == kButtonPage && button.Name == control::kLightColour) {
-        cpiPage_->EditColour(-1);
-    } else if (page == kButtonPage) {
-        buttonPage_->HandleControl(button);
+}
+
+void MainWindow::ShowColoursOnAllPages() {
+    for (auto& page : pages_) {
+        page->ShowColours();
     }
 }
 
@@ -217,9 +166,9 @@ void MainWindow::ApplyCaptions() {
     UpdateBatteryNotices();
     languageMenu_.ApplyCaptions();
     frame_->ApplyCaptions();
-    buttonPage_->ApplyCaptions();
-    advPage_->ApplyCaptions();
-    cpiPage_->ApplyCaptions();
+    for (auto& page : pages_) {
+        page->ApplyCaptions();
+    }
 }
 
 void MainWindow::SetLanguage(int language) {
@@ -249,21 +198,23 @@ void MainWindow::UpdateBatteryNotices() {
     }
 }
 
-void MainWindow::ReleaseAllSkins() {
-    if (mainSkin_) {
-        mainSkin_->ReleaseMouse();
-    }
-    for (auto& page : pageSkins_) {
-        if (page) {
-            page->ReleaseMouse();
-        }
-    }
+void MainWindow::ShowClickRule() {
+    static_cast<void>(
+        messageBox_->Ask(SkinDir(), kNoticeSkin, Ui(UiString::ClickRule), QString(), QString()));
+    ReleaseMouseState();
 }
 
-void MainWindow::ShowMainWindow(bool show, bool force) {
-    ReleaseAllSkins();
+QDialog::DialogCode MainWindow::RunSlotEditor(SlotEditor editor, ButtonSlot& slot) {
+    const auto result = Macros().EditButtonSlot(EditorSkin(editor), editor, slot);
+    ReleaseMouseState();
+    return result;
+}
+
+void MainWindow::ShowMainWindow(ShowRequest request) {
+    const bool show = request != ShowRequest::Reload;
+    ReleaseMouseState();
     if (link_.IsReceiverConnected()) {
-        if (force || !isVisible()) {
+        if (request != ShowRequest::Show || !isVisible()) {
             try {
                 store_.LoadProfiles(kAllProfiles);
             } catch (const SettingsError&) {
@@ -278,85 +229,42 @@ void MainWindow::ShowMainWindow(bool show, bool force) {
         }
         if (show) {
             showNormal();
-            raise();
-            // A window waiting for an answer keeps the front and the focus.
-            QWidget* front = QApplication::activeModalWidget();
-            if (front != nullptr) {
-                front->raise();
-            }
-            (front != nullptr ? front : this)->activateWindow();
+            RaiseWithModalWindows(*this);
         }
     }
-    ReleaseAllSkins();
+    ReleaseMouseState();
 }
 
 void MainWindow::ShowPage(int index) {
-    if (!frame_ || index < 0 || index >= kPageCount || !pageSkins_[index]) {
+    if (!frame_ || index < 0 || index >= kPageCount || skins_.Page(index) == nullptr) {
         return;
     }
     currentPage_ = index;
     frame_->ShowPageTab(index);
-    if (isVisible()) {
-        pageSkins_[index]->LoadPictures();
-    }
-    pageSkins_[index]->BringToFront();
-    // Pages behind the shown one take no focus and are not read out.
-    for (int page = 0; page < kPageCount; ++page) {
-        if (pageViews_[page] != nullptr) {
-            pageViews_[page]->setVisible(page == index);
-        }
-    }
+    skins_.ShowPage(index, isVisible());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    LoadShownPictures();
+    skins_.LoadShownPictures(currentPage_);
 }
 
 void MainWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // Once the hide is through: a window that is only being re-shown keeps what it has.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible()) {
-            ReleasePictures();
-        }
-    });
+    QTimer::singleShot(0, this, &MainWindow::ReleasePicturesUnlessShown);
 }
 
-void MainWindow::LoadShownPictures() {
-    if (!mainSkin_) {
-        return;
-    }
-    mainSkin_->LoadPictures();
-    if (!outlineApplied_) {
-        mainSkin_->ApplyRegion(kSkinWhite);
-        outlineApplied_ = true;
-    }
-    if (pageSkins_[currentPage_]) {
-        pageSkins_[currentPage_]->LoadPictures();
+void MainWindow::ReleasePicturesUnlessShown() {
+    if (!isVisible()) {
+        skins_.ReleasePictures();
     }
 }
 
 void MainWindow::PrepareToShow() {
-    LoadShownPictures();
+    skins_.LoadShownPictures(currentPage_);
     // A receiver that leaves while settling never shows the window.
-    QTimer::singleShot(kUnshownReleaseMs, this, [this] {
-        if (!isVisible()) {
-            ReleasePictures();
-        }
-    });
-}
-
-void MainWindow::ReleasePictures() {
-    if (mainSkin_) {
-        mainSkin_->ReleasePictures();
-    }
-    for (auto& page : pageSkins_) {
-        if (page) {
-            page->ReleasePictures();
-        }
-    }
-    ReturnFreedMemory();
+    QTimer::singleShot(kUnshownReleaseMs, this, &MainWindow::ReleasePicturesUnlessShown);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -376,25 +284,22 @@ void MainWindow::RefreshBatteryDisplay() {
 }
 
 void MainWindow::RefreshPages() {
-    cpiPage_->ShowCpiSteps();
-    advPage_->ShowReportRate();
-    cpiPage_->ShowCpiLevels();
+    for (auto& page : pages_) {
+        page->Refresh();
+    }
     RefreshBatteryDisplay();
-    advPage_->ShowPointerSettings();
-    cpiPage_->ShowLighting();
-    buttonPage_->RefreshButtonCaptions();
 }
 
-bool MainWindow::DispatchCommand(SkinControl& button) {
-    return commands_->Handle(button.Name);
+bool MainWindow::HandleProfileControl(SkinControl& button) {
+    return profileControls_->Handle(button.Name);
 }
 
 void MainWindow::HandleFrameControl(SkinControl& button) {
-    if (DispatchCommand(button)) {
+    if (HandleProfileControl(button)) {
         return;
     }
     const std::string& name = button.Name;
-    if (const int page = WindowFrame::PageOfTab(name); page >= 0) {
+    if (const int page = WindowFrame::PageOfTab(name); page != kNoPage) {
         ShowPage(page);
     } else if (name == control::kMinimise) {
         showMinimized();
@@ -402,9 +307,9 @@ void MainWindow::HandleFrameControl(SkinControl& button) {
         close();
     } else if (frame_->OpenLink(name)) {
         return;
-    } else if (name == control::kLanguage && frameView_ != nullptr) {
-        ShowMenuUnder(&languageMenu_, *mainSkin_, *frameView_, control::kLanguage);
-        ReleaseAllSkins();
+    } else if (name == control::kLanguage && skins_.FrameView() != nullptr) {
+        ShowMenuUnder(&languageMenu_, *skins_.Frame(), *skins_.FrameView(), control::kLanguage);
+        ReleaseMouseState();
     }
 }
 
@@ -423,21 +328,6 @@ void MainWindow::SetUiEnabled(bool enabled) {
 void MainWindow::ExitProgram() {
     quitRequested_ = true;
     close();
-}
-
-void MainWindow::CloseModalWindows() {
-    // Top first. Closing answers each as its Cancel; their loops return once this close is
-    // through, and an Exit then ends the program from the outermost loop.
-    QWidget* closed = nullptr;
-    while (QWidget* modal = QApplication::activeModalWidget()) {
-        if (modal == closed) {
-            qCWarning(lcMainWindow) << "a modal window refused to close:" << modal->windowTitle();
-            break;
-        }
-        closed = modal;
-        qCDebug(lcMainWindow) << "closing the modal window" << modal->windowTitle();
-        modal->close();
-    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

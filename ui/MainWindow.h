@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,14 +13,17 @@
 #include "skin/widgets/SkinView.h"
 #include "ui/BatteryNotices.h"
 #include "ui/LanguageMenu.h"
-#include "ui/ProfileCommands.h"
+#include "ui/PlatformDialogs.h"
+#include "ui/ProfileControls.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowFrame.h"
+#include "ui/WindowSkins.h"
 #include "ui/dialogs/SkinMessageBox.h"
 #include "ui/macro/MacroWindow.h"
 #include "ui/pages/AdvPage.h"
 #include "ui/pages/ButtonPage.h"
 #include "ui/pages/CpiPage.h"
+#include "ui/pages/PageHost.h"
 
 namespace vantrel {
 
@@ -29,7 +31,11 @@ struct MainWindowOptions {
     bool ShowOnFirstArrival = true;
 };
 
-class MainWindow : public QWidget {
+// What ShowMainWindow does: bring the window up (reloading the profiles when it was hidden),
+// reload the profiles whether it is shown or not, or both.
+enum class ShowRequest { Show, Reload, ReloadAndShow };
+
+class MainWindow : public QWidget, private PageHost, private ProfileControlsHost {
     Q_OBJECT
 
 public:
@@ -42,38 +48,35 @@ public:
     // Start-up is complete: device events are taken and the receiver is looked for once.
     void EnableDeviceEvents();
 
-    void ShowMainWindow(bool show, bool force);
+    void ShowMainWindow(ShowRequest request);
     void UpdateConnectionIndicators();
     void ShowPage(int index);
-    void RefreshPages();
+    void RefreshPages() override;
     void SetLanguage(int language);
-    bool DispatchCommand(SkinControl& button);
     // Closes for good (tray Exit, a second start with Destroy).
     void ExitProgram();
 
     // What tests reach.
-    Skin* MainSkin() const { return mainSkin_.get(); }
-    Skin* PageSkin(int index) const { return pageSkins_.at(index).get(); }
+    Skin* MainSkin() const { return skins_.Frame(); }
+    Skin* PageSkin(int index) const { return skins_.Page(index); }
     int CurrentPage() const { return currentPage_; }
     ProfileBank& Bank() { return bank_; }
     AppSettings& Settings() { return settings_; }
     DeviceLink& Link() { return link_; }
     SkinMessageBox& Messages() { return *messageBox_; }
-    QSystemTrayIcon* Tray() const { return tray_->Icon(); }
+    QSystemTrayIcon* SystemTrayIcon() const { return tray_->Icon(); }
     QAction* ConfigAction() const { return tray_->ConfigAction(); }
-    TrayIcon& TrayPlace() const { return *tray_; }
+    TrayIcon& Tray() const { return *tray_; }
     BatteryNotices& Notices() const { return *batteryNotices_; }
     LanguageMenu& Languages() { return languageMenu_; }
     const AppPaths& Paths() const { return paths_; }
-    CpiPage* Cpi() const { return cpiPage_.get(); }
-    ButtonPage* Buttons() const { return buttonPage_.get(); }
-    AdvPage* Adv() const { return advPage_.get(); }
+    CpiPage* Cpi() const { return cpiPage_; }
+    ButtonPage* Buttons() const { return buttonPage_; }
+    AdvPage* Adv() const { return advPage_; }
     // Set by ExitProgram: closing ends the program instead of hiding the window.
     bool QuitRequested() const { return quitRequested_; }
-    // Chooses a colour; nothing when cancelled.
-    std::function<std::optional<QColor>(QColor initial)> ChooseColour;
-    // Chooses a profile file to load (save false) or save to; empty when cancelled.
-    std::function<QString(bool save)> ChooseProfileFile;
+    // The colour and file dialogs; the platform's own until a test puts a fake in place.
+    void UseDialogs(WindowDialogs& dialogs) { dialogs_ = &dialogs; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,50 +85,58 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What the pages ask of the window.
+    std::optional<QColor> ChooseColour(QColor initial) override {
+        return dialogs_->ChooseColour(initial);
+    }
+    void ShowClickRule() override;
+    QDialog::DialogCode RunSlotEditor(SlotEditor editor, ButtonSlot& slot) override;
+    void ReleaseMouseState() override { skins_.ReleaseMouseState(); }
+    // What the profile controls ask of it.
+    QString ChooseProfileFile(FileDialogMode mode) override {
+        return dialogs_->ChooseProfileFile(mode);
+    }
+    void CloseWindow() override { close(); }
+    // True when the control was a profile control; it has then been handled.
+    bool HandleProfileControl(SkinControl& button);
+
     void ConnectLink();
     bool BuildPages();
-    std::unique_ptr<Skin> BuildSkin(SkinView*& view, const std::string& file, QPoint origin,
-                                    SkinEventHandler handler);
-    void BuildButtonPage();
     MacroWindow& Macros();
     void HandlePageControl(int page, SkinControl& button);
+    void ShowColoursOnAllPages();
     void ApplyCaptions();
     void RefreshBatteryDisplay();
     void UpdateBatteryNotices();
     void HandleFrameControl(SkinControl& button);
-    void ReleaseAllSkins();
-    void CloseModalWindows();
     void SetUiEnabled(bool enabled);
-    // Only the frame and the page in view hold pictures, and only while the window is shown.
-    void LoadShownPictures();
     void PrepareToShow();
-    void ReleasePictures();
+    void ReleasePicturesUnlessShown();
     std::filesystem::path SkinDir() const { return paths_.DataDir / "skins"; }
 
     bool quitRequested_ = false;
     bool showOnNextArrival_ = true;
-    bool outlineApplied_ = false;
     Session& session_;
     const AppPaths& paths_;
     AppSettings& settings_;
     ProfileBank& bank_;
     ProfileStore& store_;
     DeviceLink& link_;
-    std::unique_ptr<ProfileCommands> commands_;
+    PlatformDialogs platformDialogs_;
+    WindowDialogs* dialogs_ = &platformDialogs_;  // never null
+    std::unique_ptr<ProfileControls> profileControls_;
     std::unique_ptr<WindowFrame> frame_;
-    SkinView* frameView_ = nullptr;
-    std::array<SkinView*, kPageCount> pageViews_{};
-    std::unique_ptr<Skin> mainSkin_;
-    std::array<std::unique_ptr<Skin>, kPageCount> pageSkins_;
+    WindowSkins skins_;
     int currentPage_ = kButtonPage;
     TrayIcon* tray_ = nullptr;
     BatteryNotices* batteryNotices_ = nullptr;
     LanguageMenu languageMenu_;
     SkinMessageBox* messageBox_ = nullptr;
     MacroWindow* macroWindow_ = nullptr;
-    std::unique_ptr<CpiPage> cpiPage_;
-    std::unique_ptr<ButtonPage> buttonPage_;
-    std::unique_ptr<AdvPage> advPage_;
+    std::array<std::unique_ptr<Page>, kPageCount> pages_;
+    CpiPage* cpiPage_ = nullptr;
+    ButtonPage* buttonPage_ = nullptr;
+    AdvPage* advPage_ = nullptr;
 };
 
 }  // namespace vantrel

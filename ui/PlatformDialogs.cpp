@@ -22,7 +22,8 @@ void ReturnFromDialog(QWidget& window) {
 
 }  // namespace
 
-std::optional<QColor> ChooseColourOver(QWidget& window, QColor initial) {
+std::optional<QColor> PlatformDialogs::ChooseColour(QColor initial) {
+    QWidget& window = window_;
     QColorDialog dialog(initial, &window);
     // Not Qt's static getters: theirs are modal to the whole program, tray icon and Exit included.
     dialog.setWindowModality(Qt::WindowModal);
@@ -31,10 +32,12 @@ std::optional<QColor> ChooseColourOver(QWidget& window, QColor initial) {
     return chosen ? std::optional<QColor>(dialog.selectedColor()) : std::nullopt;
 }
 
-QString ChooseProfileFileOver(QWidget& window, const std::filesystem::path& folder, bool save) {
-    QFileDialog dialog(&window, QString(), QString::fromStdString(folder.string()), kProfileFilter);
+QString PlatformDialogs::ChooseProfileFile(FileDialogMode mode) {
+    QWidget& window = window_;
+    QFileDialog dialog(&window, QString(), QString::fromStdString(folder_.string()),
+                       kProfileFilter);
     dialog.setWindowModality(Qt::WindowModal);
-    if (save) {
+    if (mode == FileDialogMode::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);

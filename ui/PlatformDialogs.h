@@ -3,17 +3,25 @@
 // The platform's own colour and file dialogs over a skinned window. The window is the active
 // one again once they close.
 
-#include <QColor>
-#include <QString>
 #include <QWidget>
 #include <filesystem>
-#include <optional>
+
+#include "ui/WindowDialogs.h"
 
 namespace vantrel {
 
-// Nothing when cancelled.
-std::optional<QColor> ChooseColourOver(QWidget& window, QColor initial);
-// A profile file to load (save false) or to save to, from folder; empty when cancelled.
-QString ChooseProfileFileOver(QWidget& window, const std::filesystem::path& folder, bool save);
+class PlatformDialogs final : public WindowDialogs {
+public:
+    // Profile files are looked for in folder first.
+    PlatformDialogs(QWidget& window, std::filesystem::path folder)
+        : window_(window), folder_(std::move(folder)) {}
+
+    std::optional<QColor> ChooseColour(QColor initial) override;
+    QString ChooseProfileFile(FileDialogMode mode) override;
+
+private:
+    QWidget& window_;
+    std::filesystem::path folder_;
+};
 
 }  // namespace vantrel

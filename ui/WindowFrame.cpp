@@ -13,10 +13,10 @@
 namespace vantrel {
 
 const std::array<PageTab, kPageCount> kPages = {{
-    {"skin_home_control.ini", "Home Page", UiString::TabHome},
-    {"skin_button_control.ini", "Button Page", UiString::TabButtons},
-    {"skin_adv_control.ini", "ADV Page", UiString::TabAdvanced},
-    {"skin_dpi_control.ini", "DPI Page", UiString::TabCpiLight},
+    {"skin_home_control.ini", control::kHomeTab, UiString::TabHome},
+    {"skin_button_control.ini", control::kButtonTab, UiString::TabButtons},
+    {"skin_adv_control.ini", control::kAdvancedTab, UiString::TabAdvanced},
+    {"skin_dpi_control.ini", control::kCpiTab, UiString::TabCpiLight},
 }};
 
 namespace {
@@ -99,7 +99,7 @@ int WindowFrame::PageOfTab(const std::string& control) {
             return page;
         }
     }
-    return -1;
+    return kNoPage;
 }
 
 }  // namespace vantrel

@@ -13,7 +13,8 @@
 
 namespace vantrel {
 
-enum PageIndex { kHomePage = 0, kButtonPage = 1, kAdvPage = 2, kDpiPage = 3, kPageCount = 4 };
+enum PageIndex { kHomePage = 0, kButtonPage = 1, kAdvPage = 2, kCpiPage = 3, kPageCount = 4 };
+inline constexpr int kNoPage = -1;
 
 struct PageTab {
     const char* SkinFile;
@@ -35,7 +36,7 @@ public:
     // Opens the web site or help named in the settings for WWW and Help; false for any other
     // control.
     bool OpenLink(const std::string& control) const;
-    // The page a tab opens; -1 for any other control.
+    // The page a tab opens; kNoPage for any other control.
     static int PageOfTab(const std::string& control);
 
 private:

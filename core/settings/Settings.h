@@ -55,8 +55,8 @@ void LoadSettings(const SettingsFiles& files, AppSettings& settings, ProfileInde
 // False when config.ini could not be written.
 bool SaveProfileSettings(const SettingsFiles& files, const AppSettings& settings,
                          const ProfileIndexes& indexes);
-// kCurrentProfile takes the current profile; 0..4 becomes the device profile and is saved; others are ignored.
-// False when config.ini could not be written.
+// kCurrentProfile takes the current profile; 0..4 becomes the device profile and is saved; others
+// are ignored. False when config.ini could not be written.
 bool SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
                       ProfileIndexes& indexes, int index);
 void SaveLanguage(const SettingsFiles& files, const AppSettings& settings);

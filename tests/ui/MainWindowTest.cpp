@@ -14,7 +14,9 @@
 #include "support/MainWindowFixture.h"
 #include "support/ModalDriver.h"
 #include "ui/ControlNames.h"
+#include "ui/FakeWindows.h"
 #include "ui/UserActions.h"
+#include "ui/pages/LightColour.h"
 
 namespace vantrel {
 namespace {
@@ -25,7 +27,15 @@ constexpr int kBatteryReportMs = 100;
 
 using test::Click;
 
-class MainWindowTest : public test::MainWindowFixture {};
+class MainWindowTest : public test::MainWindowFixture {
+protected:
+    test::FakeDialogs dialogs;
+    // Open with the file dialog answered by dialogs.
+    void OpenWithDialogs() {
+        Open();
+        form->UseDialogs(dialogs);
+    }
+};
 
 TEST_F(MainWindowTest, FirstArrivalShowsTheWindowOnTheButtonPage) {
     Open();
@@ -50,7 +60,7 @@ TEST_F(MainWindowTest, HideKeepsTheWindowInTheTray) {
     for (int page = 0; page < kPageCount; ++page) {
         EXPECT_FALSE(form->PageSkin(page)->PicturesLoaded()) << page;
     }
-    form->ShowMainWindow(true, false);
+    form->ShowMainWindow(ShowRequest::Show);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->MainSkin()->PicturesLoaded());
     EXPECT_TRUE(form->PageSkin(kButtonPage)->PicturesLoaded());
@@ -60,23 +70,23 @@ TEST_F(MainWindowTest, HideKeepsTheWindowInTheTray) {
 TEST_F(MainWindowTest, PicturesFollowWhatIsShown) {
     Open();
     EXPECT_TRUE(form->PageSkin(kButtonPage)->PicturesLoaded());
-    EXPECT_FALSE(form->PageSkin(kDpiPage)->PicturesLoaded());
+    EXPECT_FALSE(form->PageSkin(kCpiPage)->PicturesLoaded());
     Click(*form->MainSkin(), control::ProfileRadio(2));
     const QImage frame = form->MainSkin()->Work().copy();
     const QImage buttons = form->PageSkin(kButtonPage)->Work().copy();
     Click(*form->MainSkin(), "DPI Page");
-    EXPECT_TRUE(form->PageSkin(kDpiPage)->PicturesLoaded());
+    EXPECT_TRUE(form->PageSkin(kCpiPage)->PicturesLoaded());
 
     form->close();
     ASSERT_TRUE(test::WaitFor([&] { return !form->MainSkin()->PicturesLoaded(); }));
     for (int page = 0; page < kPageCount; ++page) {
         EXPECT_FALSE(form->PageSkin(page)->PicturesLoaded()) << page;
     }
-    form->ShowMainWindow(true, false);  // shows the stored profile on the Button page
+    form->ShowMainWindow(ShowRequest::Show);  // shows the stored profile on the Button page
     Click(*form->MainSkin(), control::ProfileRadio(2));
     EXPECT_EQ(form->MainSkin()->Work(), frame);
     EXPECT_EQ(form->PageSkin(kButtonPage)->Work(), buttons);
-    EXPECT_FALSE(form->PageSkin(kDpiPage)->PicturesLoaded());
+    EXPECT_FALSE(form->PageSkin(kCpiPage)->PicturesLoaded());
 }
 
 TEST_F(MainWindowTest, ProfileRadioSelectsOnEverySkinAndSendsNothing) {
@@ -110,14 +120,14 @@ TEST_F(MainWindowTest, ApplyWritesSettingsFilesAndTheMouse) {
 TEST_F(MainWindowTest, TheTrayIgnoresActivationWhileAnApplyRuns) {
     Open();
     QCoreApplication::processEvents();  // the tray icon is made once the loop runs
-    ASSERT_NE(form->Tray(), nullptr);
+    ASSERT_NE(form->SystemTrayIcon(), nullptr);
     form->close();
     ASSERT_FALSE(form->isVisible());
     emulated->SetLatencyMs(20);
     bool busyWhenActivated = false;
     QTimer::singleShot(5, form.get(), [this, &busyWhenActivated] {
         busyWhenActivated = !form->isEnabled();
-        emit form->Tray()->activated(QSystemTrayIcon::Trigger);
+        emit form->SystemTrayIcon()->activated(QSystemTrayIcon::Trigger);
     });
     Click(*form->MainSkin(), control::kApply);
     ASSERT_TRUE(busyWhenActivated) << "the activation came during the apply";
@@ -130,7 +140,7 @@ TEST_F(MainWindowTest, CancelDropsEditsAndTheNextShowingReloads) {
     form->Bank().Current().SetReportRate(8);
     Click(*form->MainSkin(), control::kCancel);
     EXPECT_FALSE(form->isVisible());
-    form->ShowMainWindow(true, false);
+    form->ShowMainWindow(ShowRequest::Show);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->Bank().Current().ReportRate(), 4);
 }
@@ -164,7 +174,7 @@ TEST_F(MainWindowTest, RemovalHidesTheWindowAndDisablesConfig) {
     emulated->Unplug();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->ConfigAction()->isEnabled());
-    form->ShowMainWindow(true, false);
+    form->ShowMainWindow(ShowRequest::Show);
     EXPECT_FALSE(form->isVisible()) << "no window without the receiver";
     emulated->Plug();
     EXPECT_FALSE(form->isVisible()) << "only the first arrival shows it";
@@ -184,28 +194,49 @@ TEST_F(MainWindowTest, LanguageChoiceRecaptionsAndPersists) {
     SelectLanguageList(0, "");
 }
 
+TEST_F(MainWindowTest, TheLightSwatchOnEitherPageEditsTheColourBothShow) {
+    OpenWithDialogs();
+    const std::pair<PageIndex, QColor> edits[] = {{kButtonPage, QColor(255, 0, 0)},
+                                                  {kCpiPage, QColor(0, 0, 255)}};
+    int dialogsOpened = 0;
+    for (const auto& [page, colour] : edits) {
+        dialogs.Colour = colour;
+        Click(*form->PageSkin(page), control::kLightColour);
+        EXPECT_EQ(dialogs.ColourDialogs, ++dialogsOpened) << page;
+        const SkinColour now = ToSkinColour(form->Bank().Current().ProfileColor());
+        EXPECT_EQ(now,
+                  ColourOf(static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+                           static_cast<uint8_t>(colour.blue())))
+            << page;
+        for (const PageIndex shown : {kButtonPage, kCpiPage}) {
+            EXPECT_EQ(form->PageSkin(shown)->FindButton(control::kLightColour)->FillColour(), now)
+                << "edited on page " << page << ", shown on page " << shown;
+        }
+    }
+}
+
 TEST_F(MainWindowTest, LoadAndSaveUseTheChosenFile) {
-    Open();
+    OpenWithDialogs();
     const QString file = QString::fromStdString((home / "exported.pro").string());
-    form->ChooseProfileFile = [&](bool) { return file; };
+    dialogs.ProfileFile = [&](FileDialogMode) { return file; };
     Click(*form->MainSkin(), control::kSaveProfile);
     ASSERT_TRUE(ParseProfileFile(home / "exported.pro").has_value());
     Click(*form->MainSkin(), control::ProfileRadio(4));
     Click(*form->MainSkin(), control::kLoadProfile);
     EXPECT_EQ(form->Bank().Current().Name(), u"Default1");
-    form->ChooseProfileFile = [](bool) { return QString(); };
+    dialogs.ProfileFile = [](FileDialogMode) { return QString(); };
     Click(*form->MainSkin(), control::kLoadProfile);  // cancelled: nothing
     EXPECT_EQ(form->Bank().Current().Name(), u"Default1");
 }
 
 TEST_F(MainWindowTest, LoadingAValueNobodyTakesNamesItAndKeepsTheProfile) {
-    Open();
+    OpenWithDialogs();
     MouseProfile odd = DefaultProfile(2);
     odd.SetName(u"Odd");
     odd.SetDoubleClickTime(-50);
     odd.StoreChecksum();
     test::WriteBytes(home / "odd.pro", {odd.Bytes().begin(), odd.Bytes().end()});
-    form->ChooseProfileFile = [&](bool) {
+    dialogs.ProfileFile = [&](FileDialogMode) {
         return QString::fromStdString((home / "odd.pro").string());
     };
     QString title, message, detail;
@@ -225,7 +256,7 @@ TEST_F(MainWindowTest, LoadingAValueNobodyTakesNamesItAndKeepsTheProfile) {
 TEST_F(MainWindowTest, PageTabsBringTheirPageToTheFront) {
     Open();
     Click(*form->MainSkin(), "DPI Page");
-    EXPECT_EQ(form->CurrentPage(), kDpiPage);
+    EXPECT_EQ(form->CurrentPage(), kCpiPage);
     EXPECT_TRUE(form->MainSkin()->IsChecked("DPI Page"));
     EXPECT_FALSE(form->MainSkin()->IsChecked("Button Page"));
 }
@@ -249,16 +280,16 @@ TEST_F(MainWindowTest, TheTrayTooltipCarriesTheBatteryWhetherOrNotTheWindowIsSho
     }
     test::Pump(kBatteryReportMs);
     EXPECT_EQ(form->MainSkin()->FindButton(control::kBattery)->Caption, "41%");
-    EXPECT_EQ(form->TrayPlace().ToolTip(), "Vantrel\nBattery 41 %") << "as the gauge counts";
-    ASSERT_NE(form->Tray(), nullptr);
-    EXPECT_EQ(form->Tray()->toolTip(), form->TrayPlace().ToolTip());
+    EXPECT_EQ(form->Tray().ToolTip(), "Vantrel\nBattery 41 %") << "as the gauge counts";
+    ASSERT_NE(form->SystemTrayIcon(), nullptr);
+    EXPECT_EQ(form->SystemTrayIcon()->toolTip(), form->Tray().ToolTip());
     emulated->SendBattery(kBatteryChargingValue);
     // Charging shows from the animation's first frame on.
     EXPECT_TRUE(test::WaitFor([this] {
-        return form->TrayPlace().ToolTip() == "Vantrel\nBattery charging";
-    })) << form->TrayPlace().ToolTip().toStdString();
+        return form->Tray().ToolTip() == "Vantrel\nBattery charging";
+    })) << form->Tray().ToolTip().toStdString();
     emulated->Unplug();
-    EXPECT_EQ(form->TrayPlace().ToolTip(), "Vantrel") << "no battery without the receiver";
+    EXPECT_EQ(form->Tray().ToolTip(), "Vantrel") << "no battery without the receiver";
 }
 
 TEST_F(MainWindowTest, ExitEndsButCloseOnlyHides) {
@@ -266,7 +297,7 @@ TEST_F(MainWindowTest, ExitEndsButCloseOnlyHides) {
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->QuitRequested());
-    form->ShowMainWindow(true, false);
+    form->ShowMainWindow(ShowRequest::Show);
     EXPECT_TRUE(form->isVisible());
 }
 

@@ -89,7 +89,7 @@ private:
             Visit(kPageNames[page], *form_.PageSkin(page), form_);
         }
         // The CPI page names its colours by level or by profile.
-        Skin& cpi = *form_.PageSkin(kDpiPage);
+        Skin& cpi = *form_.PageSkin(kCpiPage);
         Click(cpi, kIndicator);
         Visit("CPI page, the other colour mode", cpi, form_);
         Click(cpi, kIndicator);
@@ -203,14 +203,14 @@ private:
                     Visit(surface + ", " + choice->text().toStdString(), *w.ShownSkin(), w);
                 }
                 if (mode == SlotEditor::MacroManager) {
-                    w.SetRecording(true, false);
+                    w.SetRecording(true, RecordingEffect::ShowOnly);
                     Visit(surface + ", recording", *w.ShownSkin(), w);
-                    w.SetRecording(false, false);
+                    w.SetRecording(false, RecordingEffect::ShowOnly);
                 }
                 w.reject();
             });
             ButtonSlot slot = form_.Bank().Current().Slot(0);
-            form_.Buttons()->RunEditor(mode, EditorSkin(mode), slot);
+            form_.Buttons()->RunEditor(mode, slot);
         }
     }
 

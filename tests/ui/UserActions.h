@@ -35,7 +35,7 @@ inline QAction* MenuItem(ButtonPage& page, const char* name) {
 // Picks a menu item for button b, as a user would after the menu opened.
 inline void PickMenuItem(ButtonPage& page, int b, const char* item) {
     ASSERT_TRUE(page.OpenMenu(b)) << "menu for button " << b;
-    page.OnMenuItem(MenuItem(page, item));
+    page.HandleMenuItem(MenuItem(page, item));
 }
 
 }  // namespace vantrel::test

@@ -75,24 +75,24 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
         return QDialog::Rejected;
     }
     const QString shownTitle = title.isEmpty() ? Ui(UiString::WarningTitle) : title;
-    skin_->SetCaptionStyle("Caption Title", shownTitle,
+    skin_->SetCaptionStyle(control::kMessageTitle, shownTitle,
                            {.Align = CaptionAlign::Centre,
                             .FontSize = kTitleSize,
                             .TextColour = kTitleColour,
                             .IsLabel = true});
-    skin_->SetCaptionStyle("Caption Message", message,
+    skin_->SetCaptionStyle(control::kMessage, message,
                            {.Align = CaptionAlign::Centre,
                             .FontSize = kMessageSize,
                             .TextColour = kSkinWhite,
                             .IsLabel = true,
                             .WordWrap = true});
-    skin_->SetCaptionStyle("Caption Message1", detail,
+    skin_->SetCaptionStyle(control::kMessageDetail, detail,
                            {.Align = CaptionAlign::Centre,
                             .FontSize = kDetailSize,
                             .TextColour = kSkinWhite,
                             .IsLabel = true});
     skin_->SetCaptionStyle(
-        "BUTTON_OK1", Ui(UiString::Ok),
+        control::kMessageOk, Ui(UiString::Ok),
         {.Align = CaptionAlign::Centre, .FontSize = kButtonFontSize, .TextColour = kSkinWhite});
     skin_->SetCaptionStyle(
         control::kOk, Ui(UiString::Ok),
@@ -105,7 +105,7 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
     setWindowTitle(shownTitle);
     // OK is where the keyboard starts: Enter confirms, Esc cancels.
     view_->setFocus(Qt::OtherFocusReason);
-    for (const char* ok : {control::kOk, "BUTTON_OK1"}) {
+    for (const char* ok : {control::kOk, control::kMessageOk}) {
         if (SkinControl* button = skin_->FindButton(ok); button && SkinView::TakesFocus(*button)) {
             view_->SetFocusedControl(button);
         }
@@ -120,7 +120,7 @@ QDialog::DialogCode SkinMessageBox::Ask(const std::filesystem::path& skinDirecto
 }
 
 void SkinMessageBox::HandleClick(SkinControl& button) {
-    if (button.Name == "BUTTON_OK1" || button.Name == control::kOk) {
+    if (button.Name == control::kMessageOk || button.Name == control::kOk) {
         accept();
     } else if (button.Name == control::kCancel || button.Name == control::kExit) {
         reject();

@@ -31,12 +31,13 @@ QIcon StateIcon(int image) {
 
 }  // namespace
 
-EventListPanel::EventListPanel(QWidget* parent) : QObject(parent), list_(new QListWidget(parent)) {
+EventListPanel::EventListPanel(EventListHost& host, QWidget* parent)
+    : QObject(parent), host_(host), list_(new QListWidget(parent)) {
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         // Only on a chosen line, and never while recording: inserts would move the recording's
         // place under it.
-        if (Recording() || list_->currentRow() < 0) {
+        if (host_.Recording() || list_->currentRow() < 0) {
             return;
         }
         PrepareMenu();
@@ -49,7 +50,7 @@ void EventListPanel::BuildMenu() {
     auto item = [this](QMenu& menu, const char* name) {
         QAction* action = menu.addAction(QString());
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, action] { OnMenu(action); });
+        connect(action, &QAction::triggered, this, [this, action] { HandleMenuItem(action); });
         return action;
     };
     item(menu_, "StartRecordBefore");
@@ -98,7 +99,7 @@ void EventListPanel::PrepareMenu() {
     }
 }
 
-void EventListPanel::InsertLine(int position, KeyIndex key, bool press, bool follow) {
+void EventListPanel::InsertLine(int position, KeyIndex key, bool press, ListFocus focus) {
     const std::string_view mouse = MouseButtonName(key);
     const std::string_view name = mouse.empty() ? KeyIndexName(key) : mouse;
     constexpr int kKeyPress = 0, kKeyRelease = 1, kMousePress = 3, kMouseRelease = 4;
@@ -111,7 +112,7 @@ void EventListPanel::InsertLine(int position, KeyIndex key, bool press, bool fol
         list_->scrollToBottom();
     } else {
         list_->insertItem(position, item);
-        if (follow) {
+        if (focus == ListFocus::FollowLine) {
             list_->setCurrentRow(position);
             list_->scrollToItem(item, QAbstractItemView::PositionAtCenter);
         }
@@ -124,23 +125,19 @@ void EventListPanel::AddStoredLine(int stateImage, const QString& caption, uint 
     list_->addItem(item);
 }
 
-void EventListPanel::OnMenu(QAction* item) {
+void EventListPanel::HandleMenuItem(QAction* item) {
     // After a menu the skin forgets its pointer state, as after every popup.
     struct Closed {
-        const std::function<void()>& notify;
-        ~Closed() {
-            if (notify) {
-                notify();
-            }
-        }
-    } closed{MenuClosed};
+        EventListPanel& panel;
+        ~Closed() { emit panel.MenuClosed(); }
+    } closed{*this};
     const std::string name = item->objectName().toStdString();
     const int line = list_->currentRow();
     if (name == "StartRecordBefore" || name == "StartRecordAfter") {
-        if (!HasMacro()) {
+        if (!host_.HasMacro()) {
             return;
         }
-        RecordAt(line < 0 ? -1 : line + (name == "StartRecordAfter" ? 1 : 0));
+        emit RecordRequested(line < 0 ? kAppend : line + (name == "StartRecordAfter" ? 1 : 0));
     } else if (name == "Delete") {
         if (line >= 0) {
             delete list_->takeItem(line);
@@ -162,10 +159,10 @@ void EventListPanel::OnMenu(QAction* item) {
                 return;
             }
             if (what != "Up") {
-                InsertLine(at++, key, true, false);
+                InsertLine(at++, key, true, ListFocus::StayPut);
             }
             if (what != "Down") {
-                InsertLine(at, key, false, false);
+                InsertLine(at, key, false, ListFocus::StayPut);
             }
         }
     }

@@ -6,12 +6,25 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QObject>
-#include <functional>
 #include <vector>
 
 #include "core/buttons/KeyIndex.h"
 
 namespace vantrel {
+
+enum class ListFocus { FollowLine, StayPut };
+
+// What the list asks of the window it sits in.
+class EventListHost {
+public:
+    // Whether a recording runs: the menu stays shut meanwhile.
+    virtual bool Recording() const = 0;
+    // Whether a macro is chosen: recording from the menu needs one.
+    virtual bool HasMacro() const = 0;
+
+protected:
+    ~EventListHost() = default;
+};
 
 class EventListPanel : public QObject {
     Q_OBJECT
@@ -20,29 +33,24 @@ public:
     // Lines a macro holds; one fewer when its delays are on.
     static constexpr int kRecordingLimit = 40, kRecordingLimitWithDelay = 39;
 
-    // The list is a child of parent, placed by the window.
-    explicit EventListPanel(QWidget* parent);
+    // Where recorded keys go when they are appended.
+    static constexpr int kAppend = -1;
 
-    // Whether a recording runs: the menu stays shut meanwhile.
-    std::function<bool()> Recording;
-    // Whether a macro is chosen: recording from the menu needs one.
-    std::function<bool()> HasMacro;
-    // Starts a recording whose keys go in at line (-1: appended).
-    std::function<void(int line)> RecordAt;
-    // After the menu closes.
-    std::function<void()> MenuClosed;
+    // The list is a child of parent, placed by the window.
+    EventListPanel(EventListHost& host, QWidget* parent);
 
     QListWidget* List() const { return list_; }
     QMenu& Menu() { return menu_; }
     // Captions, and the inserts offered only while there is room.
     void PrepareMenu();
 
-    // A line as recording or the menu makes it. follow: select it and bring it to the middle.
-    void InsertLine(int position, KeyIndex key, bool press, bool follow = true);
+    // A line as recording or the menu makes it; FollowLine selects it and brings it to the middle.
+    void InsertLine(int position, KeyIndex key, bool press,
+                    ListFocus focus = ListFocus::FollowLine);
     // A line read back from a stored macro.
     void AddStoredLine(int stateImage, const QString& caption, uint data);
 
-    // Where recorded keys go from now on, -1: appended.
+    // Where recorded keys go from now on, or kAppend.
     void SetInsertPosition(int line) { insertPosition_ = line; }
     void ForgetHeldKeys() { held_.clear(); }
     int InsertPosition() const { return insertPosition_; }
@@ -50,13 +58,19 @@ public:
     // Gives every key still held its release, within limit lines.
     void ReleaseHeldKeys(int limit);
 
+signals:
+    // The menu asks for a recording whose keys go in at line (or kAppend).
+    void RecordRequested(int line);
+    void MenuClosed();
+
 private:
     void BuildMenu();
-    void OnMenu(QAction* item);
+    void HandleMenuItem(QAction* item);
 
+    EventListHost& host_;
     QListWidget* list_;
     QMenu menu_;
-    int insertPosition_ = -1;  // where recorded keys go, -1: appended
+    int insertPosition_ = kAppend;  // where recorded keys go
     struct HeldKey {
         KeyIndex Key;
         int Line;  // the line of its press

@@ -4,7 +4,7 @@
 
 namespace vantrel {
 
-KeyCapture::KeyCapture(QObject* parent) : QObject(parent) {}
+KeyCapture::KeyCapture(KeyCaptureHost& host, QObject* parent) : QObject(parent), host_(host) {}
 
 KeyCapture::~KeyCapture() {
     Install(false);
@@ -44,12 +44,14 @@ bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
         return false;
     }
-    if (!Wants || !OnKey || !Wants(watched)) {
+    if (!host_.WantsKeysFor(watched)) {
         return false;
     }
     const auto& key = *static_cast<QKeyEvent*>(event);
-    return OnKey(MapKeyEvent(key), event->type() == QEvent::KeyRelease, key.isAutoRepeat(),
-                 key.timestamp());
+    return host_.HandleCapturedKey({.Key = MapKeyEvent(key),
+                                    .Up = event->type() == QEvent::KeyRelease,
+                                    .AutoRepeat = key.isAutoRepeat(),
+                                    .TimeMs = key.timestamp()});
 }
 
 }  // namespace vantrel

@@ -7,27 +7,39 @@
 
 #include <QKeyEvent>
 #include <QObject>
-#include <functional>
+#include <cstdint>
 #include <optional>
 
 #include "core/macro/NativeKeyMap.h"
 
 namespace vantrel {
 
+// A key event the capture took.
+struct CapturedKey {
+    std::optional<VirtualKey> Key;  // nothing where no key of ours matches
+    bool Up = false;
+    bool AutoRepeat = false;  // the platform marks it as a held key's repeat
+    uint64_t TimeMs = 0;      // the platform's time stamp
+};
+
+// What the capture asks of the window it captures for.
+class KeyCaptureHost {
+public:
+    // Whether a key event sent to watched is one to take; the others go on as usual.
+    virtual bool WantsKeysFor(QObject* watched) const = 0;
+    // True swallows the key.
+    virtual bool HandleCapturedKey(const CapturedKey& key) = 0;
+
+protected:
+    ~KeyCaptureHost() = default;
+};
+
 class KeyCapture : public QObject {
     Q_OBJECT
 
 public:
-    explicit KeyCapture(QObject* parent = nullptr);
+    KeyCapture(KeyCaptureHost& host, QObject* parent);
     ~KeyCapture() override;
-
-    // Whether a key event is one to take; the others go on as usual.
-    std::function<bool(QObject* watched)> Wants;
-    // A key taken: its virtual key, or nothing where no key of ours matches; autoRepeat where
-    // the platform marks the event as a held key's repeat; the platform's time stamp. True
-    // swallows it.
-    std::function<bool(std::optional<VirtualKey> key, bool up, bool autoRepeat, uint64_t timeMs)>
-        OnKey;
 
     void SetWanted(bool on);
     bool Wanted() const { return wanted_; }
@@ -42,6 +54,7 @@ protected:
 private:
     void Install(bool on);
 
+    KeyCaptureHost& host_;
     bool wanted_ = false;
     bool installed_ = false;
 };

@@ -12,6 +12,10 @@ namespace vantrel {
 
 namespace {
 
+// Boxes checked on their own, in no radio group.
+constexpr int kIndependent = -1;
+constexpr int kNoModifierBox = -1;
+
 // In the order of Modifier, as kModifierBoxes.
 constexpr std::array<UiString, kModifierCount> kModifierNames = {
     UiString::KeyCtrl, UiString::KeyShift, UiString::KeyAlt, UiString::KeyWin};
@@ -22,14 +26,16 @@ int ModifierOfBox(const std::string& name) {
             return m;
         }
     }
-    return -1;
+    return kNoModifierBox;
 }
 
 }  // namespace
 
 void KeyCombinationPanel::SetUp() {
-    Shown().SetCheckGroupList({control::kNoModifier, "Ctrl", "Shift", "Alt", "Win+"}, -1);
-    parts_.Place(&parts_.KeyField, "Single Key");
+    Shown().SetCheckGroupList({control::kNoModifier, control::kCtrlBox, control::kShiftBox,
+                               control::kAltBox, control::kWinBox},
+                              kIndependent);
+    parts_.Window.Place(&parts_.KeyField, control::kSingleKeyField);
     // Their pictures carry the key names; the window's language cannot change while it is open.
     Shown().SetAccessibleName(control::kNoModifier, AccessibleCaption(AccessibleText::NoModifier));
     for (int m = 0; m < kModifierCount; ++m) {
@@ -37,7 +43,7 @@ void KeyCombinationPanel::SetUp() {
     }
 }
 
-void KeyCombinationPanel::ShowSlot(bool) {
+void KeyCombinationPanel::ShowSlot(SlotView) {
     const ButtonSlot& slot = parts_.Editor.WorkingSlot;
     parts_.CapturedKey = ComboKey(slot);
     parts_.KeyField.setText(ToQString(KeyIndexName(parts_.CapturedKey)));

@@ -10,7 +10,7 @@ class KeyCombinationPanel : public MacroPanel {
 public:
     using MacroPanel::MacroPanel;
     void SetUp() override;
-    void ShowSlot(bool full) override;
+    void ShowSlot(SlotView view) override;
     bool HandleClick(SkinControl& control) override;
     bool CapturesKeys() const override { return true; }
 

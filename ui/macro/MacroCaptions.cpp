@@ -11,22 +11,24 @@ namespace {
 
 constexpr int kTitleSize = 14;
 constexpr SkinColour kTitleColour = 0xFF6400;
-constexpr UiString kRepeatModes[] = {UiString::RepeatModeTimes, UiString::RepeatModeUntilPressed,
-                                     UiString::RepeatModeUntilReleased};
+constexpr std::pair<const char*, UiString> kRepeatModes[] = {
+    {control::kRepeatTimes, UiString::RepeatModeTimes},
+    {control::kRepeatUntilPressed, UiString::RepeatModeUntilPressed},
+    {control::kRepeatUntilReleased, UiString::RepeatModeUntilReleased}};
 
 }  // namespace
 
 void ApplyMacroWindowCaptions(Skin& skin, UiString title) {
-    skin.SetCaptionStyle("Caption Title", Ui(title),
+    skin.SetCaptionStyle(control::kWindowTitle, Ui(title),
                          {.Align = CaptionAlign::Centre,
                           .FontSize = kTitleSize,
                           .TextColour = kTitleColour,
                           .IsLabel = true});
     const std::pair<const char*, UiString> labels[] = {
-        {"Caption Macro Select", UiString::MacroListCaption},
-        {"Caption Key Sequence", UiString::KeySequenceCaption}};
+        {control::kMacroListCaption, UiString::MacroListCaption},
+        {control::kEventListCaption, UiString::KeySequenceCaption}};
     skin.SetCaptionStyle(
-        "Caption Single Key", Ui(UiString::SingleKeyCaption),
+        control::kSingleKeyCaption, Ui(UiString::SingleKeyCaption),
         {.Align = CaptionAlign::Left, .FontSize = kCaptionFontSize, .IsLabel = true});
     for (const auto& [control, text] : labels) {
         skin.SetCaptionStyle(
@@ -37,9 +39,9 @@ void ApplyMacroWindowCaptions(Skin& skin, UiString title) {
                                   .FontSize = kCaptionFontSize,
                                   .TextColour = kSkinWhite,
                                   .IsLabel = true};
-    skin.SetCaptionStyle("Btn Caption", Ui(UiString::ButtonCaption), rightLabel);
-    skin.SetCaptionStyle("Repeat Caption", Ui(UiString::RepeatCaption), rightLabel);
-    skin.SetCaptionStyle("Repeat Hint Caption", Ui(UiString::RepeatHint),
+    skin.SetCaptionStyle(control::kClickCaption, Ui(UiString::ButtonCaption), rightLabel);
+    skin.SetCaptionStyle(control::kRepeatCaption, Ui(UiString::RepeatCaption), rightLabel);
+    skin.SetCaptionStyle(control::kRepeatHintCaption, Ui(UiString::RepeatHint),
                          {.Align = CaptionAlign::Centre,
                           .FontSize = kCaptionFontSize,
                           .TextColour = kSkinWhite,
@@ -54,8 +56,8 @@ void ApplyMacroWindowCaptions(Skin& skin, UiString title) {
         skin.SetCaptionStyle(cancel, Ui(UiString::Cancel), button);
     }
     // The repeat modes carry their meaning in words the window would not give them otherwise.
-    for (int i = 1; i <= static_cast<int>(std::size(kRepeatModes)); ++i) {
-        skin.SetCaptionStyle("repeat" + std::to_string(i), Ui(kRepeatModes[i - 1]),
+    for (const auto& [control, text] : kRepeatModes) {
+        skin.SetCaptionStyle(control, Ui(text),
                              {.Align = CaptionAlign::Centre,
                               .FontSize = kCaptionFontSize,
                               .TextColour = kSkinWhite});

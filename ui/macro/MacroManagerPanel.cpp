@@ -13,20 +13,23 @@ namespace {
 constexpr int kMacroRepeatMax = 255;
 constexpr int kMinNameHeight = 18;
 constexpr SkinColour kRecordingColour = 0x0000B4;
+// Boxes checked on their own, in no radio group.
+constexpr int kIndependent = -1;
 
 }  // namespace
 
 void MacroManagerPanel::SetUp() {
-    Shown().SetCheckGroupList({control::kDelay, control::kLoopTimes, control::kStartRecord}, -1);
+    Shown().SetCheckGroupList({control::kDelay, control::kLoopTimes, control::kStartRecord},
+                              kIndependent);
     Shown().SetChecked(control::kLoopTimes, true);
     parts_.RepeatRange = {1, kMacroRepeatMax};
-    parts_.Place(&parts_.MacroList, "BUTTON_List_MacroName");
-    parts_.Place(parts_.Events.List(), "BUTTON_List_key_sequence");
-    parts_.Place(&parts_.RepeatField, "Edit_Times");
-    SetRecording(false, false);
+    parts_.Window.Place(&parts_.MacroList, control::kMacroListField);
+    parts_.Window.Place(parts_.Events.List(), control::kEventListField);
+    parts_.Window.Place(&parts_.RepeatField, control::kRepeatCountField);
+    SetRecording(false, RecordingEffect::ShowOnly);
 }
 
-void MacroManagerPanel::ShowSlot(bool) {
+void MacroManagerPanel::ShowSlot(SlotView) {
     if (!recording_ && !parts_.NameEdit.isVisible()) {
         // Delete, the repeat count and the delay act on a macro: only with one chosen.
         const bool chosen = parts_.Editor.HasSelection();
@@ -56,7 +59,7 @@ void MacroManagerPanel::ApplyCaptions() {
         .Align = CaptionAlign::Centre, .FontSize = kButtonFontSize, .TextColour = kSkinWhite};
     Shown().SetCaptionStyle(control::kNewMacro, Ui(UiString::NewMacro), button);
     Shown().SetCaptionStyle(control::kDeleteMacro, Ui(UiString::DeleteMacro), button);
-    SetRecording(recording_, false);
+    SetRecording(recording_, RecordingEffect::ShowOnly);
 }
 
 void MacroManagerPanel::ToggleRecording() {
@@ -70,12 +73,12 @@ void MacroManagerPanel::ToggleRecording() {
     }
     // Keys still held when it stops get their releases where the recording inserted.
     if (!recording_) {
-        parts_.Events.SetInsertPosition(-1);
+        parts_.Events.SetInsertPosition(EventListPanel::kAppend);
     }
-    SetRecording(!recording_, true);
+    SetRecording(!recording_, RecordingEffect::Apply);
 }
 
-void MacroManagerPanel::SetRecording(bool on, bool apply) {
+void MacroManagerPanel::SetRecording(bool on, RecordingEffect effect) {
     recording_ = on;
     if (on) {
         parts_.Events.ForgetHeldKeys();
@@ -90,26 +93,26 @@ void MacroManagerPanel::SetRecording(bool on, bool apply) {
         Shown().SetChecked(control::kStartRecord, on);
         Shown().SetCaption(control::kStartRecord, caption);
     }
-    if (!apply) {
+    if (effect == RecordingEffect::ShowOnly) {
         return;
     }
-    SetControlsEnabled(!on, false);
+    SetControlsEnabled(!on, EditPhase::Recording);
     MacroEditor& editor = parts_.Editor;
     if (on) {
         if (parts_.Events.InsertPosition() < 0) {
             ButtonFunction blank = ButtonFunctionTable()[row::kMacro].Function;
             editor.WorkingSlot.SetFunction(blank);
-            parts_.ShowSlot(false);
+            parts_.Window.ShowSlot(SlotView::EventLines);
         }
-        parts_.SetCapture(true);
+        parts_.Window.SetCapture(true);
     } else {
-        parts_.SetCapture(false);
+        parts_.Window.SetCapture(false);
         parts_.Events.ReleaseHeldKeys(RecordingLimit());
         if (parts_.Events.List()->count() > 0) {
-            editor.BuildFunction(false, parts_.Inputs(), false);
+            editor.BuildFunction(false, parts_.Window.Inputs(), false);
         }
         editor.SelectMacro(editor.Selection);
-        parts_.ShowSlot(true);
+        parts_.Window.ShowSlot(SlotView::Full);
     }
 }
 
@@ -121,13 +124,13 @@ int MacroManagerPanel::RecordingLimit() const {
 void MacroManagerPanel::AddEventLine(KeyIndex key, bool press) {
     parts_.Events.AddRecorded(key, press);
     if (parts_.Events.List()->count() >= RecordingLimit()) {
-        SetRecording(false, true);
+        SetRecording(false, RecordingEffect::Apply);
     }
 }
 
-void MacroManagerPanel::SetControlsEnabled(bool enabled, bool naming) {
+void MacroManagerPanel::SetControlsEnabled(bool enabled, EditPhase phase) {
     parts_.MacroList.setEnabled(enabled);
-    if (naming || enabled) {
+    if (phase == EditPhase::Naming || enabled) {
         parts_.Events.List()->setEnabled(enabled);
     }
     parts_.RepeatField.setEnabled(enabled);
@@ -141,7 +144,7 @@ void MacroManagerPanel::SetControlsEnabled(bool enabled, bool naming) {
 void MacroManagerPanel::ChooseRow(int row) {
     if (row >= 0 && !recording_) {
         parts_.Editor.SelectMacro(row);
-        parts_.ShowSlot(true);
+        parts_.Window.ShowSlot(SlotView::Full);
     }
 }
 
@@ -155,8 +158,8 @@ void MacroManagerPanel::StartNaming() {
     list.addItem(QString());
     list.setCurrentRow(index);
     editor.SelectMacro(index);
-    parts_.ShowSlot(true);
-    SetControlsEnabled(false, true);
+    parts_.Window.ShowSlot(SlotView::Full);
+    SetControlsEnabled(false, EditPhase::Naming);
     const QRect row = list.visualItemRect(list.item(index));
     QLineEdit& nameEdit = parts_.NameEdit;
     nameEdit.setGeometry(list.geometry().left() + row.left(), list.geometry().top() + row.top(),
@@ -192,8 +195,8 @@ void MacroManagerPanel::FinishNaming(bool keep) {
         delete list.takeItem(index);
         list.setCurrentRow(selection);
     }
-    SetControlsEnabled(true, true);
-    parts_.ShowSlot(true);
+    SetControlsEnabled(true, EditPhase::Naming);
+    parts_.Window.ShowSlot(SlotView::Full);
     list.setFocus();
 }
 
@@ -212,7 +215,7 @@ void MacroManagerPanel::DeleteSelected() {
     editor.DeleteMacro(index);
     delete list.takeItem(index);
     list.setCurrentRow(editor.Selection);
-    parts_.ShowSlot(true);
+    parts_.Window.ShowSlot(SlotView::Full);
 }
 
 }  // namespace vantrel

@@ -7,7 +7,7 @@
 
 namespace vantrel {
 
-void MacroPanel::ShowMacroSlot(bool full) {
+void MacroPanel::ShowMacroSlot(SlotView view) {
     const ButtonSlot& slot = parts_.Editor.WorkingSlot;
     QListWidget& list = *parts_.Events.List();
     list.clear();
@@ -16,7 +16,7 @@ void MacroPanel::ShowMacroSlot(bool full) {
         parts_.Events.AddStoredLine(line.StateImage, ToQString(line.Caption), line.Data);
     }
     list.scrollToBottom();
-    if (full) {
+    if (view == SlotView::Full) {
         parts_.RepeatField.setText(QString::number(ShownMacroRepeat(slot)));
         Shown().SetChecked(control::kDelay, slot.DelayOn());
         Shown().SetChecked(control::kRepeatTimes, slot.RepeatTimes());

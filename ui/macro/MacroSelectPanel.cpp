@@ -21,7 +21,7 @@ void MacroSelectPanel::BeforeFinish() {
 void MacroSelectPanel::Choose(int index, const QString& name) {
     Shown().SetCaption(control::kMacroChoice, name);
     parts_.Editor.SelectMacro(index);
-    parts_.ShowSlot(false);
+    parts_.Window.ShowSlot(SlotView::EventLines);
 }
 
 void MacroSelectPanel::FillChoiceMenu() {

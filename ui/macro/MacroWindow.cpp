@@ -47,10 +47,19 @@ MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
       repeatField_(MakeNumberField(this)),
       nameEdit_(new QLineEdit(this)),
       macroList_(new QListWidget(this)),
-      events_(new EventListPanel(this)),
-      capture_(new KeyCapture(this)),
-      parts_{editor_,     *view_,   *keyField_, *repeatField_, *nameEdit_,
-             *macroList_, *events_, choice_,    messages,      skinDir_} {
+      events_(new EventListPanel(static_cast<EventListHost&>(*this), this)),
+      capture_(new KeyCapture(static_cast<KeyCaptureHost&>(*this), this)),
+      parts_{editor_,
+             *view_,
+             *keyField_,
+             *repeatField_,
+             *nameEdit_,
+             *macroList_,
+             *events_,
+             choice_,
+             messages,
+             skinDir_,
+             static_cast<MacroWindowHost&>(*this)} {
     nameEdit_->setMaxLength(static_cast<int>(ButtonSlot::kNameMaxUnits));
     StyleList(*macroList_);
     StyleList(*events_->List());
@@ -71,10 +80,6 @@ MacroWindow::MacroWindow(QWidget* mainWindow, std::filesystem::path skinDir,
 }
 
 void MacroWindow::ConnectParts() {
-    parts_.Place = [this](QWidget* widget, const std::string& control) { Place(widget, control); };
-    parts_.ShowSlot = [this](bool full) { ShowSlot(full); };
-    parts_.SetCapture = [this](bool on) { SetCapture(on); };
-    parts_.Inputs = [this] { return Inputs(); };
     connect(macroList_, &QListWidget::currentRowChanged, this,
             [this](int row) { manager_.ChooseRow(row); });
     connect(repeatField_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -89,25 +94,15 @@ void MacroWindow::ConnectParts() {
     });
     connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { manager_.FinishNaming(true); });
     nameEdit_->installEventFilter(this);  // Esc ends the naming, not the window
-    events_->Recording = [this] { return manager_.Recording(); };
-    events_->HasMacro = [this] { return editor_.HasSelection(); };
-    events_->RecordAt = [this](int line) {
+    connect(events_, &EventListPanel::RecordRequested, this, [this](int line) {
         events_->SetInsertPosition(line);
-        manager_.SetRecording(true, true);
-    };
-    events_->MenuClosed = [this] {
+        manager_.SetRecording(true, RecordingEffect::Apply);
+    });
+    connect(events_, &EventListPanel::MenuClosed, this, [this] {
         if (skin_) {
             skin_->ReleaseMouse();
         }
-    };
-    capture_->Wants = [this](QObject* watched) { return CapturesKeysFor(watched); };
-    capture_->OnKey = [this](std::optional<VirtualKey> key, bool up, bool autoRepeat,
-                             uint64_t timeMs) {
-        if (!key) {
-            return Recording() || keyField_->isVisible();
-        }
-        return OnHookedKey(key->Code, key->Extended, up, autoRepeat, timeMs);
-    };
+    });
     // A release held back to see whether a repeat's press follows: none came, so it was one.
     releaseTimer_.setSingleShot(true);
     releaseTimer_.setInterval(kReleaseWaitMs);
@@ -159,7 +154,7 @@ QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, Slo
     if (mode_ == SlotEditor::MacroManager || mode_ == SlotEditor::MacroSelect) {
         LoadLibrary();
     }
-    ShowSlot(true);
+    ShowSlot(SlotView::Full);
     ApplyCaptions();
     const bool capturesKeys = Panel().CapturesKeys();
     SetCapture(capturesKeys);
@@ -173,11 +168,11 @@ QDialog::DialogCode MacroWindow::EditButtonSlot(const std::string& skinFile, Slo
     showing_ = this;
     const auto result = exec() == QDialog::Accepted ? QDialog::Accepted : QDialog::Rejected;
     showing_ = nullptr;
-    manager_.SetRecording(false, false);
+    manager_.SetRecording(false, RecordingEffect::ShowOnly);
     SetCapture(false);
     // Whatever the window was doing when it closed, the next opening starts usable.
     nameEdit_->hide();
-    manager_.SetControlsEnabled(true, false);
+    manager_.SetControlsEnabled(true, EditPhase::Recording);
     if (result == QDialog::Accepted) {
         slot = editor_.WorkingSlot;
     }
@@ -224,25 +219,25 @@ void MacroWindow::ApplyAccessibleNames() {
     events_->List()->setAccessibleName(Ui(UiString::KeySequenceCaption));
 }
 
-void MacroWindow::ShowSlot(bool full) {
+void MacroWindow::ShowSlot(SlotView view) {
     switch (editor_.WorkingSlot.Function().Kind()) {
         case FunctionCategory::KeyCombination:
-            combination_.ShowSlot(full);
+            combination_.ShowSlot(view);
             break;
         case FunctionCategory::RepeatedKey:
-            repeatedKey_.ShowSlot(full);
+            repeatedKey_.ShowSlot(view);
             break;
         case FunctionCategory::RepeatedClick:
-            repeatedClick_.ShowSlot(full);
+            repeatedClick_.ShowSlot(view);
             break;
         case FunctionCategory::Macro:
-            Panel().ShowMacroSlot(full);
+            Panel().ShowMacroSlot(view);
             break;
         default:
             break;
     }
     if (mode_ == SlotEditor::MacroManager) {
-        manager_.ShowSlot(full);
+        manager_.ShowSlot(view);
     }
     skin_->Present(false);
 }
@@ -299,8 +294,8 @@ void MacroWindow::SetCapture(bool on) {
     }
 }
 
-bool MacroWindow::OnHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat,
-                              uint64_t timeMs) {
+bool MacroWindow::HandleHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat,
+                                  uint64_t timeMs) {
     const bool keyField = keyField_->isVisible();
     const bool recording = Recording();
     // Repeats of a held key, and releases nobody saw pressed, are swallowed but change nothing.
@@ -337,7 +332,14 @@ bool MacroWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-bool MacroWindow::CapturesKeysFor(QObject*) const {
+bool MacroWindow::HandleCapturedKey(const CapturedKey& key) {
+    if (!key.Key) {
+        return Recording() || keyField_->isVisible();
+    }
+    return HandleHookedKey(key.Key->Code, key.Key->Extended, key.Up, key.AutoRepeat, key.TimeMs);
+}
+
+bool MacroWindow::WantsKeysFor(QObject*) const {
     if (nameEdit_->isVisible() && nameEdit_->hasFocus()) {
         return false;  // typing a macro's name
     }

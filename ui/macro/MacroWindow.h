@@ -29,7 +29,11 @@ namespace vantrel {
 
 class SkinMessageBox;
 
-class MacroWindow : public QDialog, private SkinOwner {
+class MacroWindow : public QDialog,
+                    private MacroWindowHost,
+                    private KeyCaptureHost,
+                    private EventListHost,
+                    private SkinOwner {
     Q_OBJECT
 
 public:
@@ -44,10 +48,10 @@ public:
 
     // A key from the keyboard capture: a Windows virtual key with its extended flag. True when
     // the key is swallowed.
-    bool OnHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat = false,
-                     uint64_t timeMs = 0);
-    void SetRecording(bool on, bool apply) { manager_.SetRecording(on, apply); }
-    bool Recording() const { return manager_.Recording(); }
+    bool HandleHookedKey(int virtualKey, bool extended, bool up, bool autoRepeat = false,
+                         uint64_t timeMs = 0);
+    void SetRecording(bool on, RecordingEffect effect) { manager_.SetRecording(on, effect); }
+    bool Recording() const override { return manager_.Recording(); }
 
     // For tests.
     Skin* ShownSkin() const { return skin_.get(); }
@@ -73,17 +77,19 @@ private:
     void HandleControlEvent(Skin&, SkinControl& control) override { HandleClick(control); }
     // A key the filter passed: the key field shows it, or a recording adds its line.
     void HandleKey(const KeyEvent& key);
-    void Place(QWidget* widget, const std::string& control);
+    void Place(QWidget* widget, const std::string& control) override;
     void LoadLibrary();
-    void ShowSlot(bool full);
+    void ShowSlot(SlotView view) override;
     void FillChoiceMenu();
     void HandleChoice(QAction* item);
     void ApplyCaptions();
     void ApplyAccessibleNames();
-    MacroInputs Inputs() const;
+    MacroInputs Inputs() const override;
     void Finish(bool ok);
-    void SetCapture(bool on);
-    bool CapturesKeysFor(QObject* watched) const;
+    void SetCapture(bool on) override;
+    bool WantsKeysFor(QObject* watched) const override;
+    bool HandleCapturedKey(const CapturedKey& key) override;
+    bool HasMacro() const override { return editor_.HasSelection(); }
 
     std::filesystem::path skinDir_;
     QWidget* mainWindow_;

@@ -17,11 +17,11 @@ constexpr UiString kClickChoices[] = {UiString::ClickChoiceLeft, UiString::Click
 
 void RepeatedKeyPanel::SetUp() {
     parts_.RepeatRange = {0, kRepeatMax};
-    parts_.Place(&parts_.KeyField, control::kClickChoice);
-    parts_.Place(&parts_.RepeatField, control::kRepeatField);
+    parts_.Window.Place(&parts_.KeyField, control::kClickChoice);
+    parts_.Window.Place(&parts_.RepeatField, control::kRepeatField);
 }
 
-void RepeatedKeyPanel::ShowSlot(bool) {
+void RepeatedKeyPanel::ShowSlot(SlotView) {
     const RepeatReadBack back = ReadRepeat(parts_.Editor.WorkingSlot);
     parts_.CapturedKey = back.Key;
     parts_.KeyField.setText(ToQString(KeyIndexName(back.Key)));
@@ -30,10 +30,10 @@ void RepeatedKeyPanel::ShowSlot(bool) {
 
 void RepeatedClickPanel::SetUp() {
     parts_.RepeatRange = {0, kRepeatMax};
-    parts_.Place(&parts_.RepeatField, control::kRepeatField);
+    parts_.Window.Place(&parts_.RepeatField, control::kRepeatField);
 }
 
-void RepeatedClickPanel::ShowSlot(bool) {
+void RepeatedClickPanel::ShowSlot(SlotView) {
     const RepeatReadBack back = ReadRepeat(parts_.Editor.WorkingSlot);
     Choose(ClickChoice(back.Key));
     parts_.RepeatField.setText(QString::number(back.Repeat));

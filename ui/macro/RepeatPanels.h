@@ -12,7 +12,7 @@ class RepeatedKeyPanel : public MacroPanel {
 public:
     using MacroPanel::MacroPanel;
     void SetUp() override;
-    void ShowSlot(bool full) override;
+    void ShowSlot(SlotView view) override;
     bool CapturesKeys() const override { return true; }
 };
 
@@ -20,7 +20,7 @@ class RepeatedClickPanel : public MacroPanel {
 public:
     using MacroPanel::MacroPanel;
     void SetUp() override;
-    void ShowSlot(bool full) override;
+    void ShowSlot(SlotView view) override;
     void ApplyCaptions() override;
     // The button chosen from the window's choice menu: 0 left, 1 right, 2 middle.
     void Choose(int choice);

@@ -4,6 +4,7 @@
 
 #include "core/profile/ProfileCheck.h"
 #include "desktop/PointerSettings.h"
+#include "ui/ControlNames.h"
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
 
@@ -18,9 +19,11 @@ struct Rate {
     uint8_t Code;
     int Hertz;  // what the radio is read out as; its picture shows it
 };
-constexpr std::array<Rate, 4> kRates = {
-    {{"125Hz", 1, 125}, {"250Hz", 2, 250}, {"500Hz", 4, 500}, {"1000Hz", 8, 1000}}};
-constexpr const char* kDefaultRate = "500Hz";
+constexpr std::array<Rate, 4> kRates = {{{control::kRate125, 1, 125},
+                                         {control::kRate250, 2, 250},
+                                         {control::kRate500, 4, 500},
+                                         {control::kRate1000, 8, 1000}}};
+constexpr const char* kDefaultRate = control::kRate500;
 static_assert(
     [] {
         if (kRates.size() != kReportRateCodes.size()) {
@@ -39,32 +42,33 @@ struct NamedText {
     const char* Control;
     UiString Text;
 };
-constexpr NamedText kCaptions[] = {{"ReportRateCaption", UiString::ReportRateCaption},
-                                   {"ScrollSpeedCaption", UiString::ScrollSpeed},
-                                   {"RadioOnePageCaption", UiString::ScrollOnePage},
-                                   {"DoubleClickSpeedCaption", UiString::DoubleClickSpeed},
-                                   {"EnhancePointCaption", UiString::EnhancePointerPrecision},
-                                   {"PointSpeedCaption", UiString::PointerSpeed},
-                                   {"Lower Power", UiString::PowerLow},
-                                   {"Moderate Power", UiString::PowerModerate},
-                                   {"High Power", UiString::PowerHigh},
-                                   {"ResetCaption", UiString::DriverReset},
-                                   {"ResetCaption1", UiString::ResetToFactory},
-                                   {"PointVisibilityCaption", UiString::PointerVisibility},
-                                   {"DisplayPointTrailsCaption", UiString::PointerTrails}};
+constexpr NamedText kCaptions[] = {
+    {control::kReportRateCaption, UiString::ReportRateCaption},
+    {control::kScrollSpeedCaption, UiString::ScrollSpeed},
+    {control::kOnePageCaption, UiString::ScrollOnePage},
+    {control::kDoubleClickCaption, UiString::DoubleClickSpeed},
+    {control::kEnhancePrecisionCaption, UiString::EnhancePointerPrecision},
+    {control::kPointerSpeedCaption, UiString::PointerSpeed},
+    {control::kLowPowerCaption, UiString::PowerLow},
+    {control::kModeratePowerCaption, UiString::PowerModerate},
+    {control::kHighPowerCaption, UiString::PowerHigh},
+    {control::kResetCaption, UiString::DriverReset},
+    {control::kResetToFactoryCaption, UiString::ResetToFactory},
+    {control::kTrailLengthCaption, UiString::PointerVisibility},
+    {control::kTrailsCaption, UiString::PointerTrails}};
 // The controls are named by the captions beside them.
 constexpr NamedText kAccessibleNames[] = {
-    {"Slider Pointer Speed", UiString::PointerSpeed},
-    {"Spin Pointer Speed", UiString::PointerSpeed},
-    {"Enhance pointer precision", UiString::EnhancePointerPrecision},
-    {"Slider Double Click Speed", UiString::DoubleClickSpeed},
-    {"Spin Double Click Speed", UiString::DoubleClickSpeed},
-    {"Radio scrollspeed_ON_OFF", UiString::ScrollSpeed},
-    {"Scroll speed", UiString::ScrollSpeed},
-    {"Spin scroll speed", UiString::ScrollSpeed},
-    {"Radio one page", UiString::ScrollOnePage},
-    {"Display Pointer Trails", UiString::PointerTrails},
-    {"Slider Pointer Visibility", UiString::PointerVisibility}};
+    {control::kPointerSpeedSlider, UiString::PointerSpeed},
+    {control::kPointerSpeedSpin, UiString::PointerSpeed},
+    {control::kEnhancePrecision, UiString::EnhancePointerPrecision},
+    {control::kDoubleClickSlider, UiString::DoubleClickSpeed},
+    {control::kDoubleClickSpin, UiString::DoubleClickSpeed},
+    {control::kScrollLinesRadio, UiString::ScrollSpeed},
+    {control::kScrollLinesSlider, UiString::ScrollSpeed},
+    {control::kScrollLinesSpin, UiString::ScrollSpeed},
+    {control::kOnePageRadio, UiString::ScrollOnePage},
+    {control::kTrails, UiString::PointerTrails},
+    {control::kTrailLengthSlider, UiString::PointerVisibility}};
 
 }  // namespace
 
@@ -90,28 +94,29 @@ void AdvPage::SetUp() {
         rates.push_back(rate.Control);
     }
     page_.SetCheckGroupList(rates, kRateGroup);
-    page_.SetCheckGroup("Enhance pointer precision", kIndependent);
-    page_.SetCheckGroup("Display Pointer Trails", kIndependent);
-    page_.MakeSlider("Slider Pointer Speed", -5, 5, 0, false);
-    page_.MakeSpin("Spin Pointer Speed", -5, 5, 0, true, {});
-    page_.MakeSlider("Slider Double Click Speed", 0, 10, 0, true);
-    page_.MakeSpin("Spin Double Click Speed", 0, 10, 0, true, {});
-    page_.SetCheckGroupList({"Radio scrollspeed_ON_OFF", "Radio one page"}, kWheelGroup);
-    page_.MakeSlider("Scroll speed", 1, 10, 3, false);
-    page_.MakeSpin("Spin scroll speed", 1, 10, 3, true, {});
-    page_.MakeSlider("Slider Pointer Visibility", 1, 6, 6, false);
+    page_.SetCheckGroup(control::kEnhancePrecision, kIndependent);
+    page_.SetCheckGroup(control::kTrails, kIndependent);
+    page_.MakeSlider(control::kPointerSpeedSlider, -5, 5, 0, false);
+    page_.MakeSpin(control::kPointerSpeedSpin, -5, 5, 0, true, {});
+    page_.MakeSlider(control::kDoubleClickSlider, 0, 10, 0, true);
+    page_.MakeSpin(control::kDoubleClickSpin, 0, 10, 0, true, {});
+    page_.SetCheckGroupList({control::kScrollLinesRadio, control::kOnePageRadio}, kWheelGroup);
+    page_.MakeSlider(control::kScrollLinesSlider, 1, 10, 3, false);
+    page_.MakeSpin(control::kScrollLinesSpin, 1, 10, 3, true, {});
+    page_.MakeSlider(control::kTrailLengthSlider, 1, 6, 6, false);
     for (const char* caption :
-         {"ReportRateCaption", "Lower Power", "Moderate Power", "High Power", "EnhancePointCaption",
-          "PointSpeedCaption", "DoubleClickSpeedCaption", "ScrollSpeedCaption",
-          "RadioOnePageCaption", "PointVisibilityCaption", "DisplayPointTrailsCaption",
-          "ResetCaption"}) {
+         {control::kReportRateCaption, control::kLowPowerCaption, control::kModeratePowerCaption,
+          control::kHighPowerCaption, control::kEnhancePrecisionCaption,
+          control::kPointerSpeedCaption, control::kDoubleClickCaption, control::kScrollSpeedCaption,
+          control::kOnePageCaption, control::kTrailLengthCaption, control::kTrailsCaption,
+          control::kResetCaption}) {
         page_.SetCaptionStyle(caption, {},
                               {.Align = CaptionAlign::Left,
                                .FontSize = kCaptionFontSize,
                                .TextColour = kSkinWhite,
                                .IsLabel = true});
     }
-    page_.SetCaptionStyle("ResetCaption1", {},
+    page_.SetCaptionStyle(control::kResetToFactoryCaption, {},
                           {.Align = CaptionAlign::Right,
                            .FontSize = kCaptionFontSize,
                            .TextColour = kSkinWhite,
@@ -131,54 +136,65 @@ void AdvPage::ShowReportRate() {
 
 void AdvPage::ShowPointerSettings() {
     const MouseProfile& p = bank_.Current();
-    page_.SetChecked("Enhance pointer precision", p.EnhancePointerPrecision() != 0);
+    page_.SetChecked(control::kEnhancePrecision, p.EnhancePointerPrecision() != 0);
     const int speed = PointerSpeedToControl(p.PointerSpeed());
-    page_.SetSpinValue("Spin Pointer Speed", speed, {});
-    page_.SetSliderValue("Slider Pointer Speed", speed);
+    page_.SetSpinValue(control::kPointerSpeedSpin, speed, {});
+    page_.SetSliderValue(control::kPointerSpeedSlider, speed);
     const int click = DoubleClickTimeToControl(p.DoubleClickTime());
-    page_.SetSpinValue("Spin Double Click Speed", click, {});
-    page_.SetSliderValue("Slider Double Click Speed", click);
-    page_.SetChecked(p.WheelOnePage() != 0 ? "Radio one page" : "Radio scrollspeed_ON_OFF", true);
-    page_.SetSpinValue("Spin scroll speed", p.WheelScrollLines(), {});
-    page_.SetSliderValue("Scroll speed", p.WheelScrollLines());
-    page_.SetChecked("Display Pointer Trails", p.PointerTrailsOn() != 0);
-    page_.SetSliderValue("Slider Pointer Visibility", p.PointerTrailsLength());
+    page_.SetSpinValue(control::kDoubleClickSpin, click, {});
+    page_.SetSliderValue(control::kDoubleClickSlider, click);
+    page_.SetChecked(p.WheelOnePage() != 0 ? control::kOnePageRadio : control::kScrollLinesRadio,
+                     true);
+    page_.SetSpinValue(control::kScrollLinesSpin, p.WheelScrollLines(), {});
+    page_.SetSliderValue(control::kScrollLinesSlider, p.WheelScrollLines());
+    page_.SetChecked(control::kTrails, p.PointerTrailsOn() != 0);
+    page_.SetSliderValue(control::kTrailLengthSlider, p.PointerTrailsLength());
 }
 
-void AdvPage::HandleControl(SkinControl& button) {
+void AdvPage::Refresh() {
+    ShowReportRate();
+    ShowPointerSettings();
+}
+
+ControlOutcome AdvPage::HandleControl(SkinControl& button) {
     MouseProfile& p = bank_.Current();
     const std::string& name = button.Name;
     for (const Rate& rate : kRates) {
         if (name == rate.Control) {
             p.SetReportRate(rate.Code);
-            return;
+            return ControlOutcome::Handled;
         }
     }
-    if (name == "Enhance pointer precision") {
+    if (name == control::kEnhancePrecision) {
         p.SetEnhancePointerPrecision(button.Checked ? 1 : 0);
-    } else if (name == "Slider Pointer Speed" || name == "Spin Pointer Speed") {
-        const int value = name == "Spin Pointer Speed" ? button.SpinValue() : button.SliderValue();
-        p.SetPointerSpeed(PointerSpeedFromControl(value));
-        page_.SetSpinValue("Spin Pointer Speed", value, {});
-        page_.SetSliderValue("Slider Pointer Speed", value);
-    } else if (name == "Slider Double Click Speed" || name == "Spin Double Click Speed") {
+    } else if (name == control::kPointerSpeedSlider || name == control::kPointerSpeedSpin) {
         const int value =
-            name == "Spin Double Click Speed" ? button.SpinValue() : button.SliderValue();
+            name == control::kPointerSpeedSpin ? button.SpinValue() : button.SliderValue();
+        p.SetPointerSpeed(PointerSpeedFromControl(value));
+        page_.SetSpinValue(control::kPointerSpeedSpin, value, {});
+        page_.SetSliderValue(control::kPointerSpeedSlider, value);
+    } else if (name == control::kDoubleClickSlider || name == control::kDoubleClickSpin) {
+        const int value =
+            name == control::kDoubleClickSpin ? button.SpinValue() : button.SliderValue();
         p.SetDoubleClickTime(DoubleClickTimeFromControl(value));
-        page_.SetSpinValue("Spin Double Click Speed", value, {});
-        page_.SetSliderValue("Slider Double Click Speed", value);
-    } else if (name == "Radio one page" || name == "Radio scrollspeed_ON_OFF") {
-        p.SetWheelOnePage(page_.IsChecked("Radio one page") ? 1 : 0);
-    } else if (name == "Scroll speed" || name == "Spin scroll speed") {
-        const int value = name == "Spin scroll speed" ? button.SpinValue() : button.SliderValue();
+        page_.SetSpinValue(control::kDoubleClickSpin, value, {});
+        page_.SetSliderValue(control::kDoubleClickSlider, value);
+    } else if (name == control::kOnePageRadio || name == control::kScrollLinesRadio) {
+        p.SetWheelOnePage(page_.IsChecked(control::kOnePageRadio) ? 1 : 0);
+    } else if (name == control::kScrollLinesSlider || name == control::kScrollLinesSpin) {
+        const int value =
+            name == control::kScrollLinesSpin ? button.SpinValue() : button.SliderValue();
         p.SetWheelScrollLines(value);
-        page_.SetSpinValue("Spin scroll speed", value, {});
-        page_.SetSliderValue("Scroll speed", value);
-    } else if (name == "Slider Pointer Visibility") {
+        page_.SetSpinValue(control::kScrollLinesSpin, value, {});
+        page_.SetSliderValue(control::kScrollLinesSlider, value);
+    } else if (name == control::kTrailLengthSlider) {
         p.SetPointerTrailsLength(button.SliderValue());
-    } else if (name == "Display Pointer Trails") {
+    } else if (name == control::kTrails) {
         p.SetPointerTrailsOn(button.Checked ? 1 : 0);
+    } else {
+        return ControlOutcome::NotOwned;
     }
+    return ControlOutcome::Handled;
 }
 
 }  // namespace vantrel

@@ -4,19 +4,20 @@
 
 #include "core/profile/ProfileBank.h"
 #include "skin/Skin.h"
+#include "ui/pages/Page.h"
 
 namespace vantrel {
 
-class AdvPage {
+class AdvPage final : public Page {
 public:
     AdvPage(Skin& page, ProfileBank& bank) : page_(page), bank_(bank) {}
 
     void SetUp();
-    // Captions and accessible names in the selected language.
-    void ApplyCaptions();
+    void ApplyCaptions() override;
+    void Refresh() override;
+    ControlOutcome HandleControl(SkinControl& button) override;
     void ShowReportRate();
     void ShowPointerSettings();
-    void HandleControl(SkinControl& button);
 
 private:
     Skin& page_;

@@ -9,6 +9,7 @@
 #include "skin/widgets/SkinView.h"
 #include "ui/UiText.h"
 #include "ui/pages/CommonControls.h"
+#include "ui/pages/LightColour.h"
 
 #include "ui/ControlNames.h"
 
@@ -20,8 +21,16 @@ constexpr int kCpiCycleButton = 5;
 constexpr const char* kRowProperty = "vantrelRow";
 constexpr int kCaptionIndent = 2;
 
-std::string Field(int button) {
-    return "Btn" + std::to_string(button + 1);
+// The button fields by button number less one.
+const std::array<std::string, kButtonCount>& Fields() {
+    static const std::array<std::string, kButtonCount> fields = [] {
+        std::array<std::string, kButtonCount> names;
+        for (int b = 0; b < kButtonCount; ++b) {
+            names[b] = control::ButtonField(b + 1);
+        }
+        return names;
+    }();
+    return fields;
 }
 
 }  // namespace
@@ -96,8 +105,9 @@ QString SlotCaption(const ButtonSlot& slot) {
     }
 }
 
-ButtonPage::ButtonPage(Skin& page, SkinView& view, ProfileBank& bank)
-    : page_(page), view_(view), bank_(bank) {
+ButtonPage::ButtonPage(Skin& page, SkinView& view, ProfileBank& bank, const AppSettings& settings,
+                       PageHost& host)
+    : page_(page), view_(view), bank_(bank), settings_(settings), host_(host) {
     BuildMenu();
 }
 
@@ -112,10 +122,11 @@ void ButtonPage::SetUp(const std::filesystem::path& mouseImages) {
                                    .FontSize = kCaptionFontSize,
                                    .TextColour = kSkinWhite,
                                    .Rect = caption});
-            page_.LinkImageArea(field->Name, control::Numbered("BtnExt", j));
+            page_.LinkImageArea(field->Name, control::Numbered(control::kButtonPicturePrefix, j));
             page_.MarkOpensMenu(field->Name);
         }
     }
+    page_.MakeSwatch(control::kLightColour);
     page_.SetCaptionStyle(
         control::kMacroEdit, {},
         {.Align = CaptionAlign::Centre, .FontSize = kCaptionFontSize, .TextColour = kSkinWhite});
@@ -129,18 +140,8 @@ void ButtonPage::SetUp(const std::filesystem::path& mouseImages) {
     }
 }
 
-void ButtonPage::UseWindows(std::function<MacroWindow&()> macroWindow, SkinMessageBox& messages,
-                            const std::filesystem::path& skinDir) {
-    ShowClickHint = [this, &messages, skinDir] {
-        static_cast<void>(
-            messages.Ask(skinDir, kNoticeSkin, Ui(UiString::ClickRule), QString(), QString()));
-        ReleaseSkins();
-    };
-    RunEditor = [this, macroWindow](SlotEditor editor, const char* skin, ButtonSlot& slot) {
-        const auto result = macroWindow().EditButtonSlot(skin, editor, slot);
-        ReleaseSkins();
-        return result;
-    };
+QDialog::DialogCode ButtonPage::RunEditor(SlotEditor editor, ButtonSlot& slot) {
+    return host_.RunSlotEditor(editor, slot);
 }
 
 void ButtonPage::ApplyCaptions() {
@@ -200,7 +201,7 @@ void ButtonPage::BuildMenu() {
             action->setVisible(false);  // the macro-select item is never offered here
         }
     }
-    DressPopupMenu(&menu_, [this](QAction* item) { OnMenuItem(item); });
+    DressPopupMenu(&menu_, [this](QAction* item) { HandleMenuItem(item); });
 }
 
 void ButtonPage::ApplyMenuCaptions() {
@@ -227,10 +228,19 @@ void ButtonPage::ApplyMenuCaptions() {
     caption(menu_);
 }
 
+void ButtonPage::Refresh() {
+    RefreshButtonCaptions();
+    ShowColours();
+}
+
+void ButtonPage::ShowColours() {
+    page_.SetSwatchColour(control::kLightColour, LightColourNow(bank_, settings_));
+}
+
 void ButtonPage::RefreshButtonCaptions(int button) {
     for (int j = 0; j < kButtonCount; ++j) {
-        if (button < 0 || button == j) {
-            page_.SetCaption(Field(j), SlotCaption(bank_.Current().Slot(j)));
+        if (button == kAllButtons || button == j) {
+            page_.SetCaption(Fields()[j], SlotCaption(bank_.Current().Slot(j)));
         }
     }
     page_.Present(false);
@@ -238,9 +248,7 @@ void ButtonPage::RefreshButtonCaptions(int button) {
 
 bool ButtonPage::OpenMenu(int button) {
     if (!OtherButtonHasClick(bank_.Current(), button)) {
-        if (ShowClickHint) {
-            ShowClickHint();
-        }
+        host_.ShowClickRule();
         return false;
     }
     for (QAction* action : menu_.actions()) {
@@ -249,41 +257,41 @@ bool ButtonPage::OpenMenu(int button) {
             action->setVisible(false);
         } else if (name == "DpiCycle") {
             action->setVisible(button == kCpiCycleButton);
-        } else if (EditorOfMenuItem(name.toStdString()) != SlotEditor::None) {
-            action->setVisible(static_cast<bool>(RunEditor));  // offered once an editor exists
         }
     }
     menuButton_ = button;
     return true;
 }
 
-bool ButtonPage::HandleControl(SkinControl& button) {
+ControlOutcome ButtonPage::HandleControl(SkinControl& button) {
     for (int b = 0; b < kButtonCount; ++b) {
-        if (button.Name == Field(b)) {
+        if (button.Name == Fields()[b]) {
             if (OpenMenu(b)) {
                 ShowMenuUnder(&menu_, page_, view_, button.Name);
             }
-            if (ReleaseSkins) {
-                ReleaseSkins();
-            }
-            return true;
+            host_.ReleaseMouseState();
+            return ControlOutcome::Handled;
         }
     }
     if (button.Name == control::kMacroEdit) {
         ButtonSlot scratch;
         scratch.SetFunction(ButtonFunctionTable()[row::kMacro].Function);
-        if (RunEditor) {
-            RunEditor(SlotEditor::MacroManager, EditorSkin(SlotEditor::MacroManager), scratch);
-        }
-        if (ReleaseSkins) {
-            ReleaseSkins();
-        }
-        return true;
+        RunEditor(SlotEditor::MacroManager, scratch);
+        host_.ReleaseMouseState();
+        return ControlOutcome::Handled;
     }
-    return false;
+    if (button.Name == control::kLightColour) {
+        if (!EditColour(bank_, settings_, host_, kColourInUse)) {
+            return ControlOutcome::Handled;
+        }
+        ShowColours();
+        host_.ReleaseMouseState();
+        return ControlOutcome::ColoursChanged;
+    }
+    return ControlOutcome::NotOwned;
 }
 
-void ButtonPage::OnMenuItem(QAction* item) {
+void ButtonPage::HandleMenuItem(QAction* item) {
     if (!item->property(kRowProperty).isValid()) {
         return;
     }
@@ -291,13 +299,14 @@ void ButtonPage::OnMenuItem(QAction* item) {
     MouseProfile& profile = bank_.Current();
     if (!IsClickFunction(ButtonFunctionTable()[row].Function) &&
         !OtherButtonHasClick(profile, menuButton_)) {
-        if (ShowClickHint) {
-            ShowClickHint();
-        }
+        host_.ShowClickRule();
         return;
     }
+    const SlotEditorRunner runEditor = [this](SlotEditor editor, const char*, ButtonSlot& slot) {
+        return RunEditor(editor, slot);
+    };
     if (AssignFunction(profile, menuButton_, row,
-                       EditorOfMenuItem(item->objectName().toStdString()), RunEditor)) {
+                       EditorOfMenuItem(item->objectName().toStdString()), runEditor)) {
         RefreshButtonCaptions(menuButton_);
     }
 }

@@ -11,9 +11,10 @@
 
 #include "core/buttons/ButtonSlot.h"
 #include "core/profile/ProfileBank.h"
+#include "core/settings/AppSettings.h"
 #include "skin/Skin.h"
-#include "ui/dialogs/SkinMessageBox.h"
-#include "ui/macro/MacroWindow.h"
+#include "ui/pages/Page.h"
+#include "ui/pages/PageHost.h"
 
 namespace vantrel {
 
@@ -34,31 +35,27 @@ bool AssignFunction(MouseProfile& profile, int button, int row, SlotEditor edito
 // function's name in the selected language.
 QString SlotCaption(const ButtonSlot& slot);
 
-class ButtonPage {
-public:
-    ButtonPage(Skin& page, SkinView& view, ProfileBank& bank);
+// RefreshButtonCaptions' button: all six.
+inline constexpr int kAllButtons = -1;
 
-    // Shows the left-click notice.
-    std::function<void()> ShowClickHint;
-    // Runs an editor window on a slot; 1 for OK.
-    SlotEditorRunner RunEditor;
-    // Called after a menu or window closed, so every skin forgets its pressed state.
-    std::function<void()> ReleaseSkins;
+class ButtonPage final : public Page {
+public:
+    ButtonPage(Skin& page, SkinView& view, ProfileBank& bank, const AppSettings& settings,
+               PageHost& host);
 
     // The button fields, their mouse pictures from mouseImages, the common controls.
     void SetUp(const std::filesystem::path& mouseImages);
     // Captions, menu captions and accessible names in the selected language.
-    void ApplyCaptions();
+    void ApplyCaptions() override;
     void ApplyMenuCaptions();
-    // The editors open in the window macroWindow gives (made when first asked for), the
-    // left-click notice in messages.
-    void UseWindows(std::function<MacroWindow&()> macroWindow, SkinMessageBox& messages,
-                    const std::filesystem::path& skinDir);
-    void RefreshButtonCaptions(int button = -1);
-    // True when the control was one of the page's own.
-    bool HandleControl(SkinControl& button);
+    void Refresh() override;
+    void ShowColours() override;
+    void RefreshButtonCaptions(int button = kAllButtons);
+    ControlOutcome HandleControl(SkinControl& button) override;
     // The menu item picked for the button whose field opened the menu.
-    void OnMenuItem(QAction* item);
+    void HandleMenuItem(QAction* item);
+    // Runs an editor window on slot, as the menu's editor items do.
+    QDialog::DialogCode RunEditor(SlotEditor editor, ButtonSlot& slot);
 
     QMenu& Menu() { return menu_; }
     // Opens the function menu for button b (0..5), as a click on its field does. False when the
@@ -72,6 +69,8 @@ private:
     Skin& page_;
     SkinView& view_;
     ProfileBank& bank_;
+    const AppSettings& settings_;
+    PageHost& host_;
     QMenu menu_;
     int menuButton_ = 0;  // the button whose field opened the menu
 };

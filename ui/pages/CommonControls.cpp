@@ -25,18 +25,21 @@ constexpr CommonButton kCommonButtons[] = {{control::kOk, UiString::Ok},
 
 }  // namespace
 
-std::vector<std::string> ProfileRadios() {
-    std::vector<std::string> names;
-    for (int i = 1; i <= kProfileCount; ++i) {
-        names.push_back(control::ProfileRadio(i));
-    }
-    return names;
+const std::vector<std::string>& ProfileRadios() {
+    static const std::vector<std::string> radios = [] {
+        std::vector<std::string> names;
+        for (int i = 1; i <= kProfileCount; ++i) {
+            names.push_back(control::ProfileRadio(i));
+        }
+        return names;
+    }();
+    return radios;
 }
 
 void SetUpCommonControls(Skin& skin) {
     std::vector<std::string> names;
     for (int i = 1; i <= kProfileCount; ++i) {
-        names.push_back("Profile " + std::to_string(i) + " name");
+        names.push_back(control::ProfileNameField(i));
     }
     skin.SetEnabledList(names, false);
     skin.SetCheckGroupList(ProfileRadios(), kRadioGroup);

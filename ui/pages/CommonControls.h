@@ -10,7 +10,8 @@
 
 namespace vantrel {
 
-std::vector<std::string> ProfileRadios();
+// The five profile radios, profile 1 first.
+const std::vector<std::string>& ProfileRadios();
 
 void SetUpCommonControls(Skin& skin);
 void ApplyCommonCaptions(Skin& skin);

@@ -1,7 +1,11 @@
 #include "ui/pages/CpiPage.h"
 
+#include <array>
+#include <unordered_map>
+
 #include "core/profile/CpiStepTable.h"
 #include "ui/UiText.h"
+#include "ui/pages/LightColour.h"
 
 #include "ui/ControlNames.h"
 
@@ -14,116 +18,136 @@ constexpr int kModeGroup = 0, kLightingGroup = 1, kLightGroup = 2, kSpeedGroup =
 constexpr int kColourModes = 5;
 constexpr int64_t kNoColour = 0x1FFFFFFF;  // the mark colour of spins: none
 
-SkinColour ToSkinColour(const ColourLevels& c) {
-    return ColourOf(static_cast<uint8_t>(LevelToChannel(c.Red)),
-                    static_cast<uint8_t>(LevelToChannel(c.Green)),
-                    static_cast<uint8_t>(LevelToChannel(c.Blue)));
+// The numbered controls, each kind by its number less one.
+enum class Numbered { LevelRadio, LevelOn, Step, Colour, LightLevel, BreathSpeed };
+struct NumberedControl {
+    Numbered Kind;
+    int Index;
+};
+
+struct CpiControlNames {
+    std::array<std::string, kCpiLevelCount> LevelRadio, LevelOn, Step, Colour;
+    std::array<std::string, kColourModes> ColourCaption;
+    std::array<std::string, kLightSteps> LightLevel, BreathSpeed;
+    std::unordered_map<std::string, NumberedControl> ByName;
+};
+
+CpiControlNames BuildNames() {
+    CpiControlNames n;
+    const auto add = [&n](auto& names, const char* prefix, Numbered kind, int first) {
+        for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+            names[i] = control::Numbered(prefix, i + first);
+            n.ByName.emplace(names[i], NumberedControl{kind, i});
+        }
+    };
+    add(n.LevelRadio, control::kCpiLevelRadioPrefix, Numbered::LevelRadio, 1);
+    add(n.LevelOn, control::kCpiLevelOnPrefix, Numbered::LevelOn, 1);
+    add(n.Step, control::kCpiStepPrefix, Numbered::Step, 1);
+    add(n.Colour, control::kCpiColourPrefix, Numbered::Colour, 1);
+    add(n.LightLevel, control::kLightLevelRadioPrefix, Numbered::LightLevel, 0);
+    add(n.BreathSpeed, control::kBreathSpeedRadioPrefix, Numbered::BreathSpeed, 0);
+    for (int i = 0; i < kColourModes; ++i) {
+        n.ColourCaption[i] = control::Numbered(control::kCpiColourCaptionPrefix, i + 1);
+    }
+    return n;
 }
 
-QColor ToQColor(const ColourLevels& c) {
-    return QColor(LevelToChannel(c.Red), LevelToChannel(c.Green), LevelToChannel(c.Blue));
+template <std::size_t N>
+std::vector<std::string> AsList(const std::array<std::string, N>& names) {
+    return {names.begin(), names.end()};
 }
 
-ColourLevels FromQColor(const QColor& c) {
-    return {static_cast<uint8_t>(ChannelToLevel(c.red())),
-            static_cast<uint8_t>(ChannelToLevel(c.green())),
-            static_cast<uint8_t>(ChannelToLevel(c.blue()))};
+const CpiControlNames& Names() {
+    static const CpiControlNames names = BuildNames();
+    return names;
 }
 
 }  // namespace
 
-CpiPage::CpiPage(Skin& page, Skin* buttonPage, ProfileBank& bank, AppSettings& settings)
-    : page_(page), buttonPage_(buttonPage), bank_(bank), settings_(settings) {}
+CpiPage::CpiPage(Skin& page, ProfileBank& bank, AppSettings& settings, PageHost& host)
+    : page_(page), bank_(bank), settings_(settings), host_(host) {}
 
 void CpiPage::ShowColourCaptions() {
     const bool perLevel = IndicatorOn();
-    page_.SetCaption("DPIColorCaption",
+    page_.SetCaption(control::kCpiColoursCaption,
                      Ui(perLevel ? UiString::CpiColour : UiString::ProfileColour));
     for (int i = 1; i <= kColourModes; ++i) {
         page_.SetCaption(
-            control::Numbered("DPIColorMode", i),
+            Names().ColourCaption[i - 1],
             Ui(perLevel ? UiString::CpiCaption : UiString::Profile) + QString::number(i));
     }
 }
 
 void CpiPage::ApplyCaptions() {
-    page_.SetCaption("DPIModeCaption", Ui(UiString::CpiCaption));
-    page_.SetCaption("BrightnessCaption", Ui(UiString::Brightness));
-    page_.SetCaption("BreathingCaption", Ui(UiString::Breathing));
-    page_.SetCaption("BreathLighFuncCaption", Ui(UiString::CpiIndicator));
+    page_.SetCaption(control::kCpiLevelsCaption, Ui(UiString::CpiCaption));
+    page_.SetCaption(control::kBrightnessCaption, Ui(UiString::Brightness));
+    page_.SetCaption(control::kBreathingCaption, Ui(UiString::Breathing));
+    page_.SetCaption(control::kIndicatorCaption, Ui(UiString::CpiIndicator));
     ShowColourCaptions();
     for (int j = 1; j <= kCpiLevelCount; ++j) {
         const QString n = " " + QString::number(j);
-        page_.SetAccessibleName(control::Numbered("Mode", j),
+        page_.SetAccessibleName(Names().LevelRadio[j - 1],
                                 AccessibleCaption(AccessibleText::CpiLevel) + n);
-        page_.SetAccessibleName(control::Numbered("DPICheck", j),
+        page_.SetAccessibleName(Names().LevelOn[j - 1],
                                 AccessibleCaption(AccessibleText::UseCpiLevel) + n);
-        page_.SetAccessibleName(control::Numbered("DPI", j),
+        page_.SetAccessibleName(Names().Step[j - 1],
                                 AccessibleCaption(AccessibleText::CpiStep) + n);
-        page_.SetAccessibleName(control::Numbered("DPIColor", j),
+        page_.SetAccessibleName(Names().Colour[j - 1],
                                 AccessibleCaption(AccessibleText::CpiColour) + n);
     }
-    page_.SetAccessibleName("BreathLightFunc", Ui(UiString::CpiIndicator));
+    page_.SetAccessibleName(control::kIndicator, Ui(UiString::CpiIndicator));
     page_.SetAccessibleName(control::kLightColour, AccessibleCaption(AccessibleText::LightColour));
-    page_.SetAccessibleName("Standard Mode", AccessibleCaption(AccessibleText::SteadyLight));
-    page_.SetAccessibleName("Breath Mode", AccessibleCaption(AccessibleText::BreathingLight));
-    page_.SetAccessibleName("Light", Ui(UiString::Brightness));
-    page_.SetAccessibleName("Breath Speed", Ui(UiString::Breathing));
+    page_.SetAccessibleName(control::kSteadyLight, AccessibleCaption(AccessibleText::SteadyLight));
+    page_.SetAccessibleName(control::kBreathingLight,
+                            AccessibleCaption(AccessibleText::BreathingLight));
+    page_.SetAccessibleName(control::kLightLevel, Ui(UiString::Brightness));
+    page_.SetAccessibleName(control::kBreathSpeed, Ui(UiString::Breathing));
     for (int level = 0; level < kLightSteps; ++level) {
         const QString n = " " + QString::number(level + 1);
-        page_.SetAccessibleName(control::Numbered("LightLv", level), Ui(UiString::Brightness) + n);
-        page_.SetAccessibleName(control::Numbered("BreathSpeed", level),
-                                Ui(UiString::Breathing) + n);
+        page_.SetAccessibleName(Names().LightLevel[level], Ui(UiString::Brightness) + n);
+        page_.SetAccessibleName(Names().BreathSpeed[level], Ui(UiString::Breathing) + n);
     }
     page_.RedrawAll();
 }
 
 void CpiPage::SetUp() {
-    std::vector<std::string> modes, lights, speeds;
-    for (int j = 1; j <= kCpiLevelCount; ++j) {
-        modes.push_back(control::Numbered("Mode", j));
-        page_.SetCaptionStyle(control::Numbered("Mode", j), QString::number(CpiStepTable[j - 1]),
+    const CpiControlNames& names = Names();
+    for (int j = 0; j < kCpiLevelCount; ++j) {
+        page_.SetCaptionStyle(names.LevelRadio[j], QString::number(CpiStepTable[j]),
                               {.Align = CaptionAlign::Centre,
                                .FontSize = kCaptionFontSize,
                                .TextColour = kSkinWhite});
-        page_.SetCheckGroup(control::Numbered("DPICheck", j), kIndependent);
-        page_.MakeSpin(control::Numbered("DPI", j), 0, kCpiLevelCount - 1, j - 1, false, {});
-        if (SkinControl* spin = page_.FindButton(control::Numbered("DPI", j))) {
+        page_.SetCheckGroup(names.LevelOn[j], kIndependent);
+        page_.MakeSpin(names.Step[j], 0, kCpiLevelCount - 1, j, false, {});
+        if (SkinControl* spin = page_.FindButton(names.Step[j])) {
             spin->TextColour = kSkinWhite;
             spin->MarkColour = static_cast<SkinColour>(kNoColour);
         }
-        page_.MakeSwatch(control::Numbered("DPIColor", j));
+        page_.MakeSwatch(names.Colour[j]);
     }
-    page_.SetCheckGroupList(modes, kModeGroup);
-    page_.SetCheckGroup("BreathLightFunc", kIndependent);
+    page_.SetCheckGroupList(AsList(names.LevelRadio), kModeGroup);
+    page_.SetCheckGroup(control::kIndicator, kIndependent);
     page_.MakeSwatch(control::kLightColour);
-    if (buttonPage_ != nullptr) {
-        buttonPage_->MakeSwatch(control::kLightColour);
-    }
-    page_.SetCheckGroupList({"Standard Mode", "Breath Mode"}, kLightingGroup);
-    page_.MakeSlider("Light", 0, kLightSteps - 1, 0, false);
-    page_.MakeSlider("Breath Speed", 0, kLightSteps - 1, 0, false);
-    for (int k = 0; k < kLightSteps; ++k) {
-        lights.push_back(control::Numbered("LightLv", k));
-        speeds.push_back(control::Numbered("BreathSpeed", k));
-    }
-    page_.SetCheckGroupList(lights, kLightGroup);
-    page_.SetCheckGroupList(speeds, kSpeedGroup);
-    for (const char* caption :
-         {"DPIModeCaption", "DPIColorCaption", "BrightnessCaption", "BreathingCaption"}) {
+    page_.SetCheckGroupList({control::kSteadyLight, control::kBreathingLight}, kLightingGroup);
+    page_.MakeSlider(control::kLightLevel, 0, kLightSteps - 1, 0, false);
+    page_.MakeSlider(control::kBreathSpeed, 0, kLightSteps - 1, 0, false);
+    page_.SetCheckGroupList(AsList(names.LightLevel), kLightGroup);
+    page_.SetCheckGroupList(AsList(names.BreathSpeed), kSpeedGroup);
+    for (const char* caption : {control::kCpiLevelsCaption, control::kCpiColoursCaption,
+                                control::kBrightnessCaption, control::kBreathingCaption}) {
         page_.SetCaptionStyle(caption, {},
                               {.Align = CaptionAlign::Right,
                                .FontSize = kCaptionFontSize,
                                .TextColour = kSkinWhite,
                                .IsLabel = true});
     }
-    page_.SetCaptionStyle("BreathLighFuncCaption", {},
+    page_.SetCaptionStyle(control::kIndicatorCaption, {},
                           {.Align = CaptionAlign::Left,
                            .FontSize = kCaptionFontSize,
                            .TextColour = kSkinWhite,
                            .IsLabel = true});
-    for (int i = 1; i <= kColourModes; ++i) {
-        page_.SetCaptionStyle(control::Numbered("DPIColorMode", i), {},
+    for (const std::string& caption : names.ColourCaption) {
+        page_.SetCaptionStyle(caption, {},
                               {.Align = CaptionAlign::Centre,
                                .FontSize = kCaptionFontSize,
                                .TextColour = kSkinWhite,
@@ -136,15 +160,15 @@ void CpiPage::ShowCpiSteps() {
         const uint8_t step = bank_.Current().Cpi(j).Step;
         const QString cpi =
             step < CpiStepTable.size() ? QString::number(CpiStepTable[step]) : QString();
-        page_.SetSpinValue(control::Numbered("DPI", j + 1), step, cpi);
+        page_.SetSpinValue(Names().Step[j], step, cpi);
     }
 }
 
 void CpiPage::ShowCpiLevels() {
     const MouseProfile& p = bank_.Current();
     for (int j = 0; j < kCpiLevelCount; ++j) {
-        const std::string mode = control::Numbered("Mode", j + 1),
-                          check = control::Numbered("DPICheck", j + 1);
+        const std::string& mode = Names().LevelRadio[j];
+        const std::string& check = Names().LevelOn[j];
         if (j == p.SelectedCpiLevel()) {
             page_.SetEnabled(mode, true);
             page_.SetChecked(mode, true);
@@ -164,129 +188,120 @@ void CpiPage::ShowColours() {
     const MouseProfile& p = bank_.Current();
     if (IndicatorOn()) {
         for (int j = 0; j < kCpiLevelCount; ++j) {
-            page_.SetSwatchColour(control::Numbered("DPIColor", j + 1),
-                                  ToSkinColour(p.Cpi(j).Colour));
+            page_.SetSwatchColour(Names().Colour[j], ToSkinColour(p.Cpi(j).Colour));
         }
     } else {
         for (int i = 0; i < kProfileCount; ++i) {
-            page_.SetSwatchColour(control::Numbered("DPIColor", i + 1),
+            page_.SetSwatchColour(Names().Colour[i],
                                   ToSkinColour(bank_.Profiles[i].ProfileColor()));
         }
     }
     ShowColourCaptions();
-    const int inUse = p.SelectedCpiLevel() < kCpiLevelCount ? p.SelectedCpiLevel() : 0;
-    const SkinColour now =
-        IndicatorOn() ? ToSkinColour(p.Cpi(inUse).Colour) : ToSkinColour(p.ProfileColor());
-    page_.SetSwatchColour(control::kLightColour, now);
-    if (buttonPage_ != nullptr) {
-        buttonPage_->SetSwatchColour(control::kLightColour, now);
-    }
+    page_.SetSwatchColour(control::kLightColour, LightColourNow(bank_, settings_));
 }
 
 void CpiPage::ShowLightLevel() {
     const int level = bank_.Current().LightLevel();
-    page_.SetSliderValue("Light", level);
+    page_.SetSliderValue(control::kLightLevel, level);
     if (level < kLightSteps) {
-        page_.SetChecked(control::Numbered("LightLv", level), true);
+        page_.SetChecked(Names().LightLevel[level], true);
     }
 }
 
 void CpiPage::ShowBreathSpeed() {
     const int speed = bank_.Current().BreathSpeed();
-    page_.SetSliderValue("Breath Speed", speed);
+    page_.SetSliderValue(control::kBreathSpeed, speed);
     if (speed < kLightSteps) {
-        page_.SetChecked(control::Numbered("BreathSpeed", speed), true);
+        page_.SetChecked(Names().BreathSpeed[speed], true);
     }
 }
 
 void CpiPage::ShowLighting() {
     ShowColours();
-    page_.SetChecked(bank_.Current().BreathMode() != 0 ? "Breath Mode" : "Standard Mode", true);
-    page_.SetChecked("BreathLightFunc", IndicatorOn());
+    page_.SetChecked(
+        bank_.Current().BreathMode() != 0 ? control::kBreathingLight : control::kSteadyLight, true);
+    page_.SetChecked(control::kIndicator, IndicatorOn());
     ShowLightLevel();
     ShowBreathSpeed();
 }
 
-void CpiPage::HandleControl(SkinControl& button) {
+void CpiPage::Refresh() {
+    ShowCpiSteps();
+    ShowCpiLevels();
+    ShowLighting();
+}
+
+ControlOutcome CpiPage::HandleControl(SkinControl& button) {
     MouseProfile& p = bank_.Current();
     const std::string& name = button.Name;
-    for (int j = 0; j < kCpiLevelCount; ++j) {
-        if (name == control::Numbered("Mode", j + 1)) {
-            p.SetSelectedCpiLevel(static_cast<uint8_t>(j));
-            ShowCpiLevels();
-            return;
-        }
-        if (name == control::Numbered("DPICheck", j + 1)) {
-            CpiLevel level = p.Cpi(j);
-            level.Enabled = button.Checked;
-            p.SetCpi(j, level);
-            ShowCpiLevels();
-            return;
-        }
-        if (name == control::Numbered("DPI", j + 1)) {
-            CpiLevel level = p.Cpi(j);
-            level.Step = static_cast<uint8_t>(button.SpinValue());
-            p.SetCpi(j, level);
-            ShowCpiSteps();
-            p.SetSelectedCpiLevel(static_cast<uint8_t>(j));
-            ShowCpiLevels();
-            return;
-        }
-        if (name == control::Numbered("DPIColor", j + 1)) {
-            EditColour(j);
-            return;
-        }
+    if (Names().ByName.contains(name)) {
+        return HandleNumbered(button);
     }
-    if (name == "BreathLightFunc") {
+    if (name == control::kIndicator) {
         settings_.DpiIndicator = button.Checked ? 1 : 0;
         ShowColours();
-    } else if (name == control::kLightColour) {
-        EditColour(-1);
-    } else if (name == "Standard Mode" || name == "Breath Mode") {
-        p.SetBreathMode(name == "Breath Mode" ? 1 : 0);
-    } else if (name == "Light") {
+        return ControlOutcome::ColoursChanged;
+    }
+    if (name == control::kLightColour) {
+        return EditSwatch(kColourInUse);
+    }
+    if (name == control::kSteadyLight || name == control::kBreathingLight) {
+        p.SetBreathMode(name == control::kBreathingLight ? 1 : 0);
+    } else if (name == control::kLightLevel) {
         p.SetLightLevel(static_cast<uint8_t>(button.SliderValue()));
         ShowLightLevel();
-    } else if (name == "Breath Speed") {
+    } else if (name == control::kBreathSpeed) {
         p.SetBreathSpeed(static_cast<uint8_t>(button.SliderValue()));
         ShowBreathSpeed();
     } else {
-        for (int k = 0; k < kLightSteps; ++k) {
-            if (name == control::Numbered("LightLv", k)) {
-                p.SetLightLevel(static_cast<uint8_t>(k));
-                ShowLightLevel();
-            } else if (name == control::Numbered("BreathSpeed", k)) {
-                p.SetBreathSpeed(static_cast<uint8_t>(k));
-                ShowBreathSpeed();
-            }
-        }
+        return ControlOutcome::NotOwned;
     }
+    return ControlOutcome::Handled;
 }
 
-bool CpiPage::EditColour(int index) {
-    MouseProfile& current = bank_.Current();
-    const bool perLevel = settings_.DpiIndicator != 0;
-    const int level =
-        index >= 0 && index < kCpiLevelCount ? index : current.SelectedCpiLevel() % kCpiLevelCount;
-    MouseProfile& owner =
-        !perLevel && index >= 0 && index < kProfileCount ? bank_.Profiles[index] : current;
-    const ColourLevels initial = perLevel ? current.Cpi(level).Colour : owner.ProfileColor();
-    const auto chosen = ChooseColour ? ChooseColour(ToQColor(initial)) : std::nullopt;
-    if (!chosen) {
-        return false;
+ControlOutcome CpiPage::HandleNumbered(SkinControl& button) {
+    MouseProfile& p = bank_.Current();
+    const auto [kind, index] = Names().ByName.at(button.Name);
+    switch (kind) {
+        case Numbered::LevelRadio:
+            p.SetSelectedCpiLevel(static_cast<uint8_t>(index));
+            break;
+        case Numbered::LevelOn: {
+            CpiLevel level = p.Cpi(index);
+            level.Enabled = button.Checked;
+            p.SetCpi(index, level);
+            break;
+        }
+        case Numbered::Step: {
+            CpiLevel level = p.Cpi(index);
+            level.Step = static_cast<uint8_t>(button.SpinValue());
+            p.SetCpi(index, level);
+            ShowCpiSteps();
+            p.SetSelectedCpiLevel(static_cast<uint8_t>(index));
+            break;
+        }
+        case Numbered::Colour:
+            return EditSwatch(index);
+        case Numbered::LightLevel:
+            p.SetLightLevel(static_cast<uint8_t>(index));
+            ShowLightLevel();
+            return ControlOutcome::Handled;
+        case Numbered::BreathSpeed:
+            p.SetBreathSpeed(static_cast<uint8_t>(index));
+            ShowBreathSpeed();
+            return ControlOutcome::Handled;
     }
-    if (perLevel) {
-        CpiLevel cpi = current.Cpi(level);
-        cpi.Colour = FromQColor(*chosen);
-        current.SetCpi(level, cpi);
-    } else {
-        owner.SetProfileColor(FromQColor(*chosen));
+    ShowCpiLevels();  // the level in use and its colour may have changed
+    return ControlOutcome::ColoursChanged;
+}
+
+ControlOutcome CpiPage::EditSwatch(int index) {
+    if (!EditColour(bank_, settings_, host_, index)) {
+        return ControlOutcome::Handled;
     }
     ShowColours();
-    if (ReleaseSkins) {
-        ReleaseSkins();
-    }
-    return true;
+    host_.ReleaseMouseState();
+    return ControlOutcome::ColoursChanged;
 }
 
 }  // namespace vantrel

@@ -45,8 +45,8 @@ TEST_F(MacroWindowTest, ComboEditorRecordsModifiersAndTheCapturedKey) {
     Open();
     InMacroWindow([](MacroWindow& w) {
         Click(*w.ShownSkin(), "Ctrl");
-        w.OnHookedKey('S', false, false);
-        w.OnHookedKey('S', false, true);
+        w.HandleHookedKey('S', false, false);
+        w.HandleHookedKey('S', false, true);
         EXPECT_EQ(w.KeyField()->text(), "S");
         Click(*w.ShownSkin(), control::kOk);
     });
@@ -90,9 +90,9 @@ TEST_F(MacroWindowTest, MacroManagerCreatesRecordsAndAssignsAMacro) {
         EXPECT_FALSE(w.ShownSkin()->FindButton(control::kOk)->Enabled)
             << "only recording while recording";
         EXPECT_FALSE(w.MacroList()->isEnabled());
-        w.OnHookedKey('A', false, false);
-        w.OnHookedKey('A', false, false);  // held: auto-repeat is ignored
-        w.OnHookedKey('A', false, true);
+        w.HandleHookedKey('A', false, false);
+        w.HandleHookedKey('A', false, false);  // held: auto-repeat is ignored
+        w.HandleHookedKey('A', false, true);
         Click(*w.ShownSkin(), control::kStartRecord);
         EXPECT_FALSE(w.Recording());
         EXPECT_TRUE(w.ShownSkin()->FindButton(control::kOk)->Enabled);
@@ -115,8 +115,8 @@ TEST_F(MacroWindowTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDelet
     InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Edit");
         Click(*w.ShownSkin(), control::kStartRecord);
-        w.OnHookedKey('A', false, false);
-        w.OnHookedKey('A', false, true);
+        w.HandleHookedKey('A', false, false);
+        w.HandleHookedKey('A', false, true);
         Click(*w.ShownSkin(), control::kStartRecord);
         w.PrepareEventMenu();
         auto action = [&w](const char* name) { return w.EventMenu().findChild<QAction*>(name); };
@@ -133,8 +133,8 @@ TEST_F(MacroWindowTest, EventListMenuInsertsMouseEventsRecordsAfterALineAndDelet
         w.EventList()->setCurrentRow(0);
         action("StartRecordAfter")->trigger();
         EXPECT_TRUE(w.Recording());
-        w.OnHookedKey('B', false, false);
-        w.OnHookedKey('B', false, true);
+        w.HandleHookedKey('B', false, false);
+        w.HandleHookedKey('B', false, true);
         Click(*w.ShownSkin(), control::kStartRecord);
         ASSERT_EQ(w.EventList()->count(), 6);
         EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("B")) << "inserted after line 1";
@@ -185,17 +185,17 @@ TEST_F(MacroWindowTest, RecordingNamesKeysAndStopsAtItsLimit) {
     InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Keys");
         Click(*w.ShownSkin(), control::kStartRecord);
-        w.OnHookedKey(13, false, false);
-        w.OnHookedKey(13, true, false);
-        w.OnHookedKey(160, false, false);
-        w.OnHookedKey(161, false, false);
+        w.HandleHookedKey(13, false, false);
+        w.HandleHookedKey(13, true, false);
+        w.HandleHookedKey(160, false, false);
+        w.HandleHookedKey(161, false, false);
         EXPECT_TRUE(w.EventList()->item(0)->text().endsWith("Enter"));
         EXPECT_TRUE(w.EventList()->item(1)->text().endsWith("NPAD Enter"));
         EXPECT_TRUE(w.EventList()->item(2)->text().endsWith("L-SHIFT"));
         EXPECT_TRUE(w.EventList()->item(3)->text().endsWith("R-SHIFT"));
         int lines = 4;
         for (int i = 0; w.Recording() && i < 100; ++i, ++lines) {
-            w.OnHookedKey('A' + (i / 2) % 26, false, i % 2 == 1);  // A down, A up, B down...
+            w.HandleHookedKey('A' + (i / 2) % 26, false, i % 2 == 1);  // A down, A up, B down...
         }
         EXPECT_FALSE(w.Recording());
         EXPECT_EQ(lines, 39) << "a new macro has the delay on: recording stops at 39 lines";
@@ -226,9 +226,9 @@ TEST_F(MacroWindowTest, KeysStillHeldWhenRecordingStopsGetTheirReleases) {
     InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Held");
         Click(*w.ShownSkin(), control::kStartRecord);
-        w.OnHookedKey(0xA0, false, false);  // left Shift down
-        w.OnHookedKey('A', false, false);
-        w.OnHookedKey('A', false, true);
+        w.HandleHookedKey(0xA0, false, false);  // left Shift down
+        w.HandleHookedKey('A', false, false);
+        w.HandleHookedKey('A', false, true);
         Click(*w.ShownSkin(), control::kStartRecord);  // stop, Shift still down
         ASSERT_EQ(w.EventList()->count(), 4);
         EXPECT_TRUE(w.EventList()->item(3)->text().endsWith("L-SHIFT"));
@@ -252,16 +252,16 @@ TEST_F(MacroWindowTest, InsertingAtTheLimitKeepsEachReleaseAfterItsPress) {
         ASSERT_FALSE(w.ShownSkin()->FindButton(control::kDelay)->Checked);
         Click(*w.ShownSkin(), control::kStartRecord);
         for (uint64_t i = 0; i < kLines / 2; ++i) {  // typed, a tenth of a second apart
-            w.OnHookedKey('B', false, false, false, i * kTypingGapMs);
-            w.OnHookedKey('B', false, true, false, i * kTypingGapMs + kTypingGapMs / 2);
+            w.HandleHookedKey('B', false, false, false, i * kTypingGapMs);
+            w.HandleHookedKey('B', false, true, false, i * kTypingGapMs + kTypingGapMs / 2);
         }
         Click(*w.ShownSkin(), control::kStartRecord);
         ASSERT_EQ(w.EventList()->count(), kLines);
         w.EventList()->setCurrentRow(0);
         w.PrepareEventMenu();
         w.EventMenu().findChild<QAction*>("StartRecordBefore")->trigger();
-        w.OnHookedKey(kShift, false, false);
-        w.OnHookedKey('A', false, false);  // the 40th line: the recording stops
+        w.HandleHookedKey(kShift, false, false);
+        w.HandleHookedKey('A', false, false);  // the 40th line: the recording stops
         EXPECT_FALSE(w.Recording());
         Click(*w.ShownSkin(), control::kOk);
     });
@@ -284,16 +284,16 @@ TEST_F(MacroWindowTest, ARepeatedKeyOrALoneReleaseAddsNoLine) {
     InMacroWindow([](MacroWindow& w) {
         NameNewMacro(w, "Held");
         Click(*w.ShownSkin(), control::kStartRecord);
-        w.OnHookedKey(' ', false, true);  // the Space that pressed the record button
+        w.HandleHookedKey(' ', false, true);  // the Space that pressed the record button
         // A held as X11 delivers it: release/press pairs with one time stamp each, flagged as
         // repeats or, when the press comes late, not.
-        w.OnHookedKey('A', false, false, false, 0);
+        w.HandleHookedKey('A', false, false, false, 0);
         for (uint64_t r = 1; r <= 20; ++r) {
             const bool flagged = r % 2 == 0;
-            w.OnHookedKey('A', false, true, flagged, r * kRepeatEveryMs);
-            w.OnHookedKey('A', false, false, flagged, r * kRepeatEveryMs);
+            w.HandleHookedKey('A', false, true, flagged, r * kRepeatEveryMs);
+            w.HandleHookedKey('A', false, false, flagged, r * kRepeatEveryMs);
         }
-        w.OnHookedKey('A', false, true, false, 21 * kRepeatEveryMs);
+        w.HandleHookedKey('A', false, true, false, 21 * kRepeatEveryMs);
         test::Pump(static_cast<int>(kTypingGapMs));  // no press follows: the release is one
         ASSERT_EQ(w.EventList()->count(), 2);
         Click(*w.ShownSkin(), control::kStartRecord);
@@ -331,8 +331,7 @@ TEST_F(MacroWindowTest, AChosenMacroReachesTheMouseAsAChunkedStream) {
     });
     ButtonSlot slot;
     slot.SetFunction(ButtonFunctionTable()[row::kMacro].Function);
-    ASSERT_EQ(form->Buttons()->RunEditor(SlotEditor::MacroSelect, "skin_select_macro.ini", slot),
-              1);
+    ASSERT_EQ(form->Buttons()->RunEditor(SlotEditor::MacroSelect, slot), 1);
     EXPECT_EQ(slot.SlotName(), u"Combo");
     EXPECT_TRUE(slot.RepeatUntilReleased());
     form->Bank().Current().SetSlot(2, slot);

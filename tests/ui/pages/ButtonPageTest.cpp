@@ -8,7 +8,11 @@
 #include "support/ModalDriver.h"
 #include "support/PageFixture.h"
 #include "support/TempDir.h"
+#include "ui/FakeWindows.h"
+#include "ui/UiText.h"
 #include "ui/UserActions.h"
+#include "ui/dialogs/SkinMessageBox.h"
+#include "ui/macro/MacroWindow.h"
 
 namespace vantrel {
 namespace {
@@ -21,16 +25,23 @@ protected:
     SkinMessageBox hint{nullptr};
     // Only to hand to the page: these cases open no editor.
     MacroWindow editors{nullptr, SkinDir(), home / "macro.zef", &hint};
+    test::FakePageHost host;
     std::unique_ptr<ButtonPage> page;
 
     void SetUp() override {
         PageFixture::SetUp();
         LoadPage(kButtonPage, [this](SkinControl& b) { page->HandleControl(b); });
         ASSERT_FALSE(HasFatalFailure());
-        page = std::make_unique<ButtonPage>(*skin, view, bank);
+        host.Release = [this] { skin->ReleaseMouse(); };
+        host.ClickRule = [this] {
+            static_cast<void>(
+                hint.Ask(SkinDir(), kNoticeSkin, Ui(UiString::ClickRule), QString(), QString()));
+        };
+        host.Editor = [this](SlotEditor editor, ButtonSlot& slot) {
+            return editors.EditButtonSlot(EditorSkin(editor), editor, slot);
+        };
+        page = std::make_unique<ButtonPage>(*skin, view, bank, settings, host);
         page->SetUp(SkinDir() / "MouseImage");
-        page->ReleaseSkins = [this] { skin->ReleaseMouse(); };
-        page->UseWindows([this]() -> MacroWindow& { return editors; }, hint, SkinDir());
         page->ApplyCaptions();
     }
 

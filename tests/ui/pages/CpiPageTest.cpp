@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/PageFixture.h"
+#include "ui/FakeWindows.h"
 #include "ui/UserActions.h"
 
 namespace vantrel {
@@ -15,13 +16,14 @@ using test::ClickAt;
 
 class CpiPageTest : public test::PageFixture {
 protected:
+    test::FakePageHost host;
     std::unique_ptr<CpiPage> page;
 
     void SetUp() override {
         PageFixture::SetUp();
-        LoadPage(kDpiPage, [this](SkinControl& b) { page->HandleControl(b); });
+        LoadPage(kCpiPage, [this](SkinControl& b) { page->HandleControl(b); });
         ASSERT_FALSE(HasFatalFailure());
-        page = std::make_unique<CpiPage>(*skin, nullptr, bank, settings);
+        page = std::make_unique<CpiPage>(*skin, bank, settings, host);
         page->SetUp();
         page->ApplyCaptions();
         page->ShowCpiSteps();
@@ -72,11 +74,11 @@ TEST_F(CpiPageTest, CpiIndicatorSwitchesColourCaptionsAndSwatches) {
 }
 
 TEST_F(CpiPageTest, ColourDialogStoresLevelsTruncated) {
-    page->ChooseColour = [](QColor) { return std::optional<QColor>(QColor(227, 113, 28)); };
+    host.Dialogs.Colour = QColor(227, 113, 28);
     Click(*skin, "DPIColor3");
     EXPECT_EQ(bank.Profiles[2].ProfileColor(), (ColourLevels{8, 3, 0}))
         << "with the indicator off the swatch edits profile 3's colour";
-    page->ChooseColour = [](QColor) { return std::optional<QColor>(); };
+    host.Dialogs.Colour.reset();
     Click(*skin, "DPIColor3");
     EXPECT_EQ(bank.Profiles[2].ProfileColor(), (ColourLevels{8, 3, 0}));
 }

@@ -1,4 +1,4 @@
-#include "ui/ProfileCommands.h"
+#include "ui/ProfileControls.h"
 
 #include <QFileInfo>
 
@@ -16,33 +16,34 @@ namespace {
 constexpr const char* kProfileSuffix = ".pro";
 }  // namespace
 
-bool ProfileCommands::Handle(const std::string& control) {
-    for (int i = 1; i <= kProfileCount; ++i) {
-        if (control == control::ProfileRadio(i)) {
-            store_.SelectProfile(i - 1);
+bool ProfileControls::Handle(const std::string& control) {
+    const std::vector<std::string>& radios = ProfileRadios();
+    for (int i = 0; i < kProfileCount; ++i) {
+        if (control == radios[i]) {
+            store_.SelectProfile(i);
             return true;
         }
     }
     if (control == control::kOk) {
         Apply();
-        CloseWindow();
+        host_.CloseWindow();
     } else if (control == control::kApply) {
         Apply();
     } else if (control == control::kCancel) {
-        CloseWindow();
+        host_.CloseWindow();
     } else if (control == control::kLoadProfile) {
         LoadProfileFile();
     } else if (control == control::kSaveProfile) {
         SaveProfileFile();
     } else if (control == control::kReset || control == control::kResetAll) {
-        ConfirmReset(control == control::kResetAll);
+        ConfirmReset(control == control::kResetAll ? ResetScope::All : ResetScope::Current);
     } else {
         return false;
     }
     return true;
 }
 
-void ProfileCommands::Apply() {
+void ProfileControls::Apply() {
     // A failed apply stays silent in the window: the mouse keeps what it took, the link logs it.
     static_cast<void>(session_.ApplyProfile(DeviceProfileUpdate::MakeCurrent));
     // A file that could not be written is told: the user believes the profile kept.
@@ -51,24 +52,24 @@ void ProfileCommands::Apply() {
     }
 }
 
-void ProfileCommands::Tell(ShellText title, const QString& message, const QString& detail) {
+void ProfileControls::Tell(ShellText title, const QString& message, const QString& detail) {
     messages_.Ask(skinDir_, kNoticeSkin, message, QString::fromUtf8(GetShellText(title)), detail);
-    ReleaseSkins();
+    host_.ReleaseMouseState();
 }
 
-void ProfileCommands::TellNotSaved(ShellText body, const std::string& failure) {
+void ProfileControls::TellNotSaved(ShellText body, const std::string& failure) {
     Tell(ShellText::NotSavedTitle,
          QString::fromUtf8(GetShellText(body)).arg(QString::fromStdString(failure)), {});
 }
 
-void ProfileCommands::LoadProfileFile() {
-    const QString file = ChooseFile(false);
+void ProfileControls::LoadProfileFile() {
+    const QString file = host_.ChooseProfileFile(FileDialogMode::Open);
     if (file.isEmpty()) {
         return;
     }
     const ImportResult imported = store_.ImportProfile(file.toStdString());
     if (imported) {
-        RefreshPages();
+        host_.RefreshPages();
     } else if (imported.Refused) {
         // A file that is no profile stays unmentioned; one with a bad value says which.
         TellRefused(*imported.Refused);
@@ -77,7 +78,7 @@ void ProfileCommands::LoadProfileFile() {
 
 // The detail is the field as the record names it, its value and what it may hold: the same in
 // every language.
-void ProfileCommands::TellRefused(const FieldProblem& problem) {
+void ProfileControls::TellRefused(const FieldProblem& problem) {
     const QString detail = QString("%1 = %2 (%3)")
                                .arg(QString::fromStdString(problem.Field))
                                .arg(problem.Value)
@@ -86,8 +87,8 @@ void ProfileCommands::TellRefused(const FieldProblem& problem) {
          QString::fromUtf8(GetShellText(ShellText::ProfileRefusedBody)), detail);
 }
 
-void ProfileCommands::SaveProfileFile() {
-    QString file = ChooseFile(true);
+void ProfileControls::SaveProfileFile() {
+    QString file = host_.ChooseProfileFile(FileDialogMode::Save);
     if (file.isEmpty()) {
         return;
     }
@@ -101,16 +102,17 @@ void ProfileCommands::SaveProfileFile() {
     }
 }
 
-void ProfileCommands::ConfirmReset(bool all) {
+void ProfileControls::ConfirmReset(ResetScope scope) {
+    const bool all = scope == ResetScope::All;
     const auto result = messages_.Ask(
         skinDir_, kQuestionSkin, Ui(all ? UiString::ResetAllMessage : UiString::ResetMessage),
         Ui(all ? UiString::ResetAllTitle : UiString::ResetTitle), Ui(UiString::ResetAdvice));
-    ReleaseSkins();
+    host_.ReleaseMouseState();
     if (result != QDialog::Accepted) {
         return;
     }
     BuildDefaultProfiles(bank_, all ? kAllProfiles : bank_.Index.Current);
-    RefreshPages();
+    host_.RefreshPages();
     Apply();
 }
 
