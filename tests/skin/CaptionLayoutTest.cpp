@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 
-#include "skin/SkinFixture.h"
+#include "support/SkinFixture.h"
 
 namespace vantrel {
 namespace {

@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <functional>
 
-#include "skin/SkinFixture.h"
 #include "skin/widgets/SkinAccessible.h"
 #include "skin/widgets/SkinView.h"
 #include "support/EventLoop.h"
+#include "support/SkinFixture.h"
 
 namespace vantrel {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skin/SkinFixture.h"
+#include "support/SkinFixture.h"
 
 namespace vantrel {
 namespace {

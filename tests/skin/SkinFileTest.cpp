@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 
-#include "skin/SkinFixture.h"
+#include "support/SkinFixture.h"
 
 namespace vantrel {
 namespace {

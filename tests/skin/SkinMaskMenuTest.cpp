@@ -2,9 +2,9 @@
 
 #include <QMenu>
 
-#include "skin/SkinFixture.h"
 #include "skin/widgets/SkinMenu.h"
 #include "skin/widgets/SkinView.h"
+#include "support/SkinFixture.h"
 
 namespace vantrel {
 namespace {

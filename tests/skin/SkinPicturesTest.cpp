@@ -6,8 +6,8 @@
 
 #include "skin/PictureMemory.h"
 #include "skin/PictureProbe.h"
-#include "skin/SkinFixture.h"
 #include "skin/SkinPicture.h"
+#include "support/SkinFixture.h"
 
 namespace vantrel::test {
 namespace {
