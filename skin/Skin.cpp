@@ -16,32 +16,11 @@ constexpr const char* kThumbFile = "scroll_arrow_down.bmp";
 // Work is drawn at the desktop's usual resolution, so a point size means what it did there.
 constexpr int kDotsPerMeter96Dpi = 3780;
 
-// Until every owner implements SkinOwner.
-class HandlerOwner final : public SkinOwner {
-public:
-    explicit HandlerOwner(SkinEventHandler handler) : handler_(std::move(handler)) {}
-    void HandleControlEvent(Skin& skin, SkinControl& control) override {
-        if (handler_) {
-            handler_(skin, control);
-        }
-    }
-
-private:
-    SkinEventHandler handler_;
-};
-
 }  // namespace
 
 Skin::Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
-           SkinEventHandler handler, SkinPictures pictures)
-    : Skin(directory, file, host, DrawOnlyOwner(), pictures) {
-    ownHandler_ = std::make_unique<HandlerOwner>(std::move(handler));
-    owner_ = ownHandler_.get();
-}
-
-Skin::Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
            SkinOwner& owner, SkinPictures pictures)
-    : host_(host), owner_(&owner) {
+    : host_(host), owner_(owner) {
     hoverTimer_.setInterval(kHoverIntervalMs);
     QObject::connect(&hoverTimer_, &QTimer::timeout, [this] { OnHoverTimer(); });
     Load(directory, file, pictures);

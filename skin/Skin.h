@@ -8,7 +8,6 @@
 #include <QRegion>
 #include <QTimer>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,8 +46,6 @@ public:
     virtual void RaiseView() = 0;
 };
 
-using SkinEventHandler = std::function<void(Skin& skin, SkinControl& button)>;
-
 // A control's own pictures for its linked rectangle, as an owner asked for them.
 struct ButtonImages {
     std::string Name;
@@ -68,8 +65,6 @@ public:
     // controls' events and outlives the skin.
     Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
          SkinOwner& owner, SkinPictures pictures = SkinPictures::Loaded);
-    Skin(const std::filesystem::path& directory, const std::string& file, SkinHost* host,
-         SkinEventHandler handler, SkinPictures pictures = SkinPictures::Loaded);
     ~Skin();
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
@@ -177,8 +172,7 @@ private:
     void StartWork();
 
     SkinHost* host_;
-    std::unique_ptr<SkinOwner> ownHandler_;
-    SkinOwner* owner_;  // never null
+    SkinOwner& owner_;
     SkinLooks looks_;
     QImage work_;
     std::filesystem::path maskFile_;

@@ -92,7 +92,7 @@ bool Skin::EventStep(const SkinPointer& pointer) {
             std::visit([&](auto& kind) { return kind.TakeClick(b, *this, pointer); }, b.State);
         if (event) {
             Redraw(b);
-            owner_->HandleControlEvent(*this, b);
+            owner_.HandleControlEvent(*this, b);
             handlerCalled = handlerCalled || released;
         }
     }
@@ -100,7 +100,7 @@ bool Skin::EventStep(const SkinPointer& pointer) {
 }
 
 void Skin::ReportEvent(SkinControl& control) {
-    owner_->HandleControlEvent(*this, control);
+    owner_.HandleControlEvent(*this, control);
 }
 
 void Skin::ReleaseMouse() {

@@ -114,9 +114,7 @@ void MainWindow::EnableDeviceEvents() {
 }
 
 bool MainWindow::BuildPages() {
-    if (!skins_.Build(
-            *this, SkinDir(), [this](Skin&, SkinControl& b) { HandleFrameControl(b); },
-            [this](int page, SkinControl& b) { HandlePageControl(page, b); })) {
+    if (!skins_.Build(*this, SkinDir(), static_cast<SkinOwner&>(*this))) {
         return false;
     }
     auto buttons =
@@ -146,6 +144,11 @@ MacroWindow& MainWindow::Macros() {
             new MacroWindow(this, SkinDir(), paths_.ConfigDir() / "macro.zef", messageBox_);
     }
     return *macroWindow_;
+}
+
+void MainWindow::HandleControlEvent(Skin& skin, SkinControl& button) {
+    const int page = skins_.PageOf(skin);
+    page < 0 ? HandleFrameControl(button) : HandlePageControl(page, button);
 }
 
 void MainWindow::HandlePageControl(int page, SkinControl& button) {

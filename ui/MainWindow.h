@@ -35,7 +35,10 @@ struct MainWindowOptions {
 // reload the profiles whether it is shown or not, or both.
 enum class ShowRequest { Show, Reload, ReloadAndShow };
 
-class MainWindow : public QWidget, private PageHost, private ProfileControlsHost {
+class MainWindow : public QWidget,
+                   private PageHost,
+                   private ProfileControlsHost,
+                   private SkinOwner {
     Q_OBJECT
 
 public:
@@ -103,6 +106,7 @@ private:
     void ConnectLink();
     bool BuildPages();
     MacroWindow& Macros();
+    void HandleControlEvent(Skin& skin, SkinControl& button) override;
     void HandlePageControl(int page, SkinControl& button);
     void ShowColoursOnAllPages();
     void ApplyCaptions();

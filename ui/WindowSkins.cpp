@@ -24,19 +24,26 @@ void WindowSkins::ForEach(Action action) {
 std::unique_ptr<Skin> WindowSkins::BuildSkin(QWidget& window, SkinView*& view,
                                              const std::filesystem::path& skinDir,
                                              const std::string& file, QPoint origin,
-                                             SkinEventHandler handler) {
+                                             SkinOwner& owner) {
     view = new SkinView(&window);
     view->move(origin);
-    auto skin =
-        std::make_unique<Skin>(skinDir, file, view, std::move(handler), SkinPictures::Deferred);
+    auto skin = std::make_unique<Skin>(skinDir, file, view, owner, SkinPictures::Deferred);
     view->SetSkin(skin.get());
     view->show();
     return skin;
 }
 
-bool WindowSkins::Build(QWidget& window, const std::filesystem::path& skinDir,
-                        SkinEventHandler onFrame, PageEventHandler onPage) {
-    frame_ = BuildSkin(window, frameView_, skinDir, kFrameSkin, QPoint(0, 0), std::move(onFrame));
+int WindowSkins::PageOf(const Skin& skin) const {
+    for (int page = 0; page < kPageCount; ++page) {
+        if (pages_[page].get() == &skin) {
+            return page;
+        }
+    }
+    return -1;
+}
+
+bool WindowSkins::Build(QWidget& window, const std::filesystem::path& skinDir, SkinOwner& owner) {
+    frame_ = BuildSkin(window, frameView_, skinDir, kFrameSkin, QPoint(0, 0), owner);
     if (frame_->SurfaceSize().isEmpty()) {
         return false;
     }
@@ -48,8 +55,7 @@ bool WindowSkins::Build(QWidget& window, const std::filesystem::path& skinDir,
     const QPoint origin(position->MainArea.Rect.Left, position->MainArea.Rect.Top);
     for (int page = 0; page < kPageCount; ++page) {
         pages_[page] =
-            BuildSkin(window, pageViews_[page], skinDir, kPages[page].SkinFile, origin,
-                      [onPage, page](Skin&, SkinControl& control) { onPage(page, control); });
+            BuildSkin(window, pageViews_[page], skinDir, kPages[page].SkinFile, origin, owner);
         if (pages_[page]->SurfaceSize().isEmpty()) {
             return false;
         }

@@ -16,19 +16,19 @@
 
 namespace vantrel {
 
-using PageEventHandler = std::function<void(int page, SkinControl& control)>;
-
 class WindowSkins {
 public:
     // Builds the frame at the window's corner and the pages where its page position control
     // says. False when a skin is missing.
-    bool Build(QWidget& window, const std::filesystem::path& skinDir, SkinEventHandler onFrame,
-               PageEventHandler onPage);
+    // The owner hears of the events of every skin; PageOf tells which skin raised one.
+    bool Build(QWidget& window, const std::filesystem::path& skinDir, SkinOwner& owner);
 
     Skin* Frame() const { return frame_.get(); }
     SkinView* FrameView() const { return frameView_; }
     Skin* Page(int index) const { return pages_.at(index).get(); }
     SkinView* PageView(int index) const { return pageViews_.at(index); }
+    // The index of the page the skin shows; -1 for the frame.
+    int PageOf(const Skin& skin) const;
 
     // Destroys the skins before the views they draw on.
     void Clear();
@@ -45,7 +45,7 @@ public:
 private:
     std::unique_ptr<Skin> BuildSkin(QWidget& window, SkinView*& view,
                                     const std::filesystem::path& skinDir, const std::string& file,
-                                    QPoint origin, SkinEventHandler handler);
+                                    QPoint origin, SkinOwner& owner);
     // Every skin built so far.
     template <typename Action>
     void ForEach(Action action);
