@@ -16,9 +16,7 @@ Session::Session(SessionSettings loaded, SessionOptions options)
       files_(paths_.Settings()),
       settings_(std::move(loaded.Settings)),
       store_(bank_, settings_, files_, paths_.ConfigDir(), *this),
-      context_{settings_, files_, bank_},
-      receiver_(OpenReceiverBackend(options_.Receiver, options_.ControlSocket, settings_)),
-      link_(*receiver_.Backend, context_) {
+      context_{settings_, files_, bank_} {
     bank_.Index = loaded.Indexes;
     if (options_.Pointer == DesktopPointer::Set) {
         pointer_ = MakeDesktopPointerSettings();
@@ -32,6 +30,18 @@ Session::~Session() {
     context_.Terminating = true;
 }
 
+Session::OpenReceiver::OpenReceiver(const SessionOptions& options, const AppSettings& settings,
+                                    DeviceContext& context)
+    : Chosen(OpenReceiverBackend(options.Receiver, options.ControlSocket, settings)),
+      Link(*Chosen.Backend, context) {}
+
+Session::OpenReceiver& Session::Receiver() {
+    if (!receiver_) {
+        receiver_ = std::make_unique<OpenReceiver>(options_, settings_, context_);
+    }
+    return *receiver_;
+}
+
 ApplyResult Session::ApplyProfile(DeviceProfileUpdate update) {
     ProfileBusy busy(bank_.Busy);
     if (!store_.SaveForApply(update)) {
@@ -40,13 +50,13 @@ ApplyResult Session::ApplyProfile(DeviceProfileUpdate update) {
     if (options_.Pointer == DesktopPointer::Set) {
         ApplyPointerSettings(bank_.Current(), *pointer_);
     }
-    return link_.SendProfile(bank_.Current(), settings_.DpiIndicator);
+    return Link().SendProfile(bank_.Current(), settings_.DpiIndicator);
 }
 
 bool Session::LookForReceiver() {
     context_.DeviceEventsEnabled = true;
-    link_.HandleDeviceChange();
-    return link_.IsReceiverConnected();
+    Link().HandleDeviceChange();
+    return IsReceiverConnected();
 }
 
 void Session::UsePointerSettings(std::unique_ptr<PointerSettingsBackend> pointer) {

@@ -54,8 +54,8 @@ public:
     // Start-up is complete: device events are taken and the receiver is looked for once.
     // True when it is connected.
     bool LookForReceiver();
-    bool IsReceiverConnected() const { return link_.IsReceiverConnected(); }
-    BatteryMonitor& Battery() { return link_.Battery(); }
+    bool IsReceiverConnected() { return Receiver().Link.IsReceiverConnected(); }
+    BatteryMonitor& Battery() { return Link().Battery(); }
 
     const AppPaths& Paths() const { return paths_; }
     const SettingsFiles& Files() const { return files_; }
@@ -63,13 +63,13 @@ public:
     ProfileBank& Bank() { return bank_; }
     ProfileStore& Store() { return store_; }
     DeviceContext& Context() { return context_; }
-    DeviceLink& Link() { return link_; }
-    HidBackend& Backend() { return *receiver_.Backend; }
+    DeviceLink& Link() { return Receiver().Link; }
+    HidBackend& Backend() { return *Receiver().Chosen.Backend; }
     // The emulated mouse; null on the platform's receiver.
-    EmulatedBackend* Emulated() const { return receiver_.Emulated; }
+    EmulatedBackend* Emulated() { return Receiver().Chosen.Emulated; }
     // Why the emulated receiver's control socket did not open; empty when it did or none was
     // named.
-    const std::optional<QString>& ControlSocketError() const { return receiver_.ControlError; }
+    const std::optional<QString>& ControlSocketError() { return Receiver().Chosen.ControlError; }
     // Tests put a desktop of their own in place of the real one.
     void UsePointerSettings(std::unique_ptr<PointerSettingsBackend> pointer);
 
@@ -78,6 +78,16 @@ signals:
     void ProfileSelected(int index);
 
 private:
+    // The receiver and the link to it, opened on first use: a command that only reads or writes
+    // files opens no device, monitor or control socket.
+    struct OpenReceiver {
+        ReceiverBackend Chosen;
+        DeviceLink Link;
+        OpenReceiver(const SessionOptions& options, const AppSettings& settings,
+                     DeviceContext& context);
+    };
+
+    OpenReceiver& Receiver();
     void HandleProfileSelected(int index) override { emit ProfileSelected(index); }
 
     SessionOptions options_;
@@ -87,8 +97,8 @@ private:
     ProfileBank bank_;
     ProfileStore store_;
     DeviceContext context_;
-    ReceiverBackend receiver_;
-    DeviceLink link_;
+    // Settings, profiles and context stay while the receiver closes.
+    std::unique_ptr<OpenReceiver> receiver_;
     std::unique_ptr<PointerSettingsBackend> pointer_;
 };
 

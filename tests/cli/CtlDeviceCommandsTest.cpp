@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CtlCommands.h"
+#include "cli/CtlSession.h"
 #include "core/profile/ProfileStore.h"
 #include "support/CtlFixture.h"
 
@@ -33,6 +34,24 @@ TEST_F(CtlDeviceTest, ApplyingAnotherProfileMakesItTheDeviceProfile) {
     ASSERT_EQ(Run({"profiles"}), kCtlOk);
     EXPECT_NE(out.find("3  Default3              valid     on the mouse"), std::string::npos)
         << out;
+}
+
+// A command that only reads the files opens no receiver: with --simulate=SOCKET the control
+// socket appears only once a command talks to the mouse.
+TEST_F(CtlDeviceTest, OnlyACommandForTheMouseOpensTheEmulatedReceiversControlSocket) {
+    const std::filesystem::path socket = home / "sim.sock";
+    CtlOptions options;
+    options.Home = home.Path();
+    options.Simulate = true;
+    options.SimulatorSocket = socket.string();
+    const AppPaths paths = ResolveAppPaths(exe.Path(), options.Home, user);
+    CtlSession session(options, paths, {exe.Path(), user});
+    std::ostringstream printed;
+    ProfilesCommand(session, {}, printed);
+    ShowCommand(session, {"1"}, printed);
+    EXPECT_FALSE(std::filesystem::exists(socket)) << "the profiles were only read";
+    DevicesCommand(session, {}, printed);
+    EXPECT_TRUE(std::filesystem::exists(socket)) << printed.str();
 }
 
 // The level byte of the last CPI-level command a trace shows: the level the mouse is left on.
