@@ -62,7 +62,7 @@ QByteArray InstanceMessage(int message, uint32_t w, uint32_t l) {
 SingleInstance::SingleInstance(InstanceNames names, QObject* parent)
     : QObject(parent), names_(std::move(names)) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::HandleConnection);
 }
 
 // The server closes before the lock is let go, so a new first instance never finds it listening.
@@ -88,7 +88,7 @@ bool SingleInstance::Listen() {
     return server_.listen(names_.SocketPath);
 }
 
-void SingleInstance::OnConnection() {
+void SingleInstance::HandleConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         uid_t uid = 0;

@@ -61,7 +61,7 @@ signals:
     void CloseRequested();
 
 private:
-    void OnConnection();
+    void HandleConnection();
     bool Send(int message, qint64* serverPid);
 
     InstanceNames names_;

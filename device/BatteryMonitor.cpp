@@ -57,7 +57,7 @@ int BatteryGaugeThreshold(int batteryLowLevel) {
 BatteryMonitor::BatteryMonitor(const AppSettings& settings, QObject* parent)
     : QObject(parent), settings_(settings) {
     timerBatteryCharger_.setInterval(kChargerIntervalMs);
-    connect(&timerBatteryCharger_, &QTimer::timeout, this, &BatteryMonitor::OnChargerTick);
+    connect(&timerBatteryCharger_, &QTimer::timeout, this, &BatteryMonitor::HandleChargerTick);
 }
 
 int BatteryMonitor::PictureIndex() const {
@@ -67,7 +67,7 @@ int BatteryMonitor::PictureIndex() const {
     return BatteryPictureIndex(reading_, settings_.BatteryLowMark, settings_.BatteryFullMark);
 }
 
-void BatteryMonitor::OnBatteryValue(uint8_t value) {
+void BatteryMonitor::HandleBatteryValue(uint8_t value) {
     if (value == kBatteryChargingValue) {
         SetChargingAnimation(true);
     } else if (Charging() && value == kBatteryChargedValue) {
@@ -103,7 +103,7 @@ void BatteryMonitor::SetChargingAnimation(bool on) {
     }
 }
 
-void BatteryMonitor::OnChargerTick() {
+void BatteryMonitor::HandleChargerTick() {
     ++ticks_;
     if (ticks_ > kChargingSilenceMs / timerBatteryCharger_.interval() + 1) {
         timerBatteryCharger_.stop();

@@ -34,7 +34,7 @@ public:
 
     explicit BatteryMonitor(const AppSettings& settings, QObject* parent = nullptr);
 
-    void OnBatteryValue(uint8_t value);
+    void HandleBatteryValue(uint8_t value);
     void ResetBatteryReading();
     void SetChargingAnimation(bool on);
 
@@ -50,7 +50,7 @@ signals:
 
 private:
     int Average(uint8_t value);
-    void OnChargerTick();
+    void HandleChargerTick();
     void Refresh();
 
     const AppSettings& settings_;

@@ -69,7 +69,7 @@ CommandResult CommandChannel::SendDeviceCommand(const DeviceCommand& command) {
     return CommandResult::Acknowledged;
 }
 
-void CommandChannel::OnReportData(const uint8_t* data, std::size_t size) {
+void CommandChannel::HandleReportData(const uint8_t* data, std::size_t size) {
     if (size > 0 && data[0] == lastCommand_[0]) {
         ackPending_ = false;
     }

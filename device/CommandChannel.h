@@ -34,7 +34,7 @@ public:
     [[nodiscard]] CommandResult SendDeviceCommand(const DeviceCommand& command);
     // Every input report's data bytes pass here last: the echo of the last command byte ends
     // the wait.
-    void OnReportData(const uint8_t* data, std::size_t size);
+    void HandleReportData(const uint8_t* data, std::size_t size);
 
     const DeviceCommand& LastCommand() const { return lastCommand_; }
     bool AckPending() const { return ackPending_; }

@@ -117,14 +117,14 @@ void DeviceLink::HandleInputReport(const QByteArray& report) {
     std::copy_n(reinterpret_cast<const uint8_t*>(report.constData()) + 1, kInputDataSize,
                 data.begin());
     if (data[kKind] == report::kBattery) {
-        battery_.OnBatteryValue(data[kValue]);
+        battery_.HandleBatteryValue(data[kValue]);
     } else if (data[kKind] == report::kActiveCpiLevel) {
-        OnActiveCpiLevel(data[kValue]);
+        HandleActiveCpiLevel(data[kValue]);
     }
-    channel_.OnReportData(data.data(), data.size());
+    channel_.HandleReportData(data.data(), data.size());
 }
 
-void DeviceLink::OnActiveCpiLevel(uint8_t level) {
+void DeviceLink::HandleActiveCpiLevel(uint8_t level) {
     if (context_.Bank.Busy || level >= kCpiLevelCount ||
         level == context_.Settings.ActiveCpiLevel) {
         return;

@@ -72,7 +72,7 @@ signals:
     void BusyChanged(bool busy);
 
 private:
-    void OnActiveCpiLevel(uint8_t level);
+    void HandleActiveCpiLevel(uint8_t level);
     // What the mouse is on from now on; kept in currentDpi.ini for the next load.
     void RecordActiveCpiLevel(int level);
     void HandleReceiverLost();

@@ -34,7 +34,7 @@ std::optional<uint8_t> ByteArgument(const QStringList& words, int index) {
 SimulatorControl::SimulatorControl(EmulatedBackend& backend, QObject* parent)
     : QObject(parent), backend_(backend) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SimulatorControl::OnNewConnection);
+    connect(&server_, &QLocalServer::newConnection, this, &SimulatorControl::HandleNewConnection);
 }
 
 bool SimulatorControl::Listen(const QString& socketPath, QString* error) {
@@ -48,7 +48,7 @@ bool SimulatorControl::Listen(const QString& socketPath, QString* error) {
     return true;
 }
 
-void SimulatorControl::OnNewConnection() {
+void SimulatorControl::HandleNewConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!PeerIsSameUser(socket)) {

@@ -22,7 +22,7 @@ public:
     QString Execute(const QString& line);
 
 private:
-    void OnNewConnection();
+    void HandleNewConnection();
 
     EmulatedBackend& backend_;
     QLocalServer server_;

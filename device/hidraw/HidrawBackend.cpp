@@ -83,7 +83,7 @@ HidrawBackend::HidrawBackend(SystemCalls& calls, QObject* parent)
     monitorNotifier_ = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_.get()),
                                                          QSocketNotifier::Read);
     connect(monitorNotifier_.get(), &QSocketNotifier::activated, this,
-            &HidrawBackend::OnMonitorReadable);
+            &HidrawBackend::HandleMonitorReadable);
 }
 
 // The members go in the right order by themselves (notifiers before what they watch); Close
@@ -128,7 +128,7 @@ bool HidrawBackend::Open(const std::string& path) {
     fd_.Reset(static_cast<int>(opened.Value));
     deviceNotifier_ = std::make_unique<QSocketNotifier>(fd_.Get(), QSocketNotifier::Read);
     connect(deviceNotifier_.get(), &QSocketNotifier::activated, this,
-            &HidrawBackend::OnDeviceReadable);
+            &HidrawBackend::HandleDeviceReadable);
     return true;
 }
 
@@ -163,7 +163,7 @@ int HidrawBackend::Write(const uint8_t* data, std::size_t size) {
     return static_cast<int>(written.Value);
 }
 
-void HidrawBackend::OnDeviceReadable() {
+void HidrawBackend::HandleDeviceReadable() {
     uint8_t buffer[kMaxReportSize];
     while (fd_.IsOpen()) {  // a report handler may have closed the device
         const CallResult read = calls_.Read(fd_.Get(), buffer, sizeof buffer);
@@ -187,7 +187,7 @@ void HidrawBackend::OnDeviceReadable() {
     }
 }
 
-void HidrawBackend::OnMonitorReadable() {
+void HidrawBackend::HandleMonitorReadable() {
     while (UdevDevice(udev_monitor_receive_device(monitor_.get())) != nullptr) {
         emit DevicesChanged();
     }

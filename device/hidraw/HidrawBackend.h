@@ -33,8 +33,8 @@ public:
     bool OpenDenied() const override { return openDenied_; }
 
 private:
-    void OnMonitorReadable();
-    void OnDeviceReadable();
+    void HandleMonitorReadable();
+    void HandleDeviceReadable();
 
     SystemCalls& calls_;
     UdevContext udev_;

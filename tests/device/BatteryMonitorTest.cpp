@@ -24,35 +24,35 @@ protected:
 };
 
 TEST_F(BatteryMonitorTest, AveragesTheLastSixteenReadings) {
-    battery.OnBatteryValue(100);
+    battery.HandleBatteryValue(100);
     EXPECT_EQ(battery.Reading(), 100) << "a window of one";
     for (int i = 0; i < 20; ++i) {
-        battery.OnBatteryValue(200);
+        battery.HandleBatteryValue(200);
     }
     EXPECT_EQ(battery.Reading(), 200);
-    battery.OnBatteryValue(40);
+    battery.HandleBatteryValue(40);
     EXPECT_EQ(battery.Reading(), (15 * 200 + 40) / 16);
     EXPECT_EQ(battery.Reading(), 190);
-    battery.OnBatteryValue(1);
+    battery.HandleBatteryValue(1);
     EXPECT_EQ(battery.Reading(), (14 * 200 + 40 + 1) / 16) << "truncated";
     EXPECT_EQ(refreshes.count(), 23);
 }
 
 TEST_F(BatteryMonitorTest, IgnoresValuesOutsideTheValidRangeAndStrayChargedReports) {
     settings.BatteryValidMax = 249;
-    battery.OnBatteryValue(250);
-    battery.OnBatteryValue(255);
+    battery.HandleBatteryValue(250);
+    battery.HandleBatteryValue(255);
     EXPECT_EQ(battery.Reading(), -1);
     EXPECT_EQ(refreshes.count(), 0);
     settings.BatteryValidMin = 50;
-    battery.OnBatteryValue(49);
+    battery.HandleBatteryValue(49);
     EXPECT_EQ(battery.Reading(), -1);
 }
 
 // Runs the real animation timing: about three seconds.
 TEST_F(BatteryMonitorTest, ChargingAnimatesAndStopsAfterFourSilentTicks) {
-    battery.OnBatteryValue(230);
-    battery.OnBatteryValue(0);
+    battery.HandleBatteryValue(230);
+    battery.HandleBatteryValue(0);
     EXPECT_TRUE(battery.Charging());
     EXPECT_EQ(battery.PictureIndex(), 1);
     const auto before = refreshes.count();
@@ -69,10 +69,10 @@ TEST_F(BatteryMonitorTest, ChargingAnimatesAndStopsAfterFourSilentTicks) {
 TEST_F(BatteryMonitorTest, RepeatedChargingReportsKeepItRunningAndFramesWrap) {
     constexpr int kFastTickMs = 10;
     battery.TimerBatteryCharger().setInterval(kFastTickMs);
-    battery.OnBatteryValue(0);
+    battery.HandleBatteryValue(0);
     for (int i = 0; i < 9; ++i) {
         test::Pump(kFastTickMs + 2);
-        battery.OnBatteryValue(0);
+        battery.HandleBatteryValue(0);
         EXPECT_TRUE(battery.Charging());
         EXPECT_GE(battery.Frame(), 1);
         EXPECT_LE(battery.Frame(), 7);
@@ -80,12 +80,12 @@ TEST_F(BatteryMonitorTest, RepeatedChargingReportsKeepItRunningAndFramesWrap) {
 }
 
 TEST_F(BatteryMonitorTest, ChargedWhileAnimatingShowsFull) {
-    battery.OnBatteryValue(0);
-    battery.OnBatteryValue(255);
+    battery.HandleBatteryValue(0);
+    battery.HandleBatteryValue(255);
     EXPECT_FALSE(battery.Charging());
     EXPECT_EQ(battery.Reading(), 255);
     EXPECT_EQ(battery.PictureIndex(), 7);
-    battery.OnBatteryValue(215);
+    battery.HandleBatteryValue(215);
     EXPECT_EQ(battery.Reading(), 215) << "the full mark is not in the window";
 }
 
