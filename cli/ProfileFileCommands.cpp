@@ -91,7 +91,7 @@ void ImportCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
 }
 
 void ResetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
-    const int index = args[0] == "all" ? -1 : ParseProfileNumber(args[0]) - 1;
+    const int index = args[0] == "all" ? kAllProfiles : ParseProfileNumber(args[0]) - 1;
     BuildDefaultProfiles(s.Bank, index);
     if (!s.Store.SaveProfiles(index)) {
         throw CommandError(s.Store.SaveFailure());

@@ -11,6 +11,9 @@
 
 namespace vantrel {
 
+// The receiver has not reported the battery yet.
+inline constexpr int kNoBatteryReading = -1;
+
 constexpr int kBatteryPictureCount = 8;
 constexpr int kChargingFirstFrame = 1;
 constexpr int kChargingLastFrame = 7;
@@ -54,7 +57,7 @@ private:
     void Refresh();
 
     const AppSettings& settings_;
-    int reading_ = -1;
+    int reading_ = kNoBatteryReading;
     std::deque<uint16_t> window_;
     QTimer timerBatteryCharger_;
     int frame_ = kChargingFirstFrame;  // the picture the animation shows next

@@ -68,13 +68,15 @@ void Drive(Skin& skin) {
         const SkinRect r = control->MainArea.Rect;
         switch (i++ % kKindCount) {
             case 0:
-                skin.MakeSlider(name, 0, kRangeMax, kRangeMax / 2, i % 2 == 0);
+                skin.MakeSlider(name, 0, kRangeMax, kRangeMax / 2,
+                                i % 2 == 0 ? RangeDirection::Reversed : RangeDirection::Normal);
                 break;
             case 1:
                 skin.MakeSpin(name, 0, kRangeMax, 1, true, "1");
                 break;
             case 2:
-                skin.MakeGauge(name, 0, kRangeMax, kRangeMax / 3, 1, true, false);
+                skin.MakeGauge(name, 0, kRangeMax, kRangeMax / 3, 1, GaugeText::Shown,
+                               RangeDirection::Normal);
                 break;
             case 3:
                 skin.SetCheckGroup(name, 0);
@@ -86,7 +88,7 @@ void Drive(Skin& skin) {
         const int x = r.Left + r.Width() / 2;
         const int y = r.Top + r.Height() / 2;
         skin.HandleMouse(x, y, false, true);
-        skin.OnHoverTimer();
+        skin.HandleHoverTimer();
         skin.HandleMouse(x, y, true, true);
         skin.HandleMouse(r.Right, r.Bottom, true, true);
         skin.HandleMouse(x, y, false, true);

@@ -22,7 +22,7 @@ Skin::Skin(const std::filesystem::path& directory, const std::string& file, Skin
            SkinOwner& owner, SkinPictures pictures)
     : host_(host), owner_(owner) {
     hoverTimer_.setInterval(kHoverIntervalMs);
-    QObject::connect(&hoverTimer_, &QTimer::timeout, [this] { OnHoverTimer(); });
+    QObject::connect(&hoverTimer_, &QTimer::timeout, [this] { HandleHoverTimer(); });
     Load(directory, file, pictures);
     if (pictures == SkinPictures::Deferred) {
         return;

@@ -115,7 +115,7 @@ public:
     void ReportEvent(SkinControl& control);
     bool HoverTimerRunning() const { return hoverTimer_.isActive(); }
     // One tick of the hover timer (public so views and tests can drive it).
-    void OnHoverTimer();
+    void HandleHoverTimer();
 
     // Whether a press at the point lands on the control.
     static bool Hits(const SkinControl& button, int x, int y) {
@@ -139,10 +139,10 @@ public:
     void MakeSpin(const std::string& name, int min, int max, int value, bool showNumber,
                   const QString& caption);
     void SetSpinValue(const std::string& name, int value, const QString& caption);
-    void MakeSlider(const std::string& name, int min, int max, int value, bool reversed);
+    void MakeSlider(const std::string& name, int min, int max, int value, RangeDirection direction);
     void SetSliderValue(const std::string& name, int value);
     void MakeGauge(const std::string& name, int min, int max, int value, int threshold,
-                   bool showText, bool reversed);
+                   GaugeText text, RangeDirection direction);
     void SetGaugeThreshold(const std::string& name, int percent);
     void SetGaugeValue(const std::string& name, int value);
     void MakePicture(const std::string& name);

@@ -181,7 +181,8 @@ void Skin::SetSpinValue(const std::string& name, int value, const QString& capti
     }
 }
 
-void Skin::MakeSlider(const std::string& name, int min, int max, int value, bool reversed) {
+void Skin::MakeSlider(const std::string& name, int min, int max, int value,
+                      RangeDirection direction) {
     SkinControl* b = FindButton(name);
     if (b == nullptr) {
         return;
@@ -189,7 +190,7 @@ void Skin::MakeSlider(const std::string& name, int min, int max, int value, bool
     SliderControl& slider = b->Become<SliderControl>();
     slider.Min = min;
     slider.Max = max;
-    slider.Reversed = reversed;
+    slider.Reversed = direction == RangeDirection::Reversed;
     slider.Shape(b->MainArea, looks_.Thumb.size());
     slider.SetValue(*b, value);
 }
@@ -204,13 +205,13 @@ void Skin::SetSliderValue(const std::string& name, int value) {
 }
 
 void Skin::MakeGauge(const std::string& name, int min, int max, int value, int threshold,
-                     bool showText, bool reversed) {
+                     GaugeText text, RangeDirection direction) {
     if (SkinControl* b = FindButton(name)) {
         GaugeControl& gauge = b->Become<GaugeControl>();
         gauge.Min = min;
         gauge.Max = max;
-        gauge.Reversed = reversed;
-        gauge.ShowsText = showText;
+        gauge.Reversed = direction == RangeDirection::Reversed;
+        gauge.ShowsText = text == GaugeText::Shown;
         gauge.Threshold = threshold;
         gauge.SetValue(*b, value);
     }

@@ -107,7 +107,7 @@ void Skin::ReleaseMouse() {
     HandleMouse(0, 0, false, false);
 }
 
-void Skin::OnHoverTimer() {
+void Skin::HandleHoverTimer() {
     if (host_ == nullptr || !host_->PointerOverView()) {
         hoverTimer_.stop();
         ReleaseMouse();

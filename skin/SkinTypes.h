@@ -13,6 +13,11 @@
 
 namespace vantrel {
 
+// Which way a slider or gauge runs: a reversed one has its minimum at the far end.
+enum class RangeDirection { Normal, Reversed };
+// Whether a gauge writes its value over itself.
+enum class GaugeText { Shown, Hidden };
+
 using SkinColour = uint32_t;
 
 constexpr SkinColour kSkinWhite = 0xFFFFFF;

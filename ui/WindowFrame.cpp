@@ -36,8 +36,8 @@ void WindowFrame::SetUp() {
                                 .LeadingIcon = true});
     }
     frame_.SetCheckGroupList(tabs, kTabGroup);
-    frame_.MakeGauge(control::kBattery, settings_.BatteryLowMark, settings_.BatteryFullMark, -1, 0,
-                     true, false);
+    frame_.MakeGauge(control::kBattery, settings_.BatteryLowMark, settings_.BatteryFullMark,
+                     kNoBatteryReading, 0, GaugeText::Shown, RangeDirection::Normal);
     frame_.MakePicture(control::kBatteryImage);
     frame_.SetCaptionStyle(
         control::kLanguage, {},

@@ -39,7 +39,7 @@ int WindowSkins::PageOf(const Skin& skin) const {
             return page;
         }
     }
-    return -1;
+    return kNoPage;
 }
 
 bool WindowSkins::Build(QWidget& window, const std::filesystem::path& skinDir, SkinOwner& owner) {

@@ -27,7 +27,7 @@ public:
     SkinView* FrameView() const { return frameView_; }
     Skin* Page(int index) const { return pages_.at(index).get(); }
     SkinView* PageView(int index) const { return pageViews_.at(index); }
-    // The index of the page the skin shows; -1 for the frame.
+    // The index of the page the skin shows; kNoPage for the frame.
     int PageOf(const Skin& skin) const;
 
     // Destroys the skins before the views they draw on.

@@ -70,9 +70,9 @@ TEST_F(SkinAccessibleTest, EachKindHasItsRoleAndTheCaptionOrGivenNameAsItsName) 
     shown->SetCaption("Radio", "500 Hz");
     shown->MakeSpin("Spin", 1, 10, 3, true, {});
     shown->SetAccessibleName("Spin", "Wheel lines");
-    shown->MakeSlider("Slide", 0, 3, 2, false);
+    shown->MakeSlider("Slide", 0, 3, 2, RangeDirection::Normal);
     shown->SetAccessibleName("Slide", "Brightness");
-    shown->MakeGauge("Gauge", 0, 100, 40, 0, true, false);
+    shown->MakeGauge("Gauge", 0, 100, 40, 0, GaugeText::Shown, RangeDirection::Normal);
     shown->SetAccessibleName("Gauge", "Battery");
     shown->MakePicture("Pic");
     shown->SetAccessibleName("Pic", "Battery state");
@@ -171,7 +171,7 @@ TEST_F(SkinAccessibleTest, TabMovesAmongEnabledControlsAndSpaceEnterAndArrowsAct
         {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true});
     shown->SetEnabled("Off", false);
     shown->MakeSpin("Spin", 0, 5, 2, true, {});
-    shown->MakeSlider("Slide", 0, 3, 1, false);
+    shown->MakeSlider("Slide", 0, 3, 1, RangeDirection::Normal);
     shown->MakePicture("Pic");
 
     std::vector<std::string> order;
@@ -209,7 +209,7 @@ TEST_F(SkinAccessibleTest, NoControlIsReadOutByItsSkinNameAndTheEmptyOnesAreLeft
     shown->SetEnabled("Profile 1 name", false);
     shown->MakePicture("BatteryImage");
     shown->FindButton("Page position")->Shown = false;
-    shown->MakeGauge("Battery", 0, 100, 40, 0, true, false);
+    shown->MakeGauge("Battery", 0, 100, 40, 0, GaugeText::Shown, RangeDirection::Normal);
 
     struct Case {
         const char* control;
@@ -245,7 +245,7 @@ TEST_F(SkinAccessibleTest, NoControlIsReadOutByItsSkinNameAndTheEmptyOnesAreLeft
 // arrows move what was clicked.
 TEST_F(SkinAccessibleTest, ATextFieldKeepsTheKeysUnlessTheControlClickedTakesTheArrows) {
     Show({"A,0,0,20,10", "Slide,0,30,100,10"});
-    shown->MakeSlider("Slide", 0, 10, 5, false);
+    shown->MakeSlider("Slide", 0, 10, 5, RangeDirection::Normal);
     QLineEdit field(&view);  // as the key field that waits for a key beside the modifiers
     field.setGeometry(0, 60, 40, 10);
     field.show();
@@ -274,7 +274,7 @@ TEST_F(SkinAccessibleTest, AClickMovesTheFocusToTheClickedControl) {
     Show({"A,0,0,20,10", "Spin,30,0,60,20", "Slide,0,30,100,10", "Label,0,50,40,10",
           "B,50,50,20,10"});
     shown->MakeSpin("Spin", 0, 9, 4, true, {});
-    shown->MakeSlider("Slide", 0, 10, 5, false);
+    shown->MakeSlider("Slide", 0, 10, 5, RangeDirection::Normal);
     shown->SetCaptionStyle(
         "Label", "Text",
         {.Align = CaptionAlign::Centre, .FontSize = 8, .TextColour = 0, .IsLabel = true});

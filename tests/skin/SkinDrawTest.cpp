@@ -47,7 +47,7 @@ TEST_F(SkinDrawTest, StatePictureFollowsCheckedDisabledHoverAndDown) {
 
 TEST_F(SkinDrawTest, GaugeFillsItsPercentRoundedUp) {
     Build({"G,0,0,155,10"});
-    skin->MakeGauge("G", 100, 255, 150, 50, true, false);
+    skin->MakeGauge("G", 100, 255, 150, 50, GaugeText::Shown, RangeDirection::Normal);
     skin->DrawButton(Button("G"));
     // (50 * 100 + 154) / 155 = 33 percent of 155 pixels: 155 - 155 * 67 / 100 = 52 pixels.
     EXPECT_EQ(WorkAt(51, 5), kDownColour) << "at or below the threshold the bar is from Down";
@@ -62,8 +62,8 @@ TEST_F(SkinDrawTest, GaugeFillsItsPercentRoundedUp) {
 
 TEST_F(SkinDrawTest, TallGaugeFillsUpwardsOrReversedDownwards) {
     Build({"Up,0,0,10,100", "Down,20,0,10,100"});
-    skin->MakeGauge("Up", 0, 100, 25, 0, false, false);
-    skin->MakeGauge("Down", 0, 100, 25, 0, false, true);
+    skin->MakeGauge("Up", 0, 100, 25, 0, GaugeText::Hidden, RangeDirection::Normal);
+    skin->MakeGauge("Down", 0, 100, 25, 0, GaugeText::Hidden, RangeDirection::Reversed);
     skin->RedrawAll();
     EXPECT_EQ(WorkAt(5, 99), kOverColour);
     EXPECT_EQ(WorkAt(5, 74), kNormalColour);
@@ -121,7 +121,7 @@ TEST_F(SkinDrawTest, CaptionsAlignInTheirRectangle) {
 
 TEST_F(SkinDrawTest, StraightSliderFillsFromDownUpToTheThumbCentre) {
     Build({"S,0,50,110,10"});
-    skin->MakeSlider("S", 0, 10, 5, false);
+    skin->MakeSlider("S", 0, 10, 5, RangeDirection::Normal);
     skin->DrawButton(Button("S"));
     const SkinRect thumb = Button("S").Area(SkinAreaId::Thumb).Rect;
     EXPECT_EQ(thumb.Width(), 10);
@@ -134,14 +134,14 @@ TEST_F(SkinDrawTest, StraightSliderFillsFromDownUpToTheThumbCentre) {
 
 TEST_F(SkinDrawTest, SliderWithoutDownPictureShowsNoFill) {
     Build({"S,0,50,110,10"}, "", true, false);
-    skin->MakeSlider("S", 0, 10, 5, false);
+    skin->MakeSlider("S", 0, 10, 5, RangeDirection::Normal);
     skin->DrawButton(Button("S"));
     EXPECT_EQ(WorkAt(10, 55), kNormalColour);
 }
 
 TEST_F(SkinDrawTest, SliderWithoutThumbPictureHasNoThumb) {
     Build({"S,0,50,110,10"}, "", false);
-    skin->MakeSlider("S", 0, 10, 5, false);
+    skin->MakeSlider("S", 0, 10, 5, RangeDirection::Normal);
     skin->DrawButton(Button("S"));
     EXPECT_TRUE(Button("S").Area(SkinAreaId::Thumb).Rect.Empty());
     EXPECT_EQ(WorkAt(10, 55), kNormalColour);
@@ -150,7 +150,7 @@ TEST_F(SkinDrawTest, SliderWithoutThumbPictureHasNoThumb) {
 TEST_F(SkinDrawTest, ArcFillGoesQuarterByQuarter) {
     // Centre (100, 60), start direction 45 degrees (down-right).
     Build({"Arc,40,0,120,120,100,60,50,30,150,110,100,10"});
-    skin->MakeSlider("Arc", 0, 100, 0, false);
+    skin->MakeSlider("Arc", 0, 100, 0, RangeDirection::Normal);
     SkinControl& arc = Button("Arc");
     arc.CapturedArea = SkinAreaId::Thumb;                 // keep the thumb where the test puts it
     arc.As<SliderControl>()->ThumbAngle = 90;             // end at 135 degrees

@@ -108,10 +108,10 @@ TEST_F(SkinMouseTest, HoverTimerClearsTheLookWhenThePointerHasLeft) {
     Build({"OK,10,10,20,20"});
     Move(15, 15);
     EXPECT_TRUE(skin->HoverTimerRunning());
-    skin->OnHoverTimer();
+    skin->HandleHoverTimer();
     EXPECT_TRUE(Button("OK").MainArea.Hover) << "still over the view";
     host.OverView = false;
-    skin->OnHoverTimer();
+    skin->HandleHoverTimer();
     EXPECT_FALSE(Button("OK").MainArea.Hover);
     EXPECT_FALSE(skin->HoverTimerRunning());
     EXPECT_EQ(WorkAt(15, 15), kNormalColour);
@@ -195,7 +195,7 @@ TEST_F(SkinMouseTest, SpinStepsWithinItsRangeAndShowsItsNumber) {
 
 TEST_F(SkinMouseTest, StraightSliderTakesItsValueFromThePoint) {
     Build({"S,0,50,110,10"});
-    skin->MakeSlider("S", 0, 10, 0, false);
+    skin->MakeSlider("S", 0, 10, 0, RangeDirection::Normal);
     Click(55, 55);
     EXPECT_EQ(Button("S").SliderValue(), 5);
     EXPECT_EQ(events.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(SkinMouseTest, StraightSliderTakesItsValueFromThePoint) {
 
 TEST_F(SkinMouseTest, ReversedSliderHasItsMaximumAtTheLeft) {
     Build({"S,0,50,110,10"});
-    skin->MakeSlider("S", 0, 10, 0, true);
+    skin->MakeSlider("S", 0, 10, 0, RangeDirection::Reversed);
     EXPECT_EQ(Button("S").Area(SkinAreaId::Thumb).Rect.Right, 110);
     Click(0, 55);
     EXPECT_EQ(Button("S").SliderValue(), 10);
@@ -217,7 +217,7 @@ TEST_F(SkinMouseTest, ReversedSliderHasItsMaximumAtTheLeft) {
 
 TEST_F(SkinMouseTest, DraggingTheThumbReportsEachChangeAndSnapsOnRelease) {
     Build({"S,0,50,110,10"});
-    skin->MakeSlider("S", 0, 10, 0, false);
+    skin->MakeSlider("S", 0, 10, 0, RangeDirection::Normal);
     Press(5, 55);  // on the thumb at value 0
     EXPECT_EQ(Button("S").CapturedArea, SkinAreaId::Thumb);
     Press(33, 55);
@@ -236,7 +236,7 @@ TEST_F(SkinMouseTest, DraggingTheThumbReportsEachChangeAndSnapsOnRelease) {
 TEST_F(SkinMouseTest, ArcSliderIgnoresPointsBeyondItsEnd) {
     // Ring around (60, 60), arc from right clockwise to down: 90 degrees.
     Build({"Knob,0,0,120,120,60,60,50,20,100,60,60,100"});
-    skin->MakeSlider("Knob", 0, 90, 0, false);
+    skin->MakeSlider("Knob", 0, 90, 0, RangeDirection::Normal);
     Click(85, 85);  // 45 degrees
     EXPECT_EQ(Button("Knob").SliderValue(), 45);
     Click(35, 35);  // 225 degrees: beyond the arc

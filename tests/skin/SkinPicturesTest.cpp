@@ -65,7 +65,7 @@ protected:
         skin.MakeSwatch("swatch");
         skin.SetSwatchColour("swatch", 0x2040F0);
         skin.MakeSpin("spin", 0, 9, 4, true, QString());
-        skin.MakeGauge("gauge", 0, 100, 60, 20, true, false);
+        skin.MakeGauge("gauge", 0, 100, 60, 20, GaugeText::Shown, RangeDirection::Normal);
         skin.MakePicture("picture");
         skin.LoadPicture("picture", dir.Path(), "burn.bmp");
         skin.LoadButtonImages("own", dir.Path(), "own.bmp", "own.bmp", "own.bmp",

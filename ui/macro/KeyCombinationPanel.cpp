@@ -13,7 +13,6 @@ namespace vantrel {
 namespace {
 
 // Boxes checked on their own, in no radio group.
-constexpr int kIndependent = -1;
 constexpr int kNoModifierBox = -1;
 
 // In the order of Modifier, as kModifierBoxes.
@@ -34,7 +33,7 @@ int ModifierOfBox(const std::string& name) {
 void KeyCombinationPanel::SetUp() {
     Shown().SetCheckGroupList({control::kNoModifier, control::kCtrlBox, control::kShiftBox,
                                control::kAltBox, control::kWinBox},
-                              kIndependent);
+                              kNoCheckGroup);
     parts_.Window.Place(&parts_.KeyField, control::kSingleKeyField);
     // Their pictures carry the key names; the window's language cannot change while it is open.
     Shown().SetAccessibleName(control::kNoModifier, AccessibleCaption(AccessibleText::NoModifier));

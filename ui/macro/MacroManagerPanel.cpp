@@ -14,13 +14,12 @@ constexpr int kMacroRepeatMax = 255;
 constexpr int kMinNameHeight = 18;
 constexpr SkinColour kRecordingColour = 0x0000B4;
 // Boxes checked on their own, in no radio group.
-constexpr int kIndependent = -1;
 
 }  // namespace
 
 void MacroManagerPanel::SetUp() {
     Shown().SetCheckGroupList({control::kDelay, control::kLoopTimes, control::kStartRecord},
-                              kIndependent);
+                              kNoCheckGroup);
     Shown().SetChecked(control::kLoopTimes, true);
     parts_.RepeatRange = {1, kMacroRepeatMax};
     parts_.Window.Place(&parts_.MacroList, control::kMacroListField);

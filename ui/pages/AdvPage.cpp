@@ -12,7 +12,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kRateGroup = 1, kWheelGroup = 2, kIndependent = -1;
+constexpr int kRateGroup = 1, kWheelGroup = 2;
 
 struct Rate {
     const char* Control;
@@ -94,16 +94,16 @@ void AdvPage::SetUp() {
         rates.push_back(rate.Control);
     }
     page_.SetCheckGroupList(rates, kRateGroup);
-    page_.SetCheckGroup(control::kEnhancePrecision, kIndependent);
-    page_.SetCheckGroup(control::kTrails, kIndependent);
-    page_.MakeSlider(control::kPointerSpeedSlider, -5, 5, 0, false);
+    page_.SetCheckGroup(control::kEnhancePrecision, kNoCheckGroup);
+    page_.SetCheckGroup(control::kTrails, kNoCheckGroup);
+    page_.MakeSlider(control::kPointerSpeedSlider, -5, 5, 0, RangeDirection::Normal);
     page_.MakeSpin(control::kPointerSpeedSpin, -5, 5, 0, true, {});
-    page_.MakeSlider(control::kDoubleClickSlider, 0, 10, 0, true);
+    page_.MakeSlider(control::kDoubleClickSlider, 0, 10, 0, RangeDirection::Reversed);
     page_.MakeSpin(control::kDoubleClickSpin, 0, 10, 0, true, {});
     page_.SetCheckGroupList({control::kScrollLinesRadio, control::kOnePageRadio}, kWheelGroup);
-    page_.MakeSlider(control::kScrollLinesSlider, 1, 10, 3, false);
+    page_.MakeSlider(control::kScrollLinesSlider, 1, 10, 3, RangeDirection::Normal);
     page_.MakeSpin(control::kScrollLinesSpin, 1, 10, 3, true, {});
-    page_.MakeSlider(control::kTrailLengthSlider, 1, 6, 6, false);
+    page_.MakeSlider(control::kTrailLengthSlider, 1, 6, 6, RangeDirection::Normal);
     for (const char* caption :
          {control::kReportRateCaption, control::kLowPowerCaption, control::kModeratePowerCaption,
           control::kHighPowerCaption, control::kEnhancePrecisionCaption,

@@ -13,8 +13,7 @@ namespace vantrel {
 
 namespace {
 
-constexpr int kModeGroup = 0, kLightingGroup = 1, kLightGroup = 2, kSpeedGroup = 3,
-              kIndependent = -1;
+constexpr int kModeGroup = 0, kLightingGroup = 1, kLightGroup = 2, kSpeedGroup = 3;
 constexpr int kColourModes = 5;
 constexpr int64_t kNoColour = 0x1FFFFFFF;  // the mark colour of spins: none
 
@@ -117,7 +116,7 @@ void CpiPage::SetUp() {
                               {.Align = CaptionAlign::Centre,
                                .FontSize = kCaptionFontSize,
                                .TextColour = kSkinWhite});
-        page_.SetCheckGroup(names.LevelOn[j], kIndependent);
+        page_.SetCheckGroup(names.LevelOn[j], kNoCheckGroup);
         page_.MakeSpin(names.Step[j], 0, kCpiLevelCount - 1, j, false, {});
         if (SkinControl* spin = page_.FindButton(names.Step[j])) {
             spin->TextColour = kSkinWhite;
@@ -126,11 +125,11 @@ void CpiPage::SetUp() {
         page_.MakeSwatch(names.Colour[j]);
     }
     page_.SetCheckGroupList(AsList(names.LevelRadio), kModeGroup);
-    page_.SetCheckGroup(control::kIndicator, kIndependent);
+    page_.SetCheckGroup(control::kIndicator, kNoCheckGroup);
     page_.MakeSwatch(control::kLightColour);
     page_.SetCheckGroupList({control::kSteadyLight, control::kBreathingLight}, kLightingGroup);
-    page_.MakeSlider(control::kLightLevel, 0, kLightSteps - 1, 0, false);
-    page_.MakeSlider(control::kBreathSpeed, 0, kLightSteps - 1, 0, false);
+    page_.MakeSlider(control::kLightLevel, 0, kLightSteps - 1, 0, RangeDirection::Normal);
+    page_.MakeSlider(control::kBreathSpeed, 0, kLightSteps - 1, 0, RangeDirection::Normal);
     page_.SetCheckGroupList(AsList(names.LightLevel), kLightGroup);
     page_.SetCheckGroupList(AsList(names.BreathSpeed), kSpeedGroup);
     for (const char* caption : {control::kCpiLevelsCaption, control::kCpiColoursCaption,
