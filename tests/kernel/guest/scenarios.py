@@ -1,0 +1,399 @@
+#!/usr/bin/env python3
+"""The kernel scenarios, run as root inside the rig's VM: the project's emulated mouse is the
+firmware of a USB HID gadget on dummy_hcd, and vantrel-ctl and vantrel meet it through usbhid,
+hidraw, udev and libudev as they would meet the receiver. One JSON line per scenario."""
+
+import argparse
+import json
+import os
+import re
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+import traceback
+from pathlib import Path
+
+import gadget as g
+from uhid import UhidDevice
+
+SCENARIOS = []
+COMMAND_TIMEOUT_S = 120
+READY_TIMEOUT_S = 60
+HOTPLUG_CYCLES = 20
+UNPLUG_AFTER_COMMANDS = 3
+BATTERY_VALUE = 200
+MOUSE_LEVEL = 4  # 1-based, as vantrel-sim and vantrel-ctl count
+LATE_ACK_MS = 400  # well inside the program's acknowledgement timeout
+OUT_OF_TIME_ACK_MS = 4000  # past it
+
+
+def scenario(function):
+    SCENARIOS.append(function)
+    return function
+
+
+class Rig:
+    def __init__(self, top, build, out):
+        self.top, self.build, self.out = Path(top), Path(build), Path(out)
+        self.firmware = None
+        self.receiver = None
+        self.lookalikes = []
+        self.window = None
+
+    # --- programs -------------------------------------------------------------------------
+    def home(self, owner=None):
+        home = Path(tempfile.mkdtemp(prefix="home-", dir="/tmp"))
+        if owner:
+            shutil.chown(home, owner)
+        return home
+
+    def ctl(self, *args, home=None, user=None, check=None):
+        command = [str(self.build / "vantrel-ctl"), "--home", str(home or self.home(user)), *args]
+        if user:
+            command = ["runuser", "-u", user, "--", *command]
+        done = subprocess.run(command, capture_output=True, text=True, timeout=COMMAND_TIMEOUT_S)
+        if check is not None and done.returncode != check:
+            raise AssertionError(f"{' '.join(args)}: status {done.returncode}, expected {check}:"
+                                 f" {done.stdout.strip()} {done.stderr.strip()}")
+        return done
+
+    def sim(self, *command):
+        done = subprocess.run([str(self.build / "vantrel-sim"), self.firmware.socket,
+                               *map(str, command)], capture_output=True, text=True,
+                              timeout=COMMAND_TIMEOUT_S, check=True)
+        return done.stdout.strip()
+
+    def receiver_node(self):
+        return self.receiver.hidraw(0)
+
+
+class Firmware:
+    """vantrel-firmware on the receiver gadget's /dev/hidgN, its trace kept in a file."""
+
+    def __init__(self, rig, name):
+        self.socket = f"/run/firmware-{name}.sock"
+        self.trace_path = rig.out / f"firmware-{name}.log"
+        trace = open(self.trace_path, "w")
+        gadget = rig.receiver
+        self.process = subprocess.Popen(
+            [str(rig.build / "vantrel-firmware"), "--gadget", gadget.hidg("receiver"),
+             "--udc-file", str(gadget.udc_file), "--udc", gadget.udc, "--control", self.socket,
+             "--trace"], stdout=subprocess.PIPE, stderr=trace, text=True)
+        ready, _, _ = select.select([self.process.stdout], [], [], READY_TIMEOUT_S)
+        line = self.process.stdout.readline().strip() if ready else ""
+        if line != "ready":
+            self.process.kill()
+            raise AssertionError(f"vantrel-firmware did not start: {line!r}; "
+                                 f"{self.trace_path.read_text()[-500:]}")
+
+    def received(self):
+        return [line for line in self.trace_path.read_text().splitlines()
+                if line.startswith("> ")]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=COMMAND_TIMEOUT_S)
+
+
+def expected_apply_trace(rig, profile="1"):
+    """What the program writes for an apply, from the same program on its built-in mouse."""
+    done = rig.ctl("--simulate", "--trace", "apply", profile, check=0)
+    return [line for line in done.stdout.splitlines() if line.startswith("> ")]
+
+
+def wait_for(condition, timeout_s, what):
+    return g.wait_for(condition, timeout_s, what)
+
+
+# --- the devices ----------------------------------------------------------------------------
+def plug_devices(rig):
+    udcs = g.udcs()
+    receiver_functions = [
+        ("receiver", g.receiver_descriptor(), 7, 0, 0),
+        ("mouse", g.BOOT_MOUSE_DESCRIPTOR, g.BOOT_MOUSE_REPORT_LENGTH, g.HID_SUBCLASS_BOOT,
+         g.HID_PROTOCOL_MOUSE),
+    ]
+    rig.receiver = g.Gadget("receiver", udcs[0], receiver_functions)
+    # The gadget driver has four HID functions in all: one look-alike comes through uhid.
+    lookalikes = [
+        ("page", g.receiver_descriptor(usage_page=0xFF00), "usage page is not F1F2"),
+        ("output", g.receiver_descriptor(output_count=8), "output report length is not 7"),
+    ]
+    for (name, descriptor, reason), udc in zip(lookalikes, udcs[1:]):
+        gadget = g.Gadget(name, udc, [(name, descriptor, 9, 0, 0)], product=f"Look-alike {name}")
+        rig.lookalikes.append((gadget, reason))
+    for gadget in [rig.receiver] + [l[0] for l in rig.lookalikes]:
+        gadget.plug()
+    rig.lookalikes.append((UhidDevice("reportid", g.receiver_descriptor(report_id=6)),
+                           "no input value field in report 5"))
+
+
+def device_blocks(text):
+    """vantrel-ctl devices output: node path → its indented lines."""
+    blocks, current = {}, None
+    for line in text.splitlines():
+        if line.startswith("/dev/"):
+            current = line.split()[0]
+            blocks[current] = []
+        elif current:
+            blocks[current].append(line.strip())
+    return blocks
+
+
+@scenario
+def devices_among_lookalikes(rig):
+    done = rig.ctl("devices", check=0)
+    blocks = device_blocks(done.stdout)
+    expected = {rig.receiver_node(): "the receiver",
+                rig.receiver.hidraw(1): "not the receiver: usage page is not F1F2"}
+    for gadget, reason in rig.lookalikes:
+        expected[gadget.hidraw()] = f"not the receiver: {reason}"
+    for node, verdict in expected.items():
+        lines = blocks.get(node)
+        assert lines, f"{node} not listed: {done.stdout}"
+        assert lines[-1] == verdict, f"{node}: {lines[-1]!r}, expected {verdict!r}"
+    receivers = [n for n, lines in blocks.items() if lines and lines[-1] == "the receiver"]
+    assert receivers == [rig.receiver_node()], f"receivers listed: {receivers}"
+
+
+def udev_tags(sys_path, log):
+    done = subprocess.run(["udevadm", "test", sys_path], capture_output=True, text=True,
+                          timeout=COMMAND_TIMEOUT_S)
+    log.write_text(done.stdout + done.stderr)
+    found = re.search(r"^CURRENT_TAGS=(.*)$", done.stdout, re.MULTILINE)
+    return set(filter(None, found.group(1).split(":"))) if found else set()
+
+
+@scenario
+def udev_rule_matches_the_device(rig):
+    rule = Path("/etc/udev/rules.d/70-vantrel.rules")
+    receiver = f"/sys/class/hidraw/{Path(rig.receiver_node()).name}"
+    lookalike = f"/sys/class/hidraw/{Path(rig.lookalikes[-1][0].hidraw()).name}"
+    tags = udev_tags(receiver, rig.out / "udevadm-test.log")
+    assert "uaccess" in tags, f"the receiver is not tagged uaccess: {tags} (udevadm-test.log)"
+    # The same ids on a device that is not on USB (uhid) match no USB attributes.
+    tags = udev_tags(lookalike, rig.out / "udevadm-test-lookalike.log")
+    assert "uaccess" not in tags, f"a HID device off USB is tagged: {tags}"
+    # Without the rule nothing else grants it: the tag is the rule's.
+    saved = rule.read_bytes()
+    rule.unlink()
+    try:
+        tags = udev_tags(receiver, rig.out / "udevadm-test-norule.log")
+    finally:
+        rule.write_bytes(saved)
+    assert "uaccess" not in tags, f"tagged uaccess without the rule: {tags}"
+
+
+@scenario
+def apply_bytes_reach_the_firmware(rig):
+    expected = expected_apply_trace(rig)
+    firmware = rig.firmware = Firmware(rig, "apply")
+    try:
+        started = time.monotonic()
+        done = rig.ctl("apply", "1", check=0)
+        took = time.monotonic() - started
+        assert f"{len(expected)} commands acknowledged" in done.stdout, done.stdout
+        assert firmware.received() == expected, \
+            f"the firmware took {firmware.received()}, expected {expected}"
+        state = json.loads(rig.sim("state"))
+        assert state.get("Errors", state.get("errors")) == [], f"firmware saw faults: {state}"
+        print(f"apply: {len(expected)} commands in {took:.2f} s")
+    finally:
+        firmware.stop()
+
+
+@scenario
+def status_with_a_battery_report_queued_before_open(rig):
+    firmware = rig.firmware = Firmware(rig, "status")
+    try:
+        # Nobody reads the interrupt endpoint yet: the report waits in the gadget.
+        rig.sim("battery", BATTERY_VALUE)
+        done = rig.ctl("status", "--json", "--wait", "5000", check=0)
+        status = json.loads(done.stdout)
+        assert status["connected"] is True, status
+        assert status["battery_reading"] == BATTERY_VALUE, status
+        rig.sim("charging")
+        status = json.loads(rig.ctl("status", "--json", "--wait", "5000", check=0).stdout)
+        assert status["charging"] is True, status
+    finally:
+        firmware.stop()
+
+
+@scenario
+def a_stale_acknowledgement_never_counts(rig):
+    firmware = rig.firmware = Firmware(rig, "stale")
+    try:
+        first = expected_apply_trace(rig)[0].split()[1:]
+        # The echo of the first command, left from an earlier run, waits in the gadget.
+        rig.sim("raw", *[int(b, 16) for b in first[:6]])
+        rig.sim("acks", "off")
+        done = rig.ctl("apply", "1", check=1)
+        assert "timed out; 0 acknowledged before it" in done.stderr, done.stderr
+        rig.sim("acks", "on")
+        rig.ctl("apply", "1", check=0)
+    finally:
+        firmware.stop()
+
+
+@scenario
+def acknowledgements_missing_late_or_wrong(rig):
+    firmware = rig.firmware = Firmware(rig, "acks")
+    cases = [  # (firmware commands, status, what stderr or stdout must hold)
+        ([("acks", "off")], 1, "timed out; 0 acknowledged before it"),
+        ([("acks", "wrong")], 1, "timed out; 0 acknowledged before it"),
+        ([("acks", "on"), ("latency", OUT_OF_TIME_ACK_MS)], 1, "timed out; 0 acknowledged"),
+        ([("latency", LATE_ACK_MS)], 0, "commands acknowledged"),
+    ]
+    try:
+        for commands, status, text in cases:
+            for command in commands:
+                rig.sim(*command)
+            done = rig.ctl("apply", "1", check=status)
+            assert text in done.stdout + done.stderr, f"{commands}: {done.stdout}{done.stderr}"
+    finally:
+        firmware.stop()
+
+
+@scenario
+def unplug_mid_apply_then_replug(rig):
+    firmware = rig.firmware = Firmware(rig, "unplug")
+    try:
+        expected = expected_apply_trace(rig)
+        rig.sim("unplug-after", UNPLUG_AFTER_COMMANDS)
+        started = time.monotonic()
+        done = rig.ctl("apply", "1", check=1)
+        took = time.monotonic() - started
+        assert "no receiver" in done.stderr, done.stderr
+        assert rig.receiver.udc_file.read_text().strip() == "", "the gadget is still on the bus"
+        rig.sim("plug")
+        rig.receiver_node()
+        before = len(firmware.received())
+        rig.ctl("apply", "1", check=0)
+        assert firmware.received()[before:] == expected, "the apply after re-plugging differs"
+        print(f"unplug mid-apply: failed after {took:.2f} s")
+    finally:
+        firmware.stop()
+
+
+class Window:
+    """vantrel with its window offscreen, on the receiver."""
+
+    def __init__(self, rig):
+        self.home = rig.home()
+        self.log_path = rig.out / "window.log"
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
+                   QT_LOGGING_RULES="vantrel.device.debug=true;vantrel.ui.pages.debug=true",
+                   XDG_RUNTIME_DIR=str(self.home))
+        self.process = subprocess.Popen([str(rig.build / "vantrel"), "--home", str(self.home)],
+                                        stdout=subprocess.DEVNULL,
+                                        stderr=open(self.log_path, "w"), env=env)
+
+    def holds(self, node):
+        fds = Path(f"/proc/{self.process.pid}/fd")
+        return any(os.path.realpath(f) == node for f in fds.iterdir())
+
+    def descriptors(self):
+        return len(os.listdir(f"/proc/{self.process.pid}/fd"))
+
+    def log(self):
+        return self.log_path.read_text()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=COMMAND_TIMEOUT_S)
+
+
+@scenario
+def a_level_chosen_on_the_mouse_reaches_the_window(rig):
+    firmware = rig.firmware = Firmware(rig, "window-level")
+    window = Window(rig)
+    try:
+        node = rig.receiver_node()
+        wait_for(lambda: window.holds(node), READY_TIMEOUT_S, "the window to open the receiver")
+        rig.sim("cpi", MOUSE_LEVEL)
+        level_file = window.home / "currentDpi.ini"
+        wait_for(lambda: level_file.exists() and f"DPI={MOUSE_LEVEL - 1}" in level_file.read_text(),
+                 READY_TIMEOUT_S, "the level in currentDpi.ini")
+        wait_for(lambda: f"CPI page shows level {MOUSE_LEVEL}" in window.log(), READY_TIMEOUT_S,
+                 "the CPI page to show the level")
+    finally:
+        window.stop()
+        firmware.stop()
+
+
+@scenario
+def hotplug_cycles_with_the_window_open(rig):
+    firmware = rig.firmware = Firmware(rig, "window-hotplug")
+    window = Window(rig)
+    try:
+        node = rig.receiver_node()
+        wait_for(lambda: window.holds(node), READY_TIMEOUT_S, "the window to open the receiver")
+        descriptors = window.descriptors()
+        for cycle in range(HOTPLUG_CYCLES):
+            rig.sim("unplug")
+            wait_for(lambda: not window.holds(node), READY_TIMEOUT_S, f"cycle {cycle}: release")
+            rig.sim("plug")
+            node = rig.receiver_node()
+            wait_for(lambda: window.holds(node), READY_TIMEOUT_S, f"cycle {cycle}: re-open")
+        assert window.descriptors() == descriptors, \
+            f"{descriptors} descriptors before {HOTPLUG_CYCLES} cycles, {window.descriptors()} after"
+        assert window.process.poll() is None, "the window ended"
+        left = window.log().count("receiver left while settling")
+        print(f"hot-plug: {HOTPLUG_CYCLES} cycles, left while settling {left} times")
+    finally:
+        window.stop()
+        firmware.stop()
+
+
+@scenario
+def a_user_without_access_is_told_why(rig):
+    node = rig.receiver_node()
+    home = rig.home(owner="nobody")
+    done = rig.ctl("devices", home=home, user="nobody", check=0)
+    block = device_blocks(done.stdout).get(node, [])
+    assert block and "no local seat session" in block[-1], f"devices said: {block}"
+    done = rig.ctl("apply", "1", home=home, user="nobody", check=1)
+    assert node in done.stderr and "no receiver found" not in done.stderr, done.stderr
+    assert "no local seat session" in done.stderr, done.stderr
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--top", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    rig = Rig(args.top, args.build, args.out)
+    only = (rig.out / "only").read_text().strip() if (rig.out / "only").exists() else ""
+    results = open(rig.out / "results.jsonl", "a")
+
+    def record(name, started, error):
+        results.write(json.dumps({"name": name, "ok": error is None, "detail": error or "",
+                                  "seconds": time.monotonic() - started}) + "\n")
+        results.flush()
+
+    started = time.monotonic()
+    try:
+        plug_devices(rig)
+        rig.receiver_node()
+        record("plug_devices", started, None)
+    except Exception:
+        record("plug_devices", started, traceback.format_exc(limit=3))
+        return
+    for function in SCENARIOS:
+        if only and only not in function.__name__:
+            continue
+        print(f"scenario {function.__name__}", flush=True)
+        started = time.monotonic()
+        try:
+            function(rig)
+            record(function.__name__, started, None)
+        except Exception as error:
+            detail = f"{error}" if isinstance(error, AssertionError) else traceback.format_exc(limit=3)
+            record(function.__name__, started, detail)
+
+
+if __name__ == "__main__":
+    main()
