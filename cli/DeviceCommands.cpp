@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -7,6 +5,7 @@
 #include <iomanip>
 
 #include "cli/CtlSession.h"
+#include "device/AccessDenial.h"
 #include "device/DeviceLink.h"
 #include "device/ReceiverMatch.h"
 #include "device/ReportDescriptor.h"
@@ -16,7 +15,6 @@ namespace vantrel {
 namespace {
 
 constexpr int kDefaultStatusWaitMs = 1500;
-constexpr const char* kUdevRule = "70-vantrel.rules";
 
 std::string Hex(const uint8_t* data, std::size_t size) {
     std::string text;
@@ -81,7 +79,7 @@ std::string NoReceiverMessage(const CtlSession& s) {
            " in config.ini); \"vantrel-ctl devices\" shows what is there";
 }
 
-void DescribeDevice(const CtlSession& s, const HidDeviceInfo& d, bool real, std::ostream& out) {
+void DescribeDevice(CtlSession& s, const HidDeviceInfo& d, std::ostream& out) {
     const ReceiverMismatch verdict = CheckReceiver(d, s.Settings);
     out << d.Path << "  " << Hex4(d.VendorId) << ":" << Hex4(d.ProductId);
     if (!d.Name.empty()) {
@@ -96,11 +94,8 @@ void DescribeDevice(const CtlSession& s, const HidDeviceInfo& d, bool real, std:
     }
     if (verdict == ReceiverMismatch::None) {
         out << "    the receiver";
-        if (real && ::access(d.Path.c_str(), R_OK | W_OK) != 0) {
-            out << ", but you may not open it: the udev rule " << kUdevRule
-                << " is missing or came after the receiver (the package installs it; from a"
-                   " source tree, copy packaging/udev/"
-                << kUdevRule << " into /etc/udev/rules.d/); plug the receiver in again";
+        if (!s.Program.Backend().MayOpen(d.Path)) {
+            out << ", but you may not open it: " << DescribeAccessDenial(d);
         }
         out << "\n";
     } else if (verdict == ReceiverMismatch::VendorOrProduct && HasReceiverSignature(d)) {
@@ -124,7 +119,7 @@ void DevicesCommand(CtlSession& s, const CtlArgs&, std::ostream& out) {
         return;
     }
     for (const HidDeviceInfo& d : devices) {
-        DescribeDevice(s, d, !s.Options.Simulate, out);
+        DescribeDevice(s, d, out);
     }
 }
 

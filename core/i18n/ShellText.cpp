@@ -40,6 +40,27 @@ constexpr std::array<Texts, kTexts> kTable = {{
      "を入れて（パッケージは自動で入れます）、レシーバーを差し直してください。",
      "Vantrel не может открыть приёмник %1. Установите правило udev 70-vantrel.rules (пакет "
      "делает это сам) и переподключите приёмник."},
+    {"the udev rule 70-vantrel.rules is missing or came after the receiver. Install it (the "
+     "package does) and plug the receiver in again.",
+     "udev 规则 70-vantrel.rules 缺失，或在接收器之后才安装。请安装该规则（软件包会自动安装），"
+     "然后重新插入接收器。",
+     "udev 規則 70-vantrel.rules 不存在，或在接收器之後才安裝。請安裝該規則（套件會自動安裝），"
+     "然後重新插入接收器。",
+     "udev ルール 70-vantrel.rules がないか、レシーバーより後に入りました。ルールを入れて"
+     "（パッケージは自動で入れます）、レシーバーを差し直してください。",
+     "правила udev 70-vantrel.rules нет или оно появилось после приёмника. Установите его "
+     "(пакет делает это сам) и переподключите приёмник."},
+    {"the udev rule 70-vantrel.rules matched but granted nothing: no local seat session. Log "
+     "in at this computer's own screen, or give the node to a group you are in.",
+     "udev 规则 70-vantrel.rules 已匹配，但没有授予任何权限：没有本地座席会话。请在本机的屏幕前"
+     "登录，或把该设备节点交给你所在的用户组。",
+     "udev 規則 70-vantrel.rules 已符合，但沒有授予任何權限：沒有本機座席工作階段。請在本機的螢幕前"
+     "登入，或把該裝置節點交給你所屬的群組。",
+     "udev ルール 70-vantrel.rules は一致しましたが、何も許可されませんでした：ローカルのシート"
+     "セッションがありません。このコンピューターの画面でログインするか、ノードを自分の属する"
+     "グループに渡してください。",
+     "правило udev 70-vantrel.rules сработало, но ничего не дало: нет локального сеанса. "
+     "Войдите в систему за экраном этого компьютера или отдайте узел своей группе."},
     {"Not saved", "未保存", "未儲存", "保存されていません", "Не сохранено"},
     {"The mouse has the profile, but it could not be saved on this computer (%1).",
      "鼠标已使用该配置，但无法保存到本机（%1）。", "滑鼠已使用該設定檔，但無法儲存到本機（%1）。",

@@ -17,6 +17,8 @@ enum class ShellText {
     BatteryCriticalBody,
     ReceiverDeniedTitle,
     ReceiverDeniedBody,
+    DeniedWithoutRule,
+    DeniedWithoutSeatSession,
     NotSavedTitle,
     AppliedNotSavedBody,
     ExportFailedBody,

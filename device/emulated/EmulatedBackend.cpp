@@ -30,8 +30,12 @@ std::vector<HidDeviceInfo> EmulatedBackend::Enumerate() {
     if (!plugged_) {
         return {};
     }
-    return {
-        {kDevicePath, vendorId_, productId_, EmulatedReceiverDescriptor(), "Emulated receiver"}};
+    return {{kDevicePath, vendorId_, productId_, EmulatedReceiverDescriptor(), "Emulated receiver",
+             accessRule_}};
+}
+
+bool EmulatedBackend::MayOpen(const std::string& path) const {
+    return path == kDevicePath && !denyOpen_;
 }
 
 bool EmulatedBackend::Open(const std::string& path) {

@@ -48,9 +48,14 @@ public:
     void SetWatching(bool on) { watching_ = on; }
     bool Watching() const override { return watching_; }
     void FailRead();
-    // The node is there but this user may not open it, as without the udev rule.
-    void SetDenyOpen(bool on) { denyOpen_ = on; }
+    // The node is there but this user may not open it: as without the udev rule, or with the
+    // rule for the active local seat matched but no such session.
+    void SetDenyOpen(bool on, NodeAccessRule rule = NodeAccessRule::None) {
+        denyOpen_ = on;
+        accessRule_ = rule;
+    }
     bool OpenDenied() const override { return deniedLastOpen_; }
+    bool MayOpen(const std::string& path) const override;
     // Writes take one byte less than asked, as a receiver that stalls would.
     void SetShortWrites(bool on) { shortWrites_ = on; }
     bool IsPlugged() const { return plugged_; }
@@ -77,6 +82,7 @@ private:
     bool shortWrites_ = false;
     bool denyOpen_ = false;
     bool deniedLastOpen_ = false;
+    NodeAccessRule accessRule_ = NodeAccessRule::None;
     bool open_ = false;
     AckMode ackMode_ = AckMode::All;
     QSet<uint8_t> ackOnly_;

@@ -78,6 +78,8 @@ QString SimulatorControl::Execute(const QString& line) {
         backend_.SetWatching(words[1] == "on");
     } else if (verb == "deny-open" && (words.value(1) == "on" || words.value(1) == "off")) {
         backend_.SetDenyOpen(words[1] == "on");
+    } else if (verb == "deny-open" && words.value(1) == "seat") {
+        backend_.SetDenyOpen(true, NodeAccessRule::ActiveSeat);
     } else if (verb == "fail-read") {
         backend_.FailRead();
     } else if (verb == "charging") {
@@ -134,7 +136,7 @@ QString SimulatorControl::Execute(const QString& line) {
         return QString::fromStdString(backend_.Mouse().StateJson());
     } else {
         return "error: unknown command (plug, unplug, unplug-after N, notices on|off, "
-               "deny-open on|off, fail-read, battery N, charging, cpi N, raw B..., "
+               "deny-open on|off|seat, fail-read, battery N, charging, cpi N, raw B..., "
                "acks on|off|wrong|only B..., latency MS, state)";
     }
     return "ok";

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <libudev.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,8 @@ namespace vantrel {
 namespace {
 
 constexpr const char* kSubsystem = "hidraw";
+// The tag udev's rules put on a node that the user of the active local seat is to have.
+constexpr const char* kSeatAccessTag = "uaccess";
 constexpr std::size_t kMaxDescriptorSize = 4096;  // HID_MAX_DESCRIPTOR_SIZE
 constexpr std::size_t kMaxReportSize = 256;
 // Non-blocking: reads run on the GUI thread and must end with EAGAIN, never wait.
@@ -45,6 +48,9 @@ std::optional<HidDeviceInfo> DescribeNode(udev_device* raw) {
     }
     if (const char* name = udev_device_get_property_value(hid, "HID_NAME")) {
         info.Name = name;
+    }
+    if (udev_device_has_tag(raw, kSeatAccessTag) > 0) {
+        info.AccessRule = NodeAccessRule::ActiveSeat;
     }
     const std::string descriptorPath =
         std::string(udev_device_get_syspath(hid)) + "/report_descriptor";
@@ -130,6 +136,10 @@ bool HidrawBackend::Open(const std::string& path) {
     connect(deviceNotifier_.get(), &QSocketNotifier::activated, this,
             &HidrawBackend::HandleDeviceReadable);
     return true;
+}
+
+bool HidrawBackend::MayOpen(const std::string& path) const {
+    return ::access(path.c_str(), R_OK | W_OK) == 0;
 }
 
 void HidrawBackend::Close() {

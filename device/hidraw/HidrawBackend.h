@@ -31,6 +31,7 @@ public:
     // Whether hot-plug notices arrive (udev's monitor could be opened).
     bool Watching() const override { return monitor_ != nullptr; }
     bool OpenDenied() const override { return openDenied_; }
+    bool MayOpen(const std::string& path) const override;
 
 private:
     void HandleMonitorReadable();

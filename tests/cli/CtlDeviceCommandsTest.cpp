@@ -7,6 +7,7 @@
 #include "cli/CtlCommands.h"
 #include "cli/CtlSession.h"
 #include "core/profile/ProfileStore.h"
+#include "device/emulated/EmulatedBackend.h"
 #include "support/CtlFixture.h"
 
 namespace vantrel {
@@ -119,6 +120,36 @@ TEST_F(CtlDeviceTest, ApplyWithoutAReceiverFailsAndSaysWhatItLookedFor) {
     EXPECT_EQ(Run({"apply"}), kCtlFailed);
     EXPECT_NE(err.find("no receiver found (looking for VID FFFE, PID FFFD"), std::string::npos)
         << err;
+}
+
+// The reason follows from udev's rule: missing, or matched without a seat session to give to.
+TEST_F(CtlDeviceTest, DevicesSaysWhyTheReceiverCannotBeOpened) {
+    struct Case {
+        NodeAccessRule Rule;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {NodeAccessRule::None,
+         "the udev rule 70-vantrel.rules is missing or came after the "
+         "receiver"},
+        {NodeAccessRule::ActiveSeat,
+         "the udev rule 70-vantrel.rules matched but granted "
+         "nothing: no local seat session"},
+    };
+    for (const Case& c : cases) {
+        CtlOptions options;
+        options.Home = home.Path();
+        options.Simulate = true;
+        CtlSession session(options, ResolveAppPaths(exe.Path(), options.Home, user),
+                           {exe.Path(), user});
+        session.Program.Emulated()->SetDenyOpen(true, c.Rule);
+        std::ostringstream printed;
+        DevicesCommand(session, {}, printed);
+        EXPECT_NE(
+            printed.str().find(std::string("the receiver, but you may not open it: ") + c.Reason),
+            std::string::npos)
+            << printed.str();
+    }
 }
 
 TEST_F(CtlDeviceTest, SimulatedDevicesListsTheReceiverSignature) {

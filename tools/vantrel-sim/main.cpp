@@ -16,6 +16,7 @@ constexpr const char* kUsage =
     "  unplug-after N         pull the receiver right after it takes N more commands\n"
     "  notices on|off         announce arrivals and removals, or not (no udev monitor)\n"
     "  deny-open on|off       refuse to open the receiver, as without the udev rule\n"
+    "  deny-open seat         refuse it though the rule matched: no local seat session\n"
     "  fail-read              fail a read of the open receiver\n"
     "  battery N              send a battery report with value N (0 = charging, 255 = full)\n"
     "  charging               the same as battery 0\n"

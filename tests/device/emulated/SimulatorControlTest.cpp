@@ -61,7 +61,15 @@ TEST_F(SimulatorControlTest, DeniesOpeningTheNodeOnRequest) {
     EXPECT_FALSE(backend.Open(EmulatedBackend::kDevicePath));
     EXPECT_TRUE(backend.OpenDenied());
     EXPECT_EQ(backend.Enumerate().size(), 1u) << "the node is there";
+    EXPECT_EQ(backend.Enumerate().at(0).AccessRule, NodeAccessRule::None);
+    EXPECT_EQ(control.Execute("deny-open seat"), "ok");
+    EXPECT_FALSE(backend.Open(EmulatedBackend::kDevicePath));
+    EXPECT_TRUE(backend.OpenDenied());
+    EXPECT_FALSE(backend.MayOpen(EmulatedBackend::kDevicePath));
+    EXPECT_EQ(backend.Enumerate().at(0).AccessRule, NodeAccessRule::ActiveSeat)
+        << "the rule matched, yet no seat session got the node";
     EXPECT_EQ(control.Execute("deny-open off"), "ok");
+    EXPECT_TRUE(backend.MayOpen(EmulatedBackend::kDevicePath));
     EXPECT_TRUE(backend.Open(EmulatedBackend::kDevicePath));
     EXPECT_FALSE(backend.OpenDenied());
     EXPECT_TRUE(control.Execute("deny-open").startsWith("error"));
