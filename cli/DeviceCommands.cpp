@@ -79,6 +79,15 @@ std::string NoReceiverMessage(const CtlSession& s) {
            " in config.ini); \"vantrel-ctl devices\" shows what is there";
 }
 
+// The receiver that is there but may not be opened, named with the reason; empty when none.
+std::string UnopenableReceiverMessage(CtlSession& s) {
+    const auto& denied = s.Program.Link().Receiver().Denied();
+    if (!denied) {
+        return {};
+    }
+    return "the receiver " + denied->Path + " cannot be opened: " + DescribeAccessDenial(*denied);
+}
+
 void DescribeDevice(CtlSession& s, const HidDeviceInfo& d, std::ostream& out) {
     const ReceiverMismatch verdict = CheckReceiver(d, s.Settings);
     out << d.Path << "  " << Hex4(d.VendorId) << ":" << Hex4(d.ProductId);
@@ -130,7 +139,8 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
     }
     PrepareLink(s, out);
     if (!s.Program.LookForReceiver()) {
-        throw CommandError(NoReceiverMessage(s));
+        const std::string unopenable = UnopenableReceiverMessage(s);
+        throw CommandError(unopenable.empty() ? NoReceiverMessage(s) : unopenable);
     }
     // As in the window, a file that cannot be written does not keep the profile from the mouse,
     // but the command fails and says so.
@@ -194,7 +204,9 @@ void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
             << ", \"active_cpi_level\": " << (level >= 0 ? level + 1 : -1) << "}\n";
         return;
     }
-    out << "Receiver:          " << (connected ? "connected" : "not connected") << "\n";
+    const std::string unopenable = connected ? std::string() : UnopenableReceiverMessage(s);
+    out << "Receiver:          " << (connected ? "connected" : "not connected")
+        << (unopenable.empty() ? "" : ": " + unopenable) << "\n";
     out << "Battery:           "
         << (battery.Reading() < 0 ? std::string("unknown") : std::to_string(battery.Reading()))
         << " (picture " << BatteryPictureFile(battery.PictureIndex()) << ")\n";

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 
+#include "device/AccessDenial.h"
 #include "device/DeviceLogging.h"
 
 namespace vantrel {
@@ -59,7 +60,8 @@ void DeviceLink::ReportDenial() {
     }
     const std::string& denied = receiver_.DeniedPath();
     if (!denied.empty() && denied != reportedDenial_) {
-        emit ReceiverDenied(QString::fromStdString(denied));
+        emit ReceiverDenied(QString::fromStdString(denied),
+                            QString::fromStdString(DescribeAccessDenial(*receiver_.Denied())));
     }
     reportedDenial_ = denied;
 }

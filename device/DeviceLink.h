@@ -61,9 +61,10 @@ signals:
     void ReceiverArrived();
     // The receiver held was unplugged or failed a read.
     void ReceiverLost();
-    // The receiver's node is there but this user may not open it; once per node until it
-    // opens or leaves. The link keeps looking.
-    void ReceiverDenied(const QString& path);
+    // The receiver's node is there but this user may not open it, for the reason given (as
+    // DescribeAccessDenial words it); once per node until it opens or leaves. The link keeps
+    // looking.
+    void ReceiverDenied(const QString& path, const QString& reason);
     // The battery picture or reading changed.
     void BatteryChanged();
     // The mouse reported a level in use that changed the device profile's selected level.

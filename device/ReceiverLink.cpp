@@ -50,22 +50,27 @@ bool ReceiverLink::HeldDeviceListed() {
 }
 
 bool ReceiverLink::CheckOut() {
-    deniedPath_.clear();
+    denied_.reset();
     for (HidDeviceInfo& device : backend_.Enumerate()) {
         if (!MatchesReceiver(device, settings_)) {
             continue;
         }
         if (backend_.Open(device.Path)) {
-            deniedPath_.clear();
+            denied_.reset();
             held_ = std::move(device);
             plugged_ = true;
             return true;
         }
-        if (backend_.OpenDenied() && deniedPath_.empty()) {
-            deniedPath_ = device.Path;
+        if (backend_.OpenDenied() && !denied_) {
+            denied_ = std::move(device);
         }
     }
     return false;
+}
+
+const std::string& ReceiverLink::DeniedPath() const {
+    static const std::string kNone;
+    return denied_ ? denied_->Path : kNone;
 }
 
 void ReceiverLink::CheckIn() {

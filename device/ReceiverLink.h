@@ -33,8 +33,10 @@ public:
 
     // Opens the first enumerated device that matches the receiver and can be opened.
     bool CheckOut();
-    // The receiver's node the last CheckOut found but was not allowed to open; empty when none.
-    const std::string& DeniedPath() const { return deniedPath_; }
+    // The receiver the last CheckOut found but was not allowed to open; none when none.
+    const std::optional<HidDeviceInfo>& Denied() const { return denied_; }
+    // Its node; empty when none.
+    const std::string& DeniedPath() const;
     void CheckIn();
 
     // Writes one output report; the bytes written or -1.
@@ -54,7 +56,7 @@ private:
     const AppSettings& settings_;
     std::optional<HidDeviceInfo> held_;
     bool plugged_ = false;
-    std::string deniedPath_;
+    std::optional<HidDeviceInfo> denied_;
 };
 
 }  // namespace vantrel

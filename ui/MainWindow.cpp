@@ -73,15 +73,17 @@ void MainWindow::ConnectLink() {
         RefreshBatteryDisplay();
         UpdateBatteryNotices();
     });
-    connect(&link_, &DeviceLink::ReceiverDenied, this, [this](const QString& path) {
-        // Told once the device change that found it is through, not from inside it.
-        QTimer::singleShot(0, this, [this, path] {
-            messageBox_->Ask(
-                SkinDir(), kNoticeSkin,
-                QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedBody)).arg(path),
-                QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedTitle)), {});
-        });
-    });
+    connect(&link_, &DeviceLink::ReceiverDenied, this,
+            [this](const QString& path, const QString& reason) {
+                // Told once the device change that found it is through, not from inside it.
+                QTimer::singleShot(0, this, [this, path, reason] {
+                    messageBox_->Ask(
+                        SkinDir(), kNoticeSkin,
+                        QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedBody))
+                            .arg(path, reason),
+                        QString::fromUtf8(GetShellText(ShellText::ReceiverDeniedTitle)), {});
+                });
+            });
     connect(&link_, &DeviceLink::BusyChanged, this, [this](bool busy) { SetUiEnabled(!busy); });
     connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, [this] {
         if (cpiPage_ && bank_.Index.Current == bank_.Index.Device) {

@@ -30,16 +30,9 @@ constexpr std::array<Texts, kTexts> kTable = {{
      "Осталось %1 %. Зарядите мышь сейчас: скоро она выключится."},
     {"The receiver cannot be opened", "无法打开接收器", "無法開啟接收器", "レシーバーを開けません",
      "Не удаётся открыть приёмник"},
-    {"Vantrel may not open the receiver %1. Install the udev rule 70-vantrel.rules (the "
-     "package does) and plug the receiver in again.",
-     "Vantrel 无权打开接收器 %1。请安装 udev 规则 70-vantrel.rules（软件包会自动安装），"
-     "然后重新插入接收器。",
-     "Vantrel 無權開啟接收器 %1。請安裝 udev 規則 70-vantrel.rules（套件會自動安裝），"
-     "然後重新插入接收器。",
-     "Vantrel にはレシーバー %1 を開く権限がありません。udev ルール 70-vantrel.rules "
-     "を入れて（パッケージは自動で入れます）、レシーバーを差し直してください。",
-     "Vantrel не может открыть приёмник %1. Установите правило udev 70-vantrel.rules (пакет "
-     "делает это сам) и переподключите приёмник."},
+    {"Vantrel may not open the receiver %1: %2", "Vantrel 无权打开接收器 %1：%2",
+     "Vantrel 無權開啟接收器 %1：%2", "Vantrel はレシーバー %1 を開けません：%2",
+     "Vantrel не может открыть приёмник %1: %2"},
     {"the udev rule 70-vantrel.rules is missing or came after the receiver. Install it (the "
      "package does) and plug the receiver in again.",
      "udev 规则 70-vantrel.rules 缺失，或在接收器之后才安装。请安装该规则（软件包会自动安装），"

@@ -122,8 +122,8 @@ TEST_F(CtlDeviceTest, ApplyWithoutAReceiverFailsAndSaysWhatItLookedFor) {
         << err;
 }
 
-// The reason follows from udev's rule: missing, or matched without a seat session to give to.
-TEST_F(CtlDeviceTest, DevicesSaysWhyTheReceiverCannotBeOpened) {
+// A receiver this user may not open is named with the reason, never taken for a missing one.
+TEST_F(CtlDeviceTest, AReceiverThatCannotBeOpenedIsNamedWithTheReason) {
     struct Case {
         NodeAccessRule Rule;
         const char* Reason;
@@ -143,7 +143,20 @@ TEST_F(CtlDeviceTest, DevicesSaysWhyTheReceiverCannotBeOpened) {
         CtlSession session(options, ResolveAppPaths(exe.Path(), options.Home, user),
                            {exe.Path(), user});
         session.Program.Emulated()->SetDenyOpen(true, c.Rule);
+        const std::string named = std::string("the receiver ") + EmulatedBackend::kDevicePath +
+                                  " cannot be opened: " + c.Reason;
         std::ostringstream printed;
+        try {
+            ApplyCommand(session, {}, printed);
+            ADD_FAILURE() << "apply did not fail: " << printed.str();
+        } catch (const CommandError& error) {  // exit status 1
+            EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).find("no receiver found"), std::string::npos);
+        }
+        StatusCommand(session, {"--wait", "0"}, printed);
+        EXPECT_NE(printed.str().find("Receiver:          not connected: " + named),
+                  std::string::npos)
+            << printed.str();
         DevicesCommand(session, {}, printed);
         EXPECT_NE(
             printed.str().find(std::string("the receiver, but you may not open it: ") + c.Reason),

@@ -323,6 +323,30 @@ TEST_F(DeviceLinkTest, ANodeThisUserMayNotOpenIsReportedOnceAndLookedForUntilItO
     EXPECT_EQ(denied.size(), 2u) << "a new denial after the receiver was held is told again";
 }
 
+// Whether udev's rule matched decides the reason; the path alone would not tell the user why.
+TEST_F(DeviceLinkTest, ADeniedReceiverIsReportedWithTheReasonItsAccessRuleGives) {
+    struct Case {
+        NodeAccessRule Rule;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {NodeAccessRule::None, "70-vantrel.rules is missing or came after the receiver"},
+        {NodeAccessRule::ActiveSeat, "matched but granted nothing: no local seat session"},
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> reasons;
+        const auto connection = QObject::connect(
+            &link, &DeviceLink::ReceiverDenied,
+            [&](const QString&, const QString& reason) { reasons.push_back(reason); });
+        backend.SetDenyOpen(true, c.Rule);
+        backend.Unplug();
+        backend.Plug();
+        QObject::disconnect(connection);
+        ASSERT_EQ(reasons.size(), 1u) << c.Reason;
+        EXPECT_TRUE(reasons[0].contains(c.Reason)) << reasons[0].toStdString();
+    }
+}
+
 TEST_F(DeviceLinkTest, AnUnpluggedDeniedNodeStopsThePolling) {
     backend.SetDenyOpen(true);
     link.HandleDeviceChange();

@@ -164,7 +164,12 @@ private:
             {kNoticeSkin, Ui(UiString::SelectMacroFirst), {}, {}},
             {kNoticeSkin, Ui(UiString::ClickRule), {}, {}},
             {kNoticeSkin,
-             shell(ShellText::ReceiverDeniedBody).arg(device),
+             shell(ShellText::ReceiverDeniedBody).arg(device, shell(ShellText::DeniedWithoutRule)),
+             shell(ShellText::ReceiverDeniedTitle),
+             {}},
+            {kNoticeSkin,
+             shell(ShellText::ReceiverDeniedBody)
+                 .arg(device, shell(ShellText::DeniedWithoutSeatSession)),
              shell(ShellText::ReceiverDeniedTitle),
              {}},
             {kNoticeSkin,

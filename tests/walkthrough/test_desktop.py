@@ -113,18 +113,31 @@ class AReceiverThisUserMayNotOpen(walk.WalkTestCase):
         self.app.wait_popups_closed()
         return enabled
 
+    def read_notice(self, shot):
+        box = self.app.modal(self.TITLE)
+        self.app.screenshot(shot)
+        text = " ".join(walk.name_of(obj) for obj in self.app.find_all("label", within=box))
+        self.app.click("OK", "push button", within=box)
+        steps.wait_gone(self.app, box, "the notice to close")
+        return text
+
     def test_the_program_says_so_once_and_finds_it_when_allowed(self):
         self.app.sim("unplug")
         self.app.wait_window_unmapped()
         self.app.sim("deny-open", "on")
         self.app.sim("plug")
-        box = self.app.modal(self.TITLE)
-        self.app.screenshot("denied")
-        text = " ".join(walk.name_of(obj) for obj in self.app.find_all("label", within=box))
+        text = self.read_notice("denied")
         self.assertIn("emulated:receiver", text, "the message names the node")
-        self.assertIn("70-vantrel.rules", text, "and the fix")
-        self.app.click("OK", "push button", within=box)
-        steps.wait_gone(self.app, box, "the notice to close")
+        self.assertIn("the udev rule 70-vantrel.rules is missing or came after the receiver",
+                      text, "and why")
+        self.assertFalse(self.control_panel_enabled(), "still not connected")
+
+        self.app.sim("unplug")  # the rule matched, but nobody sits at the computer
+        self.app.sim("deny-open", "seat")
+        self.app.sim("plug")
+        text = self.read_notice("denied-without-seat")
+        self.assertIn("emulated:receiver", text)
+        self.assertIn("matched but granted nothing: no local seat session", text)
         self.assertFalse(self.control_panel_enabled(), "still not connected")
 
         self.app.sim("deny-open", "off")  # the rule is in place; no notice announces it
