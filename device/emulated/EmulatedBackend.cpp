@@ -110,6 +110,7 @@ void EmulatedBackend::Plug() {
     if (watching_) {
         emit DevicesChanged();
     }
+    emit PluggedChanged(true);
 }
 
 void EmulatedBackend::FailRead() {
@@ -134,6 +135,7 @@ void EmulatedBackend::Unplug() {
     if (watching_) {
         emit DevicesChanged();
     }
+    emit PluggedChanged(false);
 }
 
 void EmulatedBackend::SendBattery(uint8_t value) {

@@ -70,6 +70,11 @@ public:
 
     const MouseEmulator& Mouse() const { return mouse_; }
 
+signals:
+    // The receiver was plugged in or pulled out, announced or not: what plays the receiver on
+    // a real bus follows it.
+    void PluggedChanged(bool plugged);
+
 private:
     bool Acknowledges(uint8_t commandByte) const;
     void Deliver(const QByteArray& report);

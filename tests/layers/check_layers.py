@@ -22,6 +22,8 @@ ALLOWED = {
     "ui": ["core", "device", "desktop", "session", "skin", "ui"],
     "app": ["core", "device", "desktop", "session", "skin", "ui"],
     "cli": ["core", "device", "session"],
+    # The emulated mouse on a bus, for tests of the kernel's stack.
+    "tools/vantrel-firmware": ["core", "device", "device/emulated"],
     # Fuzz targets reach the parsers of every layer below the windows.
     "fuzz": ["core", "device", "device/emulated", "desktop", "session", "skin", "fuzz"],
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocalSocket>
+#include <QSignalSpy>
 
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
@@ -35,6 +36,22 @@ TEST_F(SimulatorControlTest, PlugAndUnplugTheReceiver) {
     EXPECT_TRUE(backend.Enumerate().empty());
     EXPECT_EQ(control.Execute("plug"), "ok");
     EXPECT_EQ(backend.Enumerate().size(), 1u);
+}
+
+// What plays the receiver on a bus follows every plug and unplug, announced to the program or
+// not.
+TEST_F(SimulatorControlTest, TellsWhetherTheReceiverIsPluggedInEvenWithoutNotices) {
+    QSignalSpy plugged(&backend, &EmulatedBackend::PluggedChanged);
+    for (const char* notices : {"notices on", "notices off"}) {
+        control.Execute(notices);
+        control.Execute("unplug");
+        control.Execute("unplug");
+        control.Execute("plug");
+    }
+    ASSERT_EQ(plugged.count(), 4) << "a second unplug changes nothing";
+    for (int i = 0; i < plugged.count(); ++i) {
+        EXPECT_EQ(plugged[i][0].toBool(), i % 2 == 1);
+    }
 }
 
 TEST_F(SimulatorControlTest, SilencesHotPlugNoticesAndFailsAReadOnRequest) {

@@ -1,0 +1,51 @@
+#pragma once
+
+// The receiver as a USB gadget: the f_hid node (/dev/hidgN) carries the interrupt endpoints, and
+// the gadget's UDC attribute binds it to a USB device controller (plugged in) or lets it go
+// (pulled out). The node takes one input report at a time; the rest wait in order until the
+// host has collected the one before, which it starts doing once its hidraw node is open.
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <string>
+
+#include "core/common/FileDescriptor.h"
+#include "tools/vantrel-firmware/FirmwareTransport.h"
+#include "tools/vantrel-firmware/ReportQueue.h"
+
+namespace vantrel {
+
+class GadgetTransport : public FirmwareTransport {
+    Q_OBJECT
+
+public:
+    // node: the f_hid node, opened read-write and non-blocking. udcFile: the gadget's UDC
+    // attribute; udcName: the controller written to it to plug the receiver in.
+    GadgetTransport(FileDescriptor node, std::string udcFile, std::string udcName,
+                    QObject* parent = nullptr);
+
+    bool Attach(QString* error) override;
+    bool Detach(QString* error) override;
+    void Send(const QByteArray& report) override;
+
+private:
+    bool WriteUdc(const std::string& line, QString* error);
+    std::string BoundUdc() const;
+    ReportQueue::Outcome WriteReport(const QByteArray& report);
+    void Flush();
+    void HandleReadable();
+
+    FileDescriptor node_;
+    std::string udcFile_;
+    std::string udcName_;
+    QSocketNotifier readNotifier_;
+    QSocketNotifier writeNotifier_;
+    // Until the host has configured the gadget the node has no endpoint to write to, and says
+    // so (ESHUTDOWN) while it also reads as writable: tried again after a while instead.
+    QTimer retryTimer_;
+    bool endpointDown_ = false;
+    ReportQueue queue_;
+    bool attached_ = false;
+};
+
+}  // namespace vantrel
