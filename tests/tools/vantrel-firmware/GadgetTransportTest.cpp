@@ -58,6 +58,8 @@ protected:
 };
 
 TEST_F(GadgetTransportTest, PlugsTheGadgetInAndAcknowledgesACommandWithItsEcho) {
+    QStringList trace;
+    firmware.SetTrace([&trace](const QString& line) { trace << line; });
     EXPECT_EQ(Udc(), std::string(kUdc) + "\n");
     HostSends({kCpiCommand, 3, 1, 2, 3, 5});
     const auto ack = HostReceives();
@@ -66,6 +68,8 @@ TEST_F(GadgetTransportTest, PlugsTheGadgetInAndAcknowledgesACommandWithItsEcho) 
     EXPECT_EQ(backend.Mouse().State().Cpi[3].Code, 5);
     EXPECT_EQ(backend.Mouse().State().CommandsReceived, 1);
     EXPECT_EQ(failures.count(), 0);
+    // As vantrel-ctl --trace writes them, so a rig can compare the two.
+    EXPECT_EQ(trace, QStringList({"> 05 B2 03 01 02 03 05", "< 05 B2 03 01 02 03"}));
 }
 
 TEST_F(GadgetTransportTest, KeepsReportsInOrderWhileTheHostDoesNotCollectThem) {
