@@ -14,6 +14,9 @@ namespace {
 // Larger than any report of the receiver: a read never splits one.
 constexpr std::size_t kReadBufferBytes = 64;
 constexpr int kEndpointRetryMs = 10;
+// A wake-up the node may not give: it marks a report pending while the gadget is off the bus
+// and only clears that when the host configures it again.
+constexpr int kMissedWakeRetryMs = 100;
 // An empty line lets the controller go.
 constexpr const char* kUnbindLine = "\n";
 
@@ -35,7 +38,6 @@ GadgetTransport::GadgetTransport(FileDescriptor node, std::string udcFile, std::
       queue_([this](const QByteArray& report) { return WriteReport(report); }) {
     writeNotifier_.setEnabled(false);
     retryTimer_.setSingleShot(true);
-    retryTimer_.setInterval(kEndpointRetryMs);
     connect(&readNotifier_, &QSocketNotifier::activated, this, &GadgetTransport::HandleReadable);
     connect(&writeNotifier_, &QSocketNotifier::activated, this, &GadgetTransport::Flush);
     connect(&retryTimer_, &QTimer::timeout, this, &GadgetTransport::Flush);
@@ -109,8 +111,10 @@ void GadgetTransport::Flush() {
     const int error = errno;
     const bool waiting = outcome == ReportQueue::Outcome::NotNow;
     writeNotifier_.setEnabled(waiting && !endpointDown_);
-    if (waiting && endpointDown_) {
-        retryTimer_.start();
+    if (waiting) {
+        retryTimer_.start(endpointDown_ ? kEndpointRetryMs : kMissedWakeRetryMs);
+    } else {
+        retryTimer_.stop();
     }
     if (outcome == ReportQueue::Outcome::Failed) {
         queue_.Clear();

@@ -41,7 +41,8 @@ private:
     QSocketNotifier readNotifier_;
     QSocketNotifier writeNotifier_;
     // Until the host has configured the gadget the node has no endpoint to write to, and says
-    // so (ESHUTDOWN) while it also reads as writable: tried again after a while instead.
+    // so (ESHUTDOWN) while it also reads as writable: tried again after a while instead. A
+    // waiting queue is also tried now and then in case the node's wake-up never comes.
     QTimer retryTimer_;
     bool endpointDown_ = false;
     ReportQueue queue_;
