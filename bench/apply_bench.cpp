@@ -12,6 +12,7 @@
 
 #include "core/profile/DefaultProfiles.h"
 #include "session/Session.h"
+#include "support/MacroProfiles.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -63,19 +64,6 @@ double BaselineMs(const Protocol& protocol) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-void FillWithLongMacros(MouseProfile& p) {
-    for (int b = 0; b < kButtonCount; ++b) {
-        ButtonFunction f;
-        f.SetEventCount(kMaxFunctionEvents);
-        for (int i = 0; i < kMaxFunctionEvents; ++i) {
-            f.SetEvent(i, static_cast<KeyIndex>(1 + i / 2), i % 2 == 0);
-        }
-        ButtonSlot slot;
-        slot.SetFunction(f);
-        p.SetSlot(b, slot);
-    }
-}
-
 void RunApply(benchmark::State& state, bool longMacros) {
     test::TempDir home;
     // The desktop's pointer settings are left alone: the apply times the files and the mouse.
@@ -85,7 +73,7 @@ void RunApply(benchmark::State& state, bool longMacros) {
     ProfileBank& bank = session.Bank();
     session.Store().LoadProfiles(kAllProfiles);
     if (longMacros) {
-        FillWithLongMacros(bank.Current());
+        test::FillWithLongMacros(bank.Current());
     }
     static_cast<void>(session.LookForReceiver());
 

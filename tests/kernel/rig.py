@@ -118,6 +118,10 @@ def report(out):
         mark = "ok  " if r["ok"] else "FAIL"
         failed += not r["ok"]
         print(f"kernel rig: {mark} {r['name']} ({r['seconds']:.1f} s){'' if r['ok'] else ': ' + r['detail']}")
+    guest_log = out / "guest.log"
+    for line in guest_log.read_text().splitlines() if guest_log.exists() else []:
+        if line.startswith("guest: ready after"):
+            print(f"kernel rig: booted, devices and udev ready {line.removeprefix('guest: ready ')}")
     finished = (out / "finished").exists()
     if not finished:
         print(f"kernel rig: FAIL the guest did not finish; see {out / 'console.log'}")

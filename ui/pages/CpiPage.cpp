@@ -6,6 +6,7 @@
 #include "core/profile/CpiStepTable.h"
 #include "ui/UiText.h"
 #include "ui/pages/LightColour.h"
+#include "ui/pages/PageLogging.h"
 
 #include "ui/ControlNames.h"
 
@@ -173,6 +174,7 @@ void CpiPage::ShowCpiLevels() {
             page_.SetChecked(mode, true);
             page_.SetChecked(check, true);
             page_.SetEnabled(check, false);  // the level in use stays switched on
+            qCDebug(lcPages) << "CPI page shows level" << j + 1;
         } else {
             const bool enabled = p.Cpi(j).Enabled;
             page_.SetEnabled(mode, enabled);

@@ -8,7 +8,6 @@ from pathlib import Path
 CONFIGFS = Path("/sys/kernel/config/usb_gadget")
 UDC_CLASS = Path("/sys/class/udc")
 HIDRAW_CLASS = Path("/sys/class/hidraw")
-HIDG_CLASS = Path("/sys/class/hidg")
 VENDOR_ID = 0x1209
 PRODUCT_ID = 0x0001
 FULL_SPEED_MAX_POWER_MA = 100
@@ -86,16 +85,10 @@ class Gadget:
             os.symlink(function, config / f"hid.{fname}")
             self.functions[fname] = function
 
-    def hidg(self, fname, timeout_s=20):
-        """The function's character node, made once the gadget is bound to its bus."""
-        dev = (self.functions[fname] / "dev").read_text().strip()
-
-        def find():
-            for node in HIDG_CLASS.glob("hidg*"):
-                if (node / "dev").read_text().strip() == dev and Path(f"/dev/{node.name}").exists():
-                    return f"/dev/{node.name}"
-            return None
-        return wait_for(find, timeout_s, f"the /dev/hidg node of {self.functions[fname]}")
+    def hidg(self, fname):
+        """The function's character node; it exists only while the gadget is on its bus."""
+        _, minor = (self.functions[fname] / "dev").read_text().strip().split(":")
+        return f"/dev/hidg{minor}"
 
     @property
     def udc_file(self):

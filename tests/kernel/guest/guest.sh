@@ -4,6 +4,7 @@
 # scenarios; the VM powers off when they end.
 arg() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" /proc/cmdline; }
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 top=$(arg vantrel.top)
 out=$(arg vantrel.out)
 dummy_buses=3 # the receiver and two look-alikes, each on its own bus

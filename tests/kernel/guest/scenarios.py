@@ -23,6 +23,7 @@ COMMAND_TIMEOUT_S = 120
 READY_TIMEOUT_S = 60
 HOTPLUG_CYCLES = 20
 UNPLUG_AFTER_COMMANDS = 3
+MACRO_CHUNKS_BEFORE_UNPLUG = 3  # pulled out three chunks into the first button's stream
 BATTERY_VALUE = 200
 MOUSE_LEVEL = 4  # 1-based, as vantrel-sim and vantrel-ctl count
 LATE_ACK_MS = 400  # well inside the program's acknowledgement timeout
@@ -198,7 +199,8 @@ def apply_bytes_reach_the_firmware(rig):
         assert firmware.received() == expected, \
             f"the firmware took {firmware.received()}, expected {expected}"
         state = json.loads(rig.sim("state"))
-        assert state.get("Errors", state.get("errors")) == [], f"firmware saw faults: {state}"
+        assert state["errors"] == [] and state["commands"] == len(expected), \
+            f"the firmware saw: {state}"
         print(f"apply: {len(expected)} commands in {took:.2f} s")
     finally:
         firmware.stop()
@@ -273,6 +275,36 @@ def unplug_mid_apply_then_replug(rig):
         rig.ctl("apply", "1", check=0)
         assert firmware.received()[before:] == expected, "the apply after re-plugging differs"
         print(f"unplug mid-apply: failed after {took:.2f} s")
+    finally:
+        firmware.stop()
+
+
+@scenario
+def unplug_mid_macro_upload_then_replug(rig):
+    firmware = rig.firmware = Firmware(rig, "macro")
+    try:
+        home = rig.home()
+        profile = home / "macros.pro"
+        subprocess.run([str(rig.build / "kernel-rig-macro-profile"), str(profile)],
+                       check=True)
+        rig.ctl("import", str(profile), "2", home=home, check=0)
+        # The same import on the built-in mouse tells which commands the apply sends.
+        expected_home = rig.home()
+        rig.ctl("import", str(profile), "2", home=expected_home, check=0)
+        expected = [l for l in rig.ctl("--simulate", "--trace", "apply", "2", home=expected_home,
+                                       check=0).stdout.splitlines() if l.startswith("> ")]
+        first_chunk = next(i for i, l in enumerate(expected) if l.split()[2] == "51")
+        rig.sim("unplug-after", first_chunk + MACRO_CHUNKS_BEFORE_UNPLUG)
+        done = rig.ctl("apply", "2", home=home, check=1)
+        assert "no receiver" in done.stderr, done.stderr
+        rig.sim("plug")
+        rig.receiver_node()
+        before = len(firmware.received())
+        rig.ctl("apply", "2", home=home, check=0)
+        assert firmware.received()[before:] == expected, "the apply after re-plugging differs"
+        buttons = json.loads(rig.sim("state"))["buttons"]
+        lengths = [len(b.get("events", [])) for b in buttons]
+        assert all(lengths) and len(set(lengths)) == 1, f"macros at the firmware: {lengths}"
     finally:
         firmware.stop()
 
