@@ -23,7 +23,7 @@ ALLOWED = {
     "app": ["core", "device", "desktop", "session", "skin", "ui"],
     "cli": ["core", "device", "session"],
     # The emulated mouse on a bus, for tests of the kernel's stack.
-    "tools/vantrel-firmware": ["core", "device", "device/emulated"],
+    "tools/vantrel-firmware": ["core", "device", "device/emulated", "device/hidraw"],
     # Fuzz targets reach the parsers of every layer below the windows.
     "fuzz": ["core", "device", "device/emulated", "desktop", "session", "skin", "fuzz"],
 }

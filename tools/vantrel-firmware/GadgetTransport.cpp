@@ -20,7 +20,7 @@ constexpr int kMissedWakeRetryMs = 100;
 // An empty line lets the controller go.
 constexpr const char* kUnbindLine = "\n";
 
-QString SystemError(const QString& what, const std::string& path, int error = errno) {
+QString SystemError(const QString& what, const std::string& path, int error) {
     return what + " " + QString::fromStdString(path) + ": " +
            QString::fromUtf8(std::strerror(error));
 }
@@ -28,8 +28,9 @@ QString SystemError(const QString& what, const std::string& path, int error = er
 }  // namespace
 
 GadgetTransport::GadgetTransport(FileDescriptor node, std::string udcFile, std::string udcName,
-                                 QObject* parent)
+                                 SystemCalls& calls, QObject* parent)
     : FirmwareTransport(parent),
+      calls_(calls),
       node_(std::move(node)),
       udcFile_(std::move(udcFile)),
       udcName_(std::move(udcName)),
@@ -50,14 +51,15 @@ std::string GadgetTransport::BoundUdc() const {
 }
 
 bool GadgetTransport::WriteUdc(const std::string& line, QString* error) {
-    FileDescriptor file(::open(udcFile_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        *error = SystemError("cannot open the UDC file", udcFile_);
+    const CallResult opened = calls_.Open(udcFile_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (opened.Failed()) {
+        *error = SystemError("cannot open the UDC file", udcFile_, opened.Error);
         return false;
     }
-    const auto written = ::write(file.Get(), line.data(), line.size());
-    if (written != static_cast<ssize_t>(line.size())) {
-        *error = SystemError("cannot write the UDC file", udcFile_);
+    const FileDescriptor file(static_cast<int>(opened.Value), calls_);
+    const CallResult written = calls_.Write(file.Get(), line.data(), line.size());
+    if (written.Value != static_cast<ssize_t>(line.size())) {
+        *error = SystemError("cannot write the UDC file", udcFile_, written.Error);
         return false;
     }
     return true;
@@ -95,12 +97,14 @@ void GadgetTransport::Send(const QByteArray& report) {
 }
 
 ReportQueue::Outcome GadgetTransport::WriteReport(const QByteArray& report) {
-    const auto written = ::write(node_.Get(), report.constData(), report.size());
-    endpointDown_ = written < 0 && errno == ESHUTDOWN;
-    if (written == report.size()) {
+    const CallResult written =
+        calls_.Write(node_.Get(), report.constData(), static_cast<std::size_t>(report.size()));
+    lastWriteError_ = written.Error;
+    endpointDown_ = written.Failed() && written.Error == ESHUTDOWN;
+    if (written.Value == report.size()) {
         return ReportQueue::Outcome::Sent;
     }
-    if (written < 0 && (errno == EAGAIN || errno == EINTR || endpointDown_)) {
+    if (written.Failed() && (written.Error == EAGAIN || written.Error == EINTR || endpointDown_)) {
         return ReportQueue::Outcome::NotNow;
     }
     return ReportQueue::Outcome::Failed;
@@ -108,7 +112,6 @@ ReportQueue::Outcome GadgetTransport::WriteReport(const QByteArray& report) {
 
 void GadgetTransport::Flush() {
     const ReportQueue::Outcome outcome = queue_.Flush();
-    const int error = errno;
     const bool waiting = outcome == ReportQueue::Outcome::NotNow;
     writeNotifier_.setEnabled(waiting && !endpointDown_);
     if (waiting) {
@@ -118,22 +121,23 @@ void GadgetTransport::Flush() {
     }
     if (outcome == ReportQueue::Outcome::Failed) {
         queue_.Clear();
-        emit Failed(SystemError("cannot write a report to", "the gadget node", error));
+        emit Failed(SystemError("cannot write a report to", "the gadget node", lastWriteError_));
     }
 }
 
 void GadgetTransport::HandleReadable() {
     char buffer[kReadBufferBytes];
     for (;;) {
-        const auto got = ::read(node_.Get(), buffer, sizeof buffer);
-        if (got > 0) {
-            emit OutputReport(QByteArray(buffer, static_cast<int>(got)));
-        } else if (got < 0 && errno == EAGAIN) {
+        const CallResult got = calls_.Read(node_.Get(), buffer, sizeof buffer);
+        if (got.Value > 0) {
+            emit OutputReport(QByteArray(buffer, static_cast<int>(got.Value)));
+        } else if (got.Failed() && got.Error == EAGAIN) {
             return;
-        } else if (got == 0 || errno != EINTR) {
+        } else if (got.Value == 0 || got.Error != EINTR) {
             readNotifier_.setEnabled(false);
-            emit Failed(got == 0 ? QStringLiteral("the gadget node was closed")
-                                 : SystemError("cannot read a report from", "the gadget node"));
+            emit Failed(got.Value == 0 ? QStringLiteral("the gadget node was closed")
+                                       : SystemError("cannot read a report from", "the gadget node",
+                                                     got.Error));
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/common/FileDescriptor.h"
+#include "device/hidraw/SystemCalls.h"
 #include "tools/vantrel-firmware/FirmwareTransport.h"
 #include "tools/vantrel-firmware/ReportQueue.h"
 
@@ -20,9 +21,10 @@ class GadgetTransport : public FirmwareTransport {
 
 public:
     // node: the f_hid node, opened read-write and non-blocking. udcFile: the gadget's UDC
-    // attribute; udcName: the controller written to it to plug the receiver in.
+    // attribute; udcName: the controller written to it to plug the receiver in. Reads and
+    // writes go through calls, so a test can give the answers a real node gives.
     GadgetTransport(FileDescriptor node, std::string udcFile, std::string udcName,
-                    QObject* parent = nullptr);
+                    SystemCalls& calls = PosixSystemCalls::Shared(), QObject* parent = nullptr);
 
     bool Attach(QString* error) override;
     bool Detach(QString* error) override;
@@ -35,6 +37,7 @@ private:
     void Flush();
     void HandleReadable();
 
+    SystemCalls& calls_;
     FileDescriptor node_;
     std::string udcFile_;
     std::string udcName_;
@@ -45,6 +48,7 @@ private:
     // waiting queue is also tried now and then in case the node's wake-up never comes.
     QTimer retryTimer_;
     bool endpointDown_ = false;
+    int lastWriteError_ = 0;
     ReportQueue queue_;
     bool attached_ = false;
 };

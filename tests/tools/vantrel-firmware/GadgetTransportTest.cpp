@@ -31,18 +31,46 @@ QByteArray OutputReport(const DeviceCommand& command) {
     return report;
 }
 
+// The real calls, but the node's writes can be made to fail as a gadget the host has not
+// configured yet does: with ESHUTDOWN.
+class UnconfiguredGadgetCalls : public SystemCalls {
+public:
+    int Node = -1;
+    int ShutdownWrites = 0;
+    int NodeWrites = 0;
+
+    CallResult Open(const char* path, int flags) override { return real_.Open(path, flags); }
+    CallResult Read(int fd, void* buffer, std::size_t size) override {
+        return real_.Read(fd, buffer, size);
+    }
+    CallResult Write(int fd, const void* data, std::size_t size) override {
+        NodeWrites += fd == Node ? 1 : 0;
+        if (fd == Node && ShutdownWrites > 0) {
+            --ShutdownWrites;
+            return {-1, ESHUTDOWN};
+        }
+        return real_.Write(fd, data, size);
+    }
+    CallResult Close(int fd) override { return real_.Close(fd); }
+
+private:
+    PosixSystemCalls& real_ = PosixSystemCalls::Shared();
+};
+
 class GadgetTransportTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     test::HostEnd host;
     const int firmwareFd = host.Firmware.Get();
+    UnconfiguredGadgetCalls calls;
     EmulatedBackend backend{0x1209, 0x0001};
-    GadgetTransport transport{std::move(host.Firmware), (dir / "UDC").string(), kUdc};
+    GadgetTransport transport{std::move(host.Firmware), (dir / "UDC").string(), kUdc, calls};
     Firmware firmware{backend, transport};
     SimulatorControl control{backend};
     QSignalSpy failures{&firmware, &Firmware::Failed};
 
     void SetUp() override {
+        calls.Node = firmwareFd;
         test::WriteText(dir / "UDC", "");
         QString error;
         ASSERT_TRUE(firmware.Start(&error)) << error.toStdString();
@@ -91,6 +119,22 @@ TEST_F(GadgetTransportTest, KeepsReportsInOrderWhileTheHostDoesNotCollectThem) {
         EXPECT_EQ(static_cast<uint8_t>(report->at(2)), i) << "in the order they were sent";
     }
     EXPECT_FALSE(HostReceives(kNothingComesMs).has_value());
+}
+
+TEST_F(GadgetTransportTest, ReportsWaitUntilTheHostHasConfiguredTheGadget) {
+    constexpr int kRefusedWrites = 3;
+    constexpr uint8_t kFirst = 10, kSecond = 20;
+    QSignalSpy failures(&transport, &FirmwareTransport::Failed);
+    calls.ShutdownWrites = kRefusedWrites;
+    backend.SendBattery(kFirst);
+    backend.SendBattery(kSecond);
+    for (const uint8_t value : {kFirst, kSecond}) {
+        const auto report = HostReceives();
+        ASSERT_TRUE(report.has_value());
+        EXPECT_EQ(static_cast<uint8_t>(report->at(2)), value);
+    }
+    EXPECT_EQ(calls.NodeWrites, kRefusedWrites + 2) << "each refused write was tried again";
+    EXPECT_EQ(failures.count(), 0);
 }
 
 TEST_F(GadgetTransportTest, UnplugLetsTheControllerGoAndPlugBindsItAgain) {
