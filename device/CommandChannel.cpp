@@ -43,6 +43,13 @@ CommandResult CommandChannel::SendDeviceCommand(const DeviceCommand& command) {
     if (!link_.IsReceiverConnected()) {
         return CommandResult::NoReceiver;
     }
+    // What the node holds now came before this command, whatever its first byte: an answer to
+    // a command of an earlier run, or one that came too late. It is taken while nothing is
+    // pending, so it cannot pass for this command's echo.
+    link_.ReadArrived();
+    if (!link_.IsReceiverConnected()) {
+        return CommandResult::NoReceiver;
+    }
     lastCommand_ = command;
     std::array<uint8_t, kSendBufferSize> buffer{};
     buffer[0] = kReceiverReportId;
@@ -70,7 +77,10 @@ CommandResult CommandChannel::SendDeviceCommand(const DeviceCommand& command) {
 }
 
 void CommandChannel::HandleReportData(const uint8_t* data, std::size_t size) {
-    if (size > 0 && data[0] == lastCommand_[0]) {
+    // The command byte is all the echo the receiver is known to repeat: matching the argument
+    // bytes too would refuse a receiver that leaves them out, and would still not tell an old
+    // answer to the same command from the new one.
+    if (ackPending_ && size > 0 && data[0] == lastCommand_[0]) {
         ackPending_ = false;
     }
 }

@@ -35,6 +35,9 @@ public:
     virtual bool Watching() const { return true; }
     // Whether the last Open failed because this user may not open the node.
     virtual bool OpenDenied() const { return false; }
+    // Reads at once, through InputReport, every report that has reached the open node and not
+    // been read yet, rather than on the event loop's next pass.
+    virtual void ReadArrived() {}
     // Whether this user may open the node for reading and writing, without opening it; a
     // backend that cannot tell says yes and lets Open find out.
     virtual bool MayOpen(const std::string& /*path*/) const { return true; }

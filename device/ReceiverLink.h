@@ -39,6 +39,8 @@ public:
     const std::string& DeniedPath() const;
     void CheckIn();
 
+    // Passes on at once the input reports that wait unread in the open node.
+    void ReadArrived() { backend_.ReadArrived(); }
     // Writes one output report; the bytes written or -1.
     int Write(const uint8_t* data, std::size_t size);
 

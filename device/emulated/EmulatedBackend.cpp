@@ -1,6 +1,7 @@
 #include "device/emulated/EmulatedBackend.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace vantrel {
 
@@ -39,16 +40,42 @@ bool EmulatedBackend::MayOpen(const std::string& path) const {
 }
 
 bool EmulatedBackend::Open(const std::string& path) {
+    Close();
     deniedLastOpen_ = plugged_ && path == kDevicePath && denyOpen_;
     open_ = plugged_ && path == kDevicePath && !denyOpen_;
-    if (open_ && batteryOnOpen_) {
+    if (!open_) {
+        return false;
+    }
+    // Read once: a receiver hands over what it held and holds it no more.
+    for (const QByteArray& report : std::exchange(waitingAtOpen_, {})) {
+        Queue(report);
+    }
+    if (batteryOnOpen_) {
         SendBattery(*batteryOnOpen_);
     }
-    return open_;
+    return true;
 }
 
 void EmulatedBackend::Close() {
     open_ = false;
+    unread_.clear();
+}
+
+void EmulatedBackend::Queue(const QByteArray& report) {
+    if (!open_) {
+        return;
+    }
+    unread_.push_back(report);
+    QTimer::singleShot(0, this, &EmulatedBackend::ReadArrived);
+}
+
+void EmulatedBackend::ReadArrived() {
+    // A listener may close the node: what it still held goes with it.
+    while (open_ && !unread_.empty()) {
+        const QByteArray report = unread_.front();
+        unread_.pop_front();
+        emit InputReport(report);
+    }
 }
 
 void EmulatedBackend::SetAckMode(AckMode mode, QSet<uint8_t> only) {
@@ -118,7 +145,7 @@ void EmulatedBackend::FailRead() {
         return;
     }
     ++generation_;
-    open_ = false;
+    Close();
     emit OpenDeviceLost();
 }
 
@@ -129,7 +156,7 @@ void EmulatedBackend::Unplug() {
     plugged_ = false;
     ++generation_;
     if (open_) {
-        open_ = false;
+        Close();
         emit OpenDeviceLost();
     }
     if (watching_) {

@@ -5,6 +5,7 @@
 // to drop or delay acknowledgements, unplug, re-plug and send battery and CPI-level reports.
 
 #include <QSet>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,13 @@ public:
     void SetLatencyMs(int ms) { latencyMs_ = ms; }
     // A battery report the mouse sends as soon as the receiver is opened; none when empty.
     void SetBatteryOnOpen(std::optional<uint8_t> value) { batteryOnOpen_ = value; }
+    // Reports the receiver still holds when the node is next opened, as an acknowledgement a
+    // killed run never read: they wait in the node, unread, from the moment it opens.
+    void SetWaitingAtOpen(std::vector<QByteArray> reports) { waitingAtOpen_ = std::move(reports); }
+    // One input report (report id first) reaches the node now and waits there: it is read on
+    // the event loop's next pass, or at once by ReadArrived.
+    void Queue(const QByteArray& report);
+    void ReadArrived() override;
     int LatencyMs() const { return latencyMs_; }
 
     void Plug();
@@ -94,6 +102,8 @@ private:
     int latencyMs_ = kDefaultLatencyMs;
     int unplugAfter_ = 0;
     std::optional<uint8_t> batteryOnOpen_;
+    std::vector<QByteArray> waitingAtOpen_;
+    std::deque<QByteArray> unread_;  // in the node, oldest first; dropped when it closes
     // Incremented on every unplug, so reports scheduled before it are not delivered after it.
     int generation_ = 0;
 };

@@ -27,6 +27,7 @@ public:
     void Close() override;
     bool IsOpen() const override { return fd_.IsOpen(); }
     int Write(const uint8_t* data, std::size_t size) override;
+    void ReadArrived() override { HandleDeviceReadable(); }
 
     // Whether hot-plug notices arrive (udev's monitor could be opened).
     bool Watching() const override { return monitor_ != nullptr; }

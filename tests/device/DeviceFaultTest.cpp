@@ -140,6 +140,47 @@ INSTANTIATE_TEST_SUITE_P(Acks, SilentReceiver,
                                                        CommandChannel::kAckTimeoutMs + kLateByMs}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The answer a killed run never read, waiting in the node before the first command is written:
+// it repeats that command's bytes exactly, yet must not pass for the answer to it.
+struct WaitingCase {
+    const char* Name;
+    bool AtOpen;  // held by the receiver when the node opens; else reached it after the settle
+};
+
+class WaitingReport : public DeviceFaultTest, public ::testing::WithParamInterface<WaitingCase> {};
+
+// Each case costs one acknowledgement time-out (3 s).
+TEST_P(WaitingReport, NeverAcknowledgesACommandWrittenAfterIt) {
+    constexpr uint8_t kBatteryValue = 240;
+    const DeviceCommand first = BuildProfileSequence(bank.Current(), settings.DpiIndicator).front();
+    QByteArray answer(1, static_cast<char>(kReceiverReportId));
+    answer.append(reinterpret_cast<const char*>(first.data()), static_cast<int>(kInputDataSize));
+    QByteArray battery(1 + static_cast<int>(kInputDataSize), '\0');
+    battery[0] = static_cast<char>(kReceiverReportId);
+    battery[1] = static_cast<char>(report::kBattery);
+    battery[2] = static_cast<char>(kBatteryValue);
+    backend.SetAckMode(EmulatedBackend::AckMode::None);
+    if (GetParam().AtOpen) {
+        backend.SetWaitingAtOpen({battery, answer});
+        ASSERT_TRUE(link.Receiver().CheckOut()) << "opened, and written to with no wait";
+    } else {
+        Connect();
+        backend.Queue(battery);
+        backend.Queue(answer);
+    }
+
+    const ApplyResult result = SendCurrent();
+    EXPECT_EQ(result.FailedAs, CommandResult::TimedOut);
+    EXPECT_EQ(result.CommandsAcknowledged, 0) << "an answer from before the command was taken";
+    EXPECT_EQ(written.size(), 1u);
+    EXPECT_EQ(link.Battery().Reading(), kBatteryValue) << "what waited was read, not dropped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, WaitingReport,
+                         ::testing::Values(WaitingCase{"HeldWhenTheNodeOpens", true},
+                                           WaitingCase{"ArrivedAfterTheSettle", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(DeviceFaultTest, GarbageAndShortReportsDuringAnApplyChangeNothing) {
     Connect();
     const std::vector<QByteArray> garbage = {

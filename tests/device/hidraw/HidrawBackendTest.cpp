@@ -308,6 +308,19 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
+// A command is written only after what already waits in the node has been read.
+TEST_F(HidrawBackendTest, ReadArrivedReadsWhatWaitsInTheNodeAtOnce) {
+    OpenNode();
+    calls.Reads = {Report(kFirst), Report(kSecond)};
+    backend.ReadArrived();
+    EXPECT_EQ(Reports(), (std::vector<QByteArray>{ToQByteArray(kFirst), ToQByteArray(kSecond)}))
+        << "without a pass of the event loop";
+    EXPECT_EQ(calls.OverReads, 1) << "read until the node said it had no more";
+    backend.Close();
+    backend.ReadArrived();
+    EXPECT_EQ(calls.ReadFds.size(), 3u) << "read a closed node";
+}
+
 class ReadTest : public HidrawBackendTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadTest, EmitsReportsAndNoticesTheLoss) {
