@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -19,6 +20,10 @@ constexpr int kEndpointRetryMs = 10;
 constexpr int kMissedWakeRetryMs = 100;
 // An empty line lets the controller go.
 constexpr const char* kUnbindLine = "\n";
+constexpr int kNodeFlags = O_RDWR | O_NONBLOCK | O_CLOEXEC;
+// The kernel makes the node while it binds the gadget; a slow machine may show it a little late.
+constexpr int kNodeWaitMs = 2000;
+constexpr int kNodeWaitStepMs = 10;
 
 QString SystemError(const QString& what, const std::string& path, int error) {
     return what + " " + QString::fromStdString(path) + ": " +
@@ -27,21 +32,44 @@ QString SystemError(const QString& what, const std::string& path, int error) {
 
 }  // namespace
 
-GadgetTransport::GadgetTransport(FileDescriptor node, std::string udcFile, std::string udcName,
+GadgetTransport::GadgetTransport(std::string nodePath, std::string udcFile, std::string udcName,
                                  SystemCalls& calls, QObject* parent)
     : FirmwareTransport(parent),
       calls_(calls),
-      node_(std::move(node)),
+      nodePath_(std::move(nodePath)),
+      node_(FileDescriptor::kNone, calls),
       udcFile_(std::move(udcFile)),
       udcName_(std::move(udcName)),
-      readNotifier_(node_.Get(), QSocketNotifier::Read),
-      writeNotifier_(node_.Get(), QSocketNotifier::Write),
       queue_([this](const QByteArray& report) { return WriteReport(report); }) {
-    writeNotifier_.setEnabled(false);
     retryTimer_.setSingleShot(true);
-    connect(&readNotifier_, &QSocketNotifier::activated, this, &GadgetTransport::HandleReadable);
-    connect(&writeNotifier_, &QSocketNotifier::activated, this, &GadgetTransport::Flush);
     connect(&retryTimer_, &QTimer::timeout, this, &GadgetTransport::Flush);
+}
+
+bool GadgetTransport::OpenNode(QString* error) {
+    CallResult opened = calls_.Open(nodePath_.c_str(), kNodeFlags);
+    for (int waited = 0; opened.Failed() && opened.Error == ENOENT && waited < kNodeWaitMs;
+         waited += kNodeWaitStepMs) {
+        QThread::msleep(kNodeWaitStepMs);
+        opened = calls_.Open(nodePath_.c_str(), kNodeFlags);
+    }
+    if (opened.Failed()) {
+        *error = SystemError("cannot open", nodePath_, opened.Error);
+        return false;
+    }
+    node_ = FileDescriptor(static_cast<int>(opened.Value), calls_);
+    readNotifier_ = std::make_unique<QSocketNotifier>(node_.Get(), QSocketNotifier::Read);
+    writeNotifier_ = std::make_unique<QSocketNotifier>(node_.Get(), QSocketNotifier::Write);
+    writeNotifier_->setEnabled(false);
+    connect(readNotifier_.get(), &QSocketNotifier::activated, this,
+            &GadgetTransport::HandleReadable);
+    connect(writeNotifier_.get(), &QSocketNotifier::activated, this, &GadgetTransport::Flush);
+    return true;
+}
+
+void GadgetTransport::CloseNode() {
+    readNotifier_.reset();
+    writeNotifier_.reset();
+    node_.Reset();
 }
 
 std::string GadgetTransport::BoundUdc() const {
@@ -66,19 +94,26 @@ bool GadgetTransport::WriteUdc(const std::string& line, QString* error) {
 }
 
 bool GadgetTransport::Attach(QString* error) {
+    if (attached_) {
+        return true;
+    }
     // A gadget left bound to this controller is plugged in already; binding again would fail.
-    if (!attached_ && BoundUdc() != udcName_ && !WriteUdc(udcName_ + "\n", error)) {
+    if (BoundUdc() != udcName_ && !WriteUdc(udcName_ + "\n", error)) {
+        return false;
+    }
+    if (!OpenNode(error)) {
+        QString ignored;
+        WriteUdc(kUnbindLine, &ignored);
         return false;
     }
     attached_ = true;
-    readNotifier_.setEnabled(true);
     return true;
 }
 
 bool GadgetTransport::Detach(QString* error) {
     queue_.Clear();
-    writeNotifier_.setEnabled(false);
     retryTimer_.stop();
+    CloseNode();
     if (!attached_) {
         return true;
     }
@@ -91,7 +126,7 @@ void GadgetTransport::Send(const QByteArray& report) {
         return;
     }
     queue_.Push(report);
-    if (!writeNotifier_.isEnabled() && !retryTimer_.isActive()) {
+    if (!writeNotifier_->isEnabled() && !retryTimer_.isActive()) {
         Flush();
     }
 }
@@ -113,7 +148,9 @@ ReportQueue::Outcome GadgetTransport::WriteReport(const QByteArray& report) {
 void GadgetTransport::Flush() {
     const ReportQueue::Outcome outcome = queue_.Flush();
     const bool waiting = outcome == ReportQueue::Outcome::NotNow;
-    writeNotifier_.setEnabled(waiting && !endpointDown_);
+    if (writeNotifier_) {
+        writeNotifier_->setEnabled(waiting && !endpointDown_);
+    }
     if (waiting) {
         retryTimer_.start(endpointDown_ ? kEndpointRetryMs : kMissedWakeRetryMs);
     } else {
@@ -134,7 +171,7 @@ void GadgetTransport::HandleReadable() {
         } else if (got.Failed() && got.Error == EAGAIN) {
             return;
         } else if (got.Value == 0 || got.Error != EINTR) {
-            readNotifier_.setEnabled(false);
+            readNotifier_->setEnabled(false);
             emit Failed(got.Value == 0 ? QStringLiteral("the gadget node was closed")
                                        : SystemError("cannot read a report from", "the gadget node",
                                                      got.Error));

@@ -32,11 +32,17 @@ int Fail(const QString& reason) {
     return kFailure;
 }
 
-std::unique_ptr<FirmwareTransport> MakeTransport(const FirmwareOptions& options,
-                                                 FileDescriptor node) {
+// The gadget's node exists only while the gadget is bound, so its transport opens it; /dev/uhid
+// is opened here, so that a node that cannot be opened ends the program before anything else.
+std::unique_ptr<FirmwareTransport> MakeTransport(const FirmwareOptions& options, QString* error) {
     if (options.Kind == FirmwareOptions::Bus::Gadget) {
-        return std::make_unique<GadgetTransport>(std::move(node), options.UdcFile.toStdString(),
-                                                 options.Udc.toStdString());
+        return std::make_unique<GadgetTransport>(
+            options.Node.toStdString(), options.UdcFile.toStdString(), options.Udc.toStdString());
+    }
+    FileDescriptor node(::open(qPrintable(options.Node), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!node.IsOpen()) {
+        *error = "cannot open " + options.Node + ": " + QString::fromUtf8(std::strerror(errno));
+        return nullptr;
     }
     return std::make_unique<UhidTransport>(
         std::move(node),
@@ -54,15 +60,14 @@ sigset_t QuitSignals() {
 }
 
 int Run(QCoreApplication& app, const FirmwareOptions& options, FileDescriptor& quitFd) {
-    FileDescriptor node(::open(qPrintable(options.Node), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-    if (!node.IsOpen()) {
-        return Fail("cannot open " + options.Node + ": " + QString::fromUtf8(std::strerror(errno)));
+    QString error;
+    const auto transport = MakeTransport(options, &error);
+    if (!transport) {
+        return Fail(error);
     }
     EmulatedBackend backend(options.VendorId, options.ProductId);
     backend.SetLatencyMs(options.LatencyMs);
-    const auto transport = MakeTransport(options, std::move(node));
     SimulatorControl control(backend);
-    QString error;
     if (!options.ControlSocket.isEmpty() && !control.Listen(options.ControlSocket, &error)) {
         return Fail("cannot listen on " + options.ControlSocket + ": " + error);
     }

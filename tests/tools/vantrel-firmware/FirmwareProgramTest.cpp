@@ -79,7 +79,9 @@ TEST_F(FirmwareProgramTest, EndsWithOneLineAndStatusOneWhenItCannotStart) {
         EXPECT_TRUE(line.contains(mentioned)) << line.toStdString();
         EXPECT_TRUE(outcome.Out.isEmpty()) << "never ready: " << outcome.Out.toStdString();
     }
-    EXPECT_EQ(test::ReadText(dir / "UDC"), "") << "no failed start binds the gadget";
+    // A node that is not there once the gadget is bound lets the gadget go again.
+    const std::string udc = test::ReadText(dir / "UDC");
+    EXPECT_TRUE(udc == "" || udc == "\n") << "no failed start leaves the gadget bound: " << udc;
 }
 
 TEST_F(FirmwareProgramTest, SaysReadyOnceBoundAndLetsTheGadgetGoWhenTerminated) {

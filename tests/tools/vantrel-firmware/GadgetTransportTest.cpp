@@ -31,15 +31,26 @@ QByteArray OutputReport(const DeviceCommand& command) {
     return report;
 }
 
-// The real calls, but the node's writes can be made to fail as a gadget the host has not
-// configured yet does: with ESHUTDOWN.
+// The real calls, but opening the node gives a new descriptor of the test's socket end, as the
+// kernel makes the node anew at each bind; and the node's writes can be made to fail as a gadget
+// the host has not configured yet does: with ESHUTDOWN.
 class UnconfiguredGadgetCalls : public SystemCalls {
 public:
+    static constexpr const char* kNodePath = "hidg0";
+    int FirmwareEnd = -1;
     int Node = -1;
+    int NodeOpens = 0;
     int ShutdownWrites = 0;
     int NodeWrites = 0;
 
-    CallResult Open(const char* path, int flags) override { return real_.Open(path, flags); }
+    CallResult Open(const char* path, int flags) override {
+        if (std::string_view(path) != kNodePath) {
+            return real_.Open(path, flags);
+        }
+        ++NodeOpens;
+        Node = ::fcntl(FirmwareEnd, F_DUPFD_CLOEXEC, 0);
+        return {Node, Node < 0 ? errno : 0};
+    }
     CallResult Read(int fd, void* buffer, std::size_t size) override {
         return real_.Read(fd, buffer, size);
     }
@@ -64,13 +75,14 @@ protected:
     const int firmwareFd = host.Firmware.Get();
     UnconfiguredGadgetCalls calls;
     EmulatedBackend backend{0x1209, 0x0001};
-    GadgetTransport transport{std::move(host.Firmware), (dir / "UDC").string(), kUdc, calls};
+    GadgetTransport transport{UnconfiguredGadgetCalls::kNodePath, (dir / "UDC").string(), kUdc,
+                              calls};
     Firmware firmware{backend, transport};
     SimulatorControl control{backend};
     QSignalSpy failures{&firmware, &Firmware::Failed};
 
     void SetUp() override {
-        calls.Node = firmwareFd;
+        calls.FirmwareEnd = firmwareFd;
         test::WriteText(dir / "UDC", "");
         QString error;
         ASSERT_TRUE(firmware.Start(&error)) << error.toStdString();
@@ -149,8 +161,10 @@ TEST_F(GadgetTransportTest, UnplugLetsTheControllerGoAndPlugBindsItAgain) {
     HostSends({kCpiCommand, 1, 0, 0, 0, 2});
     EXPECT_FALSE(HostReceives(kNothingComesMs).has_value())
         << "neither an ack while pulled out nor a report queued before";
+    EXPECT_EQ(calls.NodeOpens, 1);
     EXPECT_EQ(control.Execute("plug"), "ok");
     EXPECT_EQ(Udc(), std::string(kUdc) + "\n");
+    EXPECT_EQ(calls.NodeOpens, 2) << "the node is opened again after each bind";
     HostSends({kCpiCommand, 1, 0, 0, 0, 2});
     const auto ack = HostReceives();
     ASSERT_TRUE(ack.has_value());
@@ -178,8 +192,7 @@ TEST_F(GadgetTransportTest, AClosedNodeIsAFailure) {
 }
 
 TEST(GadgetTransport, AnUnwritableUdcFileIsAnError) {
-    test::HostEnd host;
-    GadgetTransport transport{std::move(host.Firmware), "/nonexistent/UDC", kUdc};
+    GadgetTransport transport{"/nonexistent/hidg0", "/nonexistent/UDC", kUdc};
     QString error;
     EXPECT_FALSE(transport.Attach(&error));
     EXPECT_TRUE(error.contains("/nonexistent/UDC")) << error.toStdString();
