@@ -46,6 +46,7 @@ void DeviceLink::HandleDeviceChange() {
             QTimer::singleShot(0, this, &DeviceLink::HandleDeviceChange);
         }
         if (receiver_.IsHeld() && !context_.Terminating) {
+            qCDebug(lcDevice) << "receiver arrived";
             emit ReceiverArrived();
         }
     }

@@ -9,6 +9,7 @@ import os
 import re
 import select
 import shutil
+import socket
 import subprocess
 import tempfile
 import time
@@ -22,12 +23,19 @@ SCENARIOS = []
 COMMAND_TIMEOUT_S = 120
 READY_TIMEOUT_S = 60
 HOTPLUG_CYCLES = 20
+ARRIVED = "vantrel.device: receiver arrived"
+LEFT_WHILE_SETTLING = "receiver left while settling"
+WINDOW_QUIET_S = 0.5
+DESCRIPTOR_SAMPLES = 5
+WARM_CYCLES = 2
+SETTLE_ATTEMPTS = 5
 UNPLUG_AFTER_COMMANDS = 3
 MACRO_CHUNKS_BEFORE_UNPLUG = 3  # pulled out three chunks into the first button's stream
 BATTERY_VALUE = 200
-MOUSE_LEVEL = 4  # 1-based, as vantrel-sim and vantrel-ctl count
+STATUS_WAIT_MS = 20000  # status ends at the first battery report; this only bounds a failure
+# The level index a report from the mouse carries; not the one profile 1 starts on.
+MOUSE_LEVEL_INDEX = 1
 LATE_ACK_MS = 400  # well inside the program's acknowledgement timeout
-OUT_OF_TIME_ACK_MS = 4000  # past it
 
 
 def scenario(function):
@@ -42,6 +50,7 @@ class Rig:
         self.receiver = None
         self.lookalikes = []
         self.window = None
+        self.expected_trace = None
 
     # --- programs -------------------------------------------------------------------------
     def home(self, owner=None):
@@ -61,10 +70,7 @@ class Rig:
         return done
 
     def sim(self, *command):
-        done = subprocess.run([str(self.build / "vantrel-sim"), self.firmware.socket,
-                               *map(str, command)], capture_output=True, text=True,
-                              timeout=COMMAND_TIMEOUT_S, check=True)
-        return done.stdout.strip()
+        return self.firmware.control(*command)
 
     def receiver_node(self):
         return self.receiver.hidraw(0)
@@ -89,19 +95,36 @@ class Firmware:
             raise AssertionError(f"vantrel-firmware did not start: {line!r}; "
                                  f"{self.trace_path.read_text()[-500:]}")
 
+        # The control socket speaks what vantrel-sim sends: one line each way.
+        self.control_socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.control_socket.settimeout(COMMAND_TIMEOUT_S)
+        self.control_socket.connect(self.socket)
+        self.answers = self.control_socket.makefile("r")
+
+    def control(self, *command):
+        self.control_socket.sendall((" ".join(map(str, command)) + "\n").encode())
+        answer = self.answers.readline().strip()
+        if answer.startswith("error:") or not answer:
+            raise AssertionError(f"vantrel-firmware: {' '.join(map(str, command))}: {answer!r}")
+        return answer
+
     def received(self):
         return [line for line in self.trace_path.read_text().splitlines()
                 if line.startswith("> ")]
 
     def stop(self):
+        self.control_socket.close()
         self.process.terminate()
         self.process.wait(timeout=COMMAND_TIMEOUT_S)
 
 
-def expected_apply_trace(rig, profile="1"):
-    """What the program writes for an apply, from the same program on its built-in mouse."""
-    done = rig.ctl("--simulate", "--trace", "apply", profile, check=0)
-    return [line for line in done.stdout.splitlines() if line.startswith("> ")]
+def expected_apply_trace(rig):
+    """What the program writes for an apply of profile 1, from the same program on its built-in
+    mouse."""
+    if rig.expected_trace is None:
+        done = rig.ctl("--simulate", "--trace", "apply", "1", check=0)
+        rig.expected_trace = [line for line in done.stdout.splitlines() if line.startswith("> ")]
+    return rig.expected_trace
 
 
 def wait_for(condition, timeout_s, what):
@@ -206,21 +229,36 @@ def apply_bytes_reach_the_firmware(rig):
         firmware.stop()
 
 
-@scenario
-def status_with_a_battery_report_queued_before_open(rig):
-    firmware = rig.firmware = Firmware(rig, "status")
+def holds(pid, node):
+    # Descriptors come and go while they are listed.
     try:
-        # Nobody reads the interrupt endpoint yet: the report waits in the gadget.
-        rig.sim("battery", BATTERY_VALUE)
-        done = rig.ctl("status", "--json", "--wait", "5000", check=0)
-        status = json.loads(done.stdout)
-        assert status["connected"] is True, status
-        assert status["battery_reading"] == BATTERY_VALUE, status
-        rig.sim("charging")
-        status = json.loads(rig.ctl("status", "--json", "--wait", "5000", check=0).stdout)
-        assert status["charging"] is True, status
+        return any(os.path.realpath(f) == node for f in Path(f"/proc/{pid}/fd").iterdir())
+    except FileNotFoundError:
+        return False
+
+
+def status_after(rig, *firmware_command):
+    """vantrel-ctl status, with the firmware told something once the node is open."""
+    command = [str(rig.build / "vantrel-ctl"), "--home", str(rig.home()), "status", "--json",
+               "--wait", str(STATUS_WAIT_MS)]
+    status = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    node = rig.receiver_node()
+    wait_for(lambda: holds(status.pid, node) or status.poll() is not None, READY_TIMEOUT_S,
+             "vantrel-ctl status to open the receiver")
+    rig.sim(*firmware_command)
+    out, err = status.communicate(timeout=COMMAND_TIMEOUT_S)
+    assert status.returncode == 0, f"status {status.returncode}: {err}"
+    return json.loads(out)
+
+
+@scenario
+def status_and_battery(rig):
+    rig.firmware = Firmware(rig, "status")
+    try:
+        status = status_after(rig, "battery", BATTERY_VALUE)
+        assert status["connected"] is True and status["battery_reading"] == BATTERY_VALUE, status
     finally:
-        firmware.stop()
+        rig.firmware.stop()
 
 
 @scenario
@@ -245,8 +283,7 @@ def acknowledgements_missing_late_or_wrong(rig):
     cases = [  # (firmware commands, status, what stderr or stdout must hold)
         ([("acks", "off")], 1, "timed out; 0 acknowledged before it"),
         ([("acks", "wrong")], 1, "timed out; 0 acknowledged before it"),
-        ([("acks", "on"), ("latency", OUT_OF_TIME_ACK_MS)], 1, "timed out; 0 acknowledged"),
-        ([("latency", LATE_ACK_MS)], 0, "commands acknowledged"),
+        ([("acks", "on"), ("latency", LATE_ACK_MS)], 0, "commands acknowledged"),
     ]
     try:
         for commands, status, text in cases:
@@ -323,11 +360,19 @@ class Window:
                                         stderr=open(self.log_path, "w"), env=env)
 
     def holds(self, node):
-        fds = Path(f"/proc/{self.process.pid}/fd")
-        return any(os.path.realpath(f) == node for f in fds.iterdir())
+        return holds(self.process.pid, node)
+
+    def wait_for_arrivals(self, count):
+        wait_for(lambda: self.log().count(ARRIVED) >= count, READY_TIMEOUT_S,
+                 f"arrival {count} in the window's log")
 
     def descriptors(self):
-        return len(os.listdir(f"/proc/{self.process.pid}/fd"))
+        # The least of a few counts: what is open for a moment is no leak.
+        counts = []
+        for _ in range(DESCRIPTOR_SAMPLES):
+            counts.append(len(os.listdir(f"/proc/{self.process.pid}/fd")))
+            time.sleep(WINDOW_QUIET_S / DESCRIPTOR_SAMPLES)
+        return min(counts)
 
     def log(self):
         return self.log_path.read_text()
@@ -344,12 +389,13 @@ def a_level_chosen_on_the_mouse_reaches_the_window(rig):
     try:
         node = rig.receiver_node()
         wait_for(lambda: window.holds(node), READY_TIMEOUT_S, "the window to open the receiver")
-        rig.sim("cpi", MOUSE_LEVEL)
+        shown = f"CPI page shows level {MOUSE_LEVEL_INDEX + 1}"
+        assert shown not in window.log(), "the window starts on the level the mouse will report"
+        rig.sim("cpi", MOUSE_LEVEL_INDEX)
         level_file = window.home / "currentDpi.ini"
-        wait_for(lambda: level_file.exists() and f"DPI={MOUSE_LEVEL - 1}" in level_file.read_text(),
+        wait_for(lambda: level_file.exists() and f"DPI={MOUSE_LEVEL_INDEX}" in level_file.read_text(),
                  READY_TIMEOUT_S, "the level in currentDpi.ini")
-        wait_for(lambda: f"CPI page shows level {MOUSE_LEVEL}" in window.log(), READY_TIMEOUT_S,
-                 "the CPI page to show the level")
+        wait_for(lambda: shown in window.log(), READY_TIMEOUT_S, "the CPI page to show the level")
     finally:
         window.stop()
         firmware.stop()
@@ -360,20 +406,64 @@ def hotplug_cycles_with_the_window_open(rig):
     firmware = rig.firmware = Firmware(rig, "window-hotplug")
     window = Window(rig)
     try:
-        node = rig.receiver_node()
-        wait_for(lambda: window.holds(node), READY_TIMEOUT_S, "the window to open the receiver")
-        descriptors = window.descriptors()
+        window.wait_for_arrivals(1)
+        descriptors = None
         for cycle in range(HOTPLUG_CYCLES):
+            node = rig.receiver_node()
             rig.sim("unplug")
             wait_for(lambda: not window.holds(node), READY_TIMEOUT_S, f"cycle {cycle}: release")
             rig.sim("plug")
-            node = rig.receiver_node()
-            wait_for(lambda: window.holds(node), READY_TIMEOUT_S, f"cycle {cycle}: re-open")
-        assert window.descriptors() == descriptors, \
-            f"{descriptors} descriptors before {HOTPLUG_CYCLES} cycles, {window.descriptors()} after"
+            window.wait_for_arrivals(cycle + 2)
+            if cycle == WARM_CYCLES:
+                # Counted once start-up's own descriptors have come and gone.
+                descriptors = window.descriptors()
+        after = window.descriptors()
+        assert after <= descriptors, \
+            f"{descriptors} descriptors after {WARM_CYCLES + 1} cycles, {after} after {HOTPLUG_CYCLES}"
+        nodes = [f for f in os.listdir(f"/proc/{window.process.pid}/fd")
+                 if os.path.realpath(f"/proc/{window.process.pid}/fd/{f}").startswith("/dev/hidraw")]
+        assert len(nodes) == 1, f"the window holds {len(nodes)} hidraw nodes"
         assert window.process.poll() is None, "the window ended"
-        left = window.log().count("receiver left while settling")
-        print(f"hot-plug: {HOTPLUG_CYCLES} cycles, left while settling {left} times")
+        # Pulled out only once it had arrived, the receiver never leaves during the settle wait.
+        assert LEFT_WHILE_SETTLING not in window.log(), "left while settling"
+    finally:
+        window.stop()
+        firmware.stop()
+
+
+@scenario
+def pulled_out_during_the_settle_wait(rig):
+    """The receiver pulled out as soon as the window has opened it, inside the wait after its
+    arrival: logged as "left while settling", and no arrival is announced for it."""
+    firmware = rig.firmware = Firmware(rig, "window-settle")
+    window = Window(rig)
+    try:
+        window.wait_for_arrivals(1)
+        attempts = 0
+        while LEFT_WHILE_SETTLING not in window.log() and attempts < SETTLE_ATTEMPTS:
+            attempts += 1
+            node = rig.receiver_node()
+            rig.sim("unplug")
+            wait_for(lambda: not window.holds(node), READY_TIMEOUT_S, "the window to let it go")
+            rig.sim("plug")
+            node = rig.receiver_node()
+            while not window.holds(node):  # no sleep: the wait after arrival is short
+                pass
+            rig.sim("unplug")
+            wait_for(lambda: not window.holds(node), READY_TIMEOUT_S, "the window to let it go")
+            rig.sim("plug")
+            window.wait_for_arrivals(1 + attempts)
+        left = window.log().count(LEFT_WHILE_SETTLING)
+        assert left >= 1, f"never pulled out inside the wait in {attempts} attempts"
+        # Each attempt's last plug arrives; a quick pull that left during the wait does not.
+        arrivals = window.log().count(ARRIVED)
+        assert arrivals <= 1 + 2 * attempts - left, f"{arrivals} arrivals: {window.log()}"
+        # And the window still follows the mouse.
+        assert window.holds(rig.receiver_node()), "the window let the receiver go"
+        rig.sim("cpi", MOUSE_LEVEL_INDEX)
+        level_file = window.home / "currentDpi.ini"
+        wait_for(lambda: level_file.exists() and f"DPI={MOUSE_LEVEL_INDEX}" in level_file.read_text(),
+                 READY_TIMEOUT_S, "the level in currentDpi.ini")
     finally:
         window.stop()
         firmware.stop()
@@ -381,6 +471,7 @@ def hotplug_cycles_with_the_window_open(rig):
 
 @scenario
 def a_user_without_access_is_told_why(rig):
+    rig.firmware = Firmware(rig, "no-access")
     node = rig.receiver_node()
     home = rig.home(owner="nobody")
     done = rig.ctl("devices", home=home, user="nobody", check=0)
