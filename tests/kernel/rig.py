@@ -24,6 +24,8 @@ KERNEL_META_PACKAGE = "linux-image-amd64"
 # What the initramfs loads to reach the root over 9p; the rest comes from the guest's own modprobe.
 BOOT_MODULES = ["virtio_pci", "9pnet_virtio", "9p", "overlay"]
 XZ_MAGIC = b"\xfd7zXZ\x00"
+# Vector extensions that glibc would pick are slow to emulate: the baseline CPU runs faster.
+VM_CPU = "qemu64"
 VM_MEMORY = "3G"
 VM_CPUS = "2"
 BOOT_TIMEOUT_S = 600
@@ -99,7 +101,7 @@ def boot(kernel, initrd, out, build, console):
         f"vantrel.top={TOP}", f"vantrel.build={build}", f"vantrel.out={out}",
     ])
     command = [
-        "qemu-system-x86_64", "-accel", "tcg", "-cpu", "max", "-m", VM_MEMORY, "-smp", VM_CPUS,
+        "qemu-system-x86_64", "-accel", "tcg", "-cpu", VM_CPU, "-m", VM_MEMORY, "-smp", VM_CPUS,
         "-M", "pc", "-nodefaults", "-no-reboot", "-display", "none",
         "-serial", f"file:{console}",
         "-kernel", str(kernel / "vmlinux"), "-initrd", str(initrd), "-append", append,

@@ -322,13 +322,10 @@ def unplug_mid_macro_upload_then_replug(rig):
     try:
         home = rig.home()
         profile = home / "macros.pro"
-        subprocess.run([str(rig.build / "kernel-rig-macro-profile"), str(profile)],
-                       check=True)
+        subprocess.run([str(rig.build / "kernel-rig-macro-profile"), str(profile)], check=True)
         rig.ctl("import", str(profile), "2", home=home, check=0)
-        # The same import on the built-in mouse tells which commands the apply sends.
-        expected_home = rig.home()
-        rig.ctl("import", str(profile), "2", home=expected_home, check=0)
-        expected = [l for l in rig.ctl("--simulate", "--trace", "apply", "2", home=expected_home,
+        # The same files on the built-in mouse tell which commands the apply sends.
+        expected = [l for l in rig.ctl("--simulate", "--trace", "apply", "2", home=home,
                                        check=0).stdout.splitlines() if l.startswith("> ")]
         first_chunk = next(i for i, l in enumerate(expected) if l.split()[2] == "51")
         rig.sim("unplug-after", first_chunk + MACRO_CHUNKS_BEFORE_UNPLUG)
