@@ -65,6 +65,8 @@ class KeyboardOnly(walk.WalkTestCase):
         box = self.app.modal(title)
         self.app.screenshot("reset-asked")
         commands = self.app.sim_state()["commands"]
+        # Keys go to the box only once it is the active window.
+        self.app.wait_active(box)
         self.app.key("Escape")
         wait_gone(self.app, box, "the message box to close on Esc")
         self.assertEqual(self.app.sim_state()["commands"], commands, "Esc resets nothing")
@@ -73,6 +75,7 @@ class KeyboardOnly(walk.WalkTestCase):
         self.tab_to("Reset", "push button")
         self.app.key("Return")
         box = self.app.modal(title)
+        self.app.wait_active(box)
         self.app.key("Return")
         wait_gone(self.app, box, "the message box to close on Enter")
         self.app.wait_until(lambda: self.app.sim_state()["commands"] > commands, 15,

@@ -80,6 +80,7 @@ class Firmware:
     """vantrel-firmware on the receiver gadget's /dev/hidgN, its trace kept in a file."""
 
     def __init__(self, rig, name):
+        rig.firmware = self
         self.socket = f"/run/firmware-{name}.sock"
         self.trace_path = rig.out / f"firmware-{name}.log"
         trace = open(self.trace_path, "w")
@@ -112,7 +113,10 @@ class Firmware:
         return [line for line in self.trace_path.read_text().splitlines()
                 if line.startswith("> ")]
 
-    def stop(self):
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
         self.control_socket.close()
         self.process.terminate()
         self.process.wait(timeout=COMMAND_TIMEOUT_S)
@@ -213,8 +217,7 @@ def udev_rule_matches_the_device(rig):
 @scenario
 def apply_bytes_reach_the_firmware(rig):
     expected = expected_apply_trace(rig)
-    firmware = rig.firmware = Firmware(rig, "apply")
-    try:
+    with Firmware(rig, "apply") as firmware:
         started = time.monotonic()
         done = rig.ctl("apply", "1", check=0)
         took = time.monotonic() - started
@@ -225,8 +228,6 @@ def apply_bytes_reach_the_firmware(rig):
         assert state["errors"] == [] and state["commands"] == len(expected), \
             f"the firmware saw: {state}"
         print(f"apply: {len(expected)} commands in {took:.2f} s")
-    finally:
-        firmware.stop()
 
 
 def holds(pid, node):
@@ -253,18 +254,14 @@ def status_after(rig, *firmware_command):
 
 @scenario
 def status_and_battery(rig):
-    rig.firmware = Firmware(rig, "status")
-    try:
+    with Firmware(rig, "status"):
         status = status_after(rig, "battery", BATTERY_VALUE)
         assert status["connected"] is True and status["battery_reading"] == BATTERY_VALUE, status
-    finally:
-        rig.firmware.stop()
 
 
 @scenario
 def a_stale_acknowledgement_never_counts(rig):
-    firmware = rig.firmware = Firmware(rig, "stale")
-    try:
+    with Firmware(rig, "stale"):
         first = expected_apply_trace(rig)[0].split()[1:]
         # The echo of the first command, left from an earlier run, waits in the gadget.
         rig.sim("raw", *[int(b, 16) for b in first[:6]])
@@ -273,32 +270,26 @@ def a_stale_acknowledgement_never_counts(rig):
         assert "timed out; 0 acknowledged before it" in done.stderr, done.stderr
         rig.sim("acks", "on")
         rig.ctl("apply", "1", check=0)
-    finally:
-        firmware.stop()
 
 
 @scenario
 def acknowledgements_missing_late_or_wrong(rig):
-    firmware = rig.firmware = Firmware(rig, "acks")
     cases = [  # (firmware commands, status, what stderr or stdout must hold)
         ([("acks", "off")], 1, "timed out; 0 acknowledged before it"),
         ([("acks", "wrong")], 1, "timed out; 0 acknowledged before it"),
         ([("acks", "on"), ("latency", LATE_ACK_MS)], 0, "commands acknowledged"),
     ]
-    try:
+    with Firmware(rig, "acks"):
         for commands, status, text in cases:
             for command in commands:
                 rig.sim(*command)
             done = rig.ctl("apply", "1", check=status)
             assert text in done.stdout + done.stderr, f"{commands}: {done.stdout}{done.stderr}"
-    finally:
-        firmware.stop()
 
 
 @scenario
 def unplug_mid_apply_then_replug(rig):
-    firmware = rig.firmware = Firmware(rig, "unplug")
-    try:
+    with Firmware(rig, "unplug") as firmware:
         expected = expected_apply_trace(rig)
         rig.sim("unplug-after", UNPLUG_AFTER_COMMANDS)
         started = time.monotonic()
@@ -312,14 +303,11 @@ def unplug_mid_apply_then_replug(rig):
         rig.ctl("apply", "1", check=0)
         assert firmware.received()[before:] == expected, "the apply after re-plugging differs"
         print(f"unplug mid-apply: failed after {took:.2f} s")
-    finally:
-        firmware.stop()
 
 
 @scenario
 def unplug_mid_macro_upload_then_replug(rig):
-    firmware = rig.firmware = Firmware(rig, "macro")
-    try:
+    with Firmware(rig, "macro") as firmware:
         home = rig.home()
         profile = home / "macros.pro"
         subprocess.run([str(rig.build / "kernel-rig-macro-profile"), str(profile)], check=True)
@@ -339,8 +327,6 @@ def unplug_mid_macro_upload_then_replug(rig):
         buttons = json.loads(rig.sim("state"))["buttons"]
         lengths = [len(b.get("events", [])) for b in buttons]
         assert all(lengths) and len(set(lengths)) == 1, f"macros at the firmware: {lengths}"
-    finally:
-        firmware.stop()
 
 
 class Window:
@@ -374,16 +360,17 @@ class Window:
     def log(self):
         return self.log_path.read_text()
 
-    def stop(self):
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
         self.process.terminate()
         self.process.wait(timeout=COMMAND_TIMEOUT_S)
 
 
 @scenario
 def a_level_chosen_on_the_mouse_reaches_the_window(rig):
-    firmware = rig.firmware = Firmware(rig, "window-level")
-    window = Window(rig)
-    try:
+    with Firmware(rig, "window-level"), Window(rig) as window:
         node = rig.receiver_node()
         wait_for(lambda: window.holds(node), READY_TIMEOUT_S, "the window to open the receiver")
         shown = f"CPI page shows level {MOUSE_LEVEL_INDEX + 1}"
@@ -393,16 +380,11 @@ def a_level_chosen_on_the_mouse_reaches_the_window(rig):
         wait_for(lambda: level_file.exists() and f"DPI={MOUSE_LEVEL_INDEX}" in level_file.read_text(),
                  READY_TIMEOUT_S, "the level in currentDpi.ini")
         wait_for(lambda: shown in window.log(), READY_TIMEOUT_S, "the CPI page to show the level")
-    finally:
-        window.stop()
-        firmware.stop()
 
 
 @scenario
 def hotplug_cycles_with_the_window_open(rig):
-    firmware = rig.firmware = Firmware(rig, "window-hotplug")
-    window = Window(rig)
-    try:
+    with Firmware(rig, "window-hotplug"), Window(rig) as window:
         window.wait_for_arrivals(1)
         descriptors = None
         for cycle in range(HOTPLUG_CYCLES):
@@ -423,18 +405,13 @@ def hotplug_cycles_with_the_window_open(rig):
         assert window.process.poll() is None, "the window ended"
         # Pulled out only once it had arrived, the receiver never leaves during the settle wait.
         assert LEFT_WHILE_SETTLING not in window.log(), "left while settling"
-    finally:
-        window.stop()
-        firmware.stop()
 
 
 @scenario
 def pulled_out_during_the_settle_wait(rig):
     """The receiver pulled out as soon as the window has opened it, inside the wait after its
     arrival: logged as "left while settling", and no arrival is announced for it."""
-    firmware = rig.firmware = Firmware(rig, "window-settle")
-    window = Window(rig)
-    try:
+    with Firmware(rig, "window-settle"), Window(rig) as window:
         window.wait_for_arrivals(1)
         attempts = 0
         while LEFT_WHILE_SETTLING not in window.log() and attempts < SETTLE_ATTEMPTS:
@@ -461,22 +438,19 @@ def pulled_out_during_the_settle_wait(rig):
         level_file = window.home / "currentDpi.ini"
         wait_for(lambda: level_file.exists() and f"DPI={MOUSE_LEVEL_INDEX}" in level_file.read_text(),
                  READY_TIMEOUT_S, "the level in currentDpi.ini")
-    finally:
-        window.stop()
-        firmware.stop()
 
 
 @scenario
 def a_user_without_access_is_told_why(rig):
-    rig.firmware = Firmware(rig, "no-access")
-    node = rig.receiver_node()
-    home = rig.home(owner="nobody")
-    done = rig.ctl("devices", home=home, user="nobody", check=0)
-    block = device_blocks(done.stdout).get(node, [])
-    assert block and "no local seat session" in block[-1], f"devices said: {block}"
-    done = rig.ctl("apply", "1", home=home, user="nobody", check=1)
-    assert node in done.stderr and "no receiver found" not in done.stderr, done.stderr
-    assert "no local seat session" in done.stderr, done.stderr
+    with Firmware(rig, "no-access"):
+        node = rig.receiver_node()
+        home = rig.home(owner="nobody")
+        done = rig.ctl("devices", home=home, user="nobody", check=0)
+        block = device_blocks(done.stdout).get(node, [])
+        assert block and "no local seat session" in block[-1], f"devices said: {block}"
+        done = rig.ctl("apply", "1", home=home, user="nobody", check=1)
+        assert node in done.stderr and "no receiver found" not in done.stderr, done.stderr
+        assert "no local seat session" in done.stderr, done.stderr
 
 
 def main():
