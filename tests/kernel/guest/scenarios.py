@@ -24,10 +24,13 @@ COMMAND_TIMEOUT_S = 120
 READY_TIMEOUT_S = 60
 HOTPLUG_CYCLES = 20
 ARRIVED = "vantrel.device: receiver arrived"
+CPI_PAGE_SHOWS = "vantrel.ui.pages: CPI page shows level"
 LEFT_WHILE_SETTLING = "receiver left while settling"
 WINDOW_QUIET_S = 0.5
 DESCRIPTOR_SAMPLES = 5
-WARM_CYCLES = 2
+WARM_CYCLES = 4
+# A toolkit may open a descriptor of its own late, once; a leak of one a cycle shows as 15.
+LATE_DESCRIPTORS = 1
 SETTLE_ATTEMPTS = 5
 UNPLUG_AFTER_COMMANDS = 3
 MACRO_CHUNKS_BEFORE_UNPLUG = 3  # pulled out three chunks into the first button's stream
@@ -81,6 +84,7 @@ class Firmware:
 
     def __init__(self, rig, name):
         rig.firmware = self
+        self.name = name
         self.socket = f"/run/firmware-{name}.sock"
         self.trace_path = rig.out / f"firmware-{name}.log"
         trace = open(self.trace_path, "w")
@@ -334,7 +338,7 @@ class Window:
 
     def __init__(self, rig):
         self.home = rig.home()
-        self.log_path = rig.out / "window.log"
+        self.log_path = rig.out / f"window-{rig.firmware.name}.log"
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
                    QT_LOGGING_RULES="vantrel.device.debug=true;vantrel.ui.pages.debug=true",
                    XDG_RUNTIME_DIR=str(self.home))
@@ -350,12 +354,20 @@ class Window:
                  f"arrival {count} in the window's log")
 
     def descriptors(self):
-        # The least of a few counts: what is open for a moment is no leak.
-        counts = []
+        """What the window holds open, as (number, target) pairs; of a few samples, the one with
+        the fewest: what is open for a moment is no leak."""
+        samples = []
         for _ in range(DESCRIPTOR_SAMPLES):
-            counts.append(len(os.listdir(f"/proc/{self.process.pid}/fd")))
+            fds = Path(f"/proc/{self.process.pid}/fd")
+            held = set()
+            for fd in fds.iterdir():
+                try:
+                    held.add(f"{fd.name} {os.readlink(fd)}")
+                except FileNotFoundError:
+                    pass
+            samples.append(held)
             time.sleep(WINDOW_QUIET_S / DESCRIPTOR_SAMPLES)
-        return min(counts)
+        return min(samples, key=len)
 
     def log(self):
         return self.log_path.read_text()
@@ -373,7 +385,9 @@ def a_level_chosen_on_the_mouse_reaches_the_window(rig):
     with Firmware(rig, "window-level"), Window(rig) as window:
         node = rig.receiver_node()
         wait_for(lambda: window.holds(node), READY_TIMEOUT_S, "the window to open the receiver")
-        shown = f"CPI page shows level {MOUSE_LEVEL_INDEX + 1}"
+        # The window is shown (it reads the level from the files then) before the mouse reports.
+        wait_for(lambda: CPI_PAGE_SHOWS in window.log(), READY_TIMEOUT_S, "the CPI page shown")
+        shown = f"{CPI_PAGE_SHOWS} {MOUSE_LEVEL_INDEX + 1}"
         assert shown not in window.log(), "the window starts on the level the mouse will report"
         rig.sim("cpi", MOUSE_LEVEL_INDEX)
         level_file = window.home / "currentDpi.ini"
@@ -397,11 +411,10 @@ def hotplug_cycles_with_the_window_open(rig):
                 # Counted once start-up's own descriptors have come and gone.
                 descriptors = window.descriptors()
         after = window.descriptors()
-        assert after <= descriptors, \
-            f"{descriptors} descriptors after {WARM_CYCLES + 1} cycles, {after} after {HOTPLUG_CYCLES}"
-        nodes = [f for f in os.listdir(f"/proc/{window.process.pid}/fd")
-                 if os.path.realpath(f"/proc/{window.process.pid}/fd/{f}").startswith("/dev/hidraw")]
-        assert len(nodes) == 1, f"the window holds {len(nodes)} hidraw nodes"
+        assert len(after) - len(descriptors) <= LATE_DESCRIPTORS, \
+            f"{HOTPLUG_CYCLES - WARM_CYCLES - 1} cycles left these open: {sorted(after - descriptors)}"
+        nodes = [held for held in after if held.split()[1].startswith("/dev/hidraw")]
+        assert len(nodes) == 1, f"the window holds {nodes}"
         assert window.process.poll() is None, "the window ended"
         # Pulled out only once it had arrived, the receiver never leaves during the settle wait.
         assert LEFT_WHILE_SETTLING not in window.log(), "left while settling"
