@@ -125,6 +125,8 @@ def report(out):
         if line.startswith("guest: ready after"):
             print(f"kernel rig: booted, devices and udev ready {line.removeprefix('guest: ready ')}")
     finished = (out / "finished").exists()
+    if not lines:
+        print(f"kernel rig: FAIL no scenario ran; see {out / 'guest.log'}")
     if not finished:
         print(f"kernel rig: FAIL the guest did not finish; see {out / 'console.log'}")
     return failed == 0 and finished and lines

@@ -9,13 +9,17 @@ top=$(arg vantrel.top)
 out=$(arg vantrel.out)
 dummy_buses=3 # the receiver and two look-alikes, each on its own bus
 
-mount -t tmpfs tmpfs /tmp
+# /tmp stays the host's (writable through the overlay): the tree under test may live there.
+# /run is the guest's own, so udev starts with no record of the host's devices.
 mount -t tmpfs tmpfs /run
 mkdir -p /dev/pts /dev/shm "$out"
 mount -t devpts devpts /dev/pts
 mount -t tmpfs tmpfs /dev/shm
 mount -t 9p -o trans=virtio,version=9p2000.L out "$out"
 exec >"$out/guest.log" 2>&1
+if [ ! -d "$top/tests/kernel" ]; then
+    echo "guest: the tree $top is not visible in the guest"
+fi
 echo "guest: up after $(cut -d' ' -f1 /proc/uptime) s"
 ip link set lo up 2>/dev/null
 
