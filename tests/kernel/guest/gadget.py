@@ -113,19 +113,6 @@ class Gadget:
             return None
         return wait_for(find, timeout_s, f"the hidraw node of {self.name} interface {interface}")
 
-    def remove(self):
-        if self.udc_file.read_text().strip():
-            self.unplug()
-        config = self.root / "configs/c.1"
-        for link in config.glob("hid.*"):
-            link.unlink()
-        (config / "strings/0x409").rmdir()
-        config.rmdir()
-        for function in (self.root / "functions").glob("hid.*"):
-            function.rmdir()
-        (self.root / "strings/0x409").rmdir()
-        self.root.rmdir()
-
 
 def udcs():
     return sorted(p.name for p in UDC_CLASS.iterdir())

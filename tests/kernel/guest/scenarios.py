@@ -52,7 +52,6 @@ class Rig:
         self.firmware = None
         self.receiver = None
         self.lookalikes = []
-        self.window = None
         self.expected_trace = None
 
     # --- programs -------------------------------------------------------------------------

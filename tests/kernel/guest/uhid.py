@@ -7,7 +7,6 @@ from pathlib import Path
 from gadget import HIDRAW_CLASS, PRODUCT_ID, VENDOR_ID, wait_for
 
 UHID_CREATE2 = 11
-UHID_DESTROY = 1
 BUS_USB = 0x03
 NAME_SIZE, PHYS_SIZE, UNIQ_SIZE, DESCRIPTOR_MAX = 128, 64, 64, 4096
 # u32 type; name, phys, uniq; u16 rd_size, bus; u32 vendor, product, version, country; rd_data
@@ -30,7 +29,3 @@ class UhidDevice:
                     return f"/dev/{node.name}"
             return None
         return wait_for(find, timeout_s, f"the hidraw node of {self.phys}")
-
-    def remove(self):
-        os.write(self.fd, struct.pack("<I", UHID_DESTROY))
-        os.close(self.fd)
