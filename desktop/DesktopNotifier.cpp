@@ -1,9 +1,7 @@
 #include "desktop/DesktopNotifier.h"
 
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QVariantMap>
 
 namespace vantrel {
 
@@ -14,9 +12,17 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 constexpr const char* kAppName = "Vantrel";
 constexpr const char* kDesktopEntry = "org.vantrel.Vantrel";
-constexpr int kServerDefaultTimeout = -1;
 
 }  // namespace
+
+QDBusMessage NotifyCall(uint replacesId, const Notification& notification) {
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
+    QVariantMap hints = notification.Hints;
+    hints.insert("desktop-entry", QString(kDesktopEntry));
+    call << QString(kAppName) << replacesId << QString(kDesktopEntry) << notification.Title
+         << notification.Body << QStringList() << hints << notification.TimeoutMs;
+    return call;
+}
 
 DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {}
@@ -26,14 +32,10 @@ void DesktopNotifier::Notify(const QString& title, const QString& body, Urgency 
         emit Undelivered(title, body, urgency);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
-    const QVariantMap hints{
-        {"urgency", QVariant::fromValue(static_cast<uchar>(urgency))},
-        {"desktop-entry", QString(kDesktopEntry)},
-    };
-    call << QString(kAppName) << shownId_ << QString(kDesktopEntry) << title << body
-         << QStringList() << hints << kServerDefaultTimeout;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    const Notification notification{
+        title, body, {{"urgency", QVariant::fromValue(static_cast<uchar>(urgency))}}};
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(NotifyCall(shownId_, notification)), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, title, body, urgency] {
                 const QDBusPendingReply<uint> reply = *watcher;

@@ -4,10 +4,25 @@
 // no service answers, Undelivered lets the caller show it another way (the tray's balloon).
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 namespace vantrel {
+
+// One call of the notification service's Notify. The hints come on top of the program's own
+// (its desktop entry).
+struct Notification {
+    static constexpr int kServerDefaultTimeout = -1;
+    QString Title;
+    QString Body;
+    QVariantMap Hints;
+    int TimeoutMs = kServerDefaultTimeout;
+};
+
+// The Notify call that shows notification, in place of the one with replacesId when it is shown.
+QDBusMessage NotifyCall(uint replacesId, const Notification& notification);
 
 class DesktopNotifier : public QObject {
     Q_OBJECT

@@ -24,6 +24,9 @@ enum class ShellText {
     ExportFailedBody,
     ProfileRefusedTitle,
     ProfileRefusedBody,
+    CpiLevelNotice,
+    ShowCpiLevelOnScreen,
+    RestoreAfterReconnect,
     Count
 };
 

@@ -31,6 +31,10 @@ struct AppSettings {
     int32_t BatteryValidMax = 249;
     // Below this share of the battery's range the desktop is told; 0 tells nothing.
     int32_t LowBatteryPercent = 15;
+    // A level chosen on the mouse is shown on screen for a moment.
+    bool CpiLevelNotice = true;
+    // The device profile is sent again when the receiver comes back or the system wakes.
+    bool RestoreAfterReconnect = false;
     int BatteryLowMark = 0;
     int BatteryFullMark = 0;
     // Last CPI level the mouse reported (currentDpi.ini): -1, or 0..5.

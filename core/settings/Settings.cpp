@@ -22,6 +22,8 @@ constexpr double kFullScaleReading = 255.0;
 constexpr double kFullScaleVolts = 1.8;
 constexpr int kMaxReading = 255;
 constexpr int32_t kMaxPercent = 100;
+constexpr std::string_view kCpiLevelNoticeKey = "CpiLevelNotice";
+constexpr std::string_view kRestoreKey = "RestoreAfterReconnect";
 
 std::string FormatInteger(int32_t value, IntegerFormat format) {
     char text[16];
@@ -132,6 +134,10 @@ void LoadSettings(const SettingsFiles& files, AppSettings& settings, ProfileInde
     if (settings.LowBatteryPercent < 0 || settings.LowBatteryPercent > kMaxPercent) {
         settings.LowBatteryPercent = defaults.LowBatteryPercent;
     }
+    settings.CpiLevelNotice =
+        ReadIntegerKey(ini, kCpiLevelNoticeKey, defaults.CpiLevelNotice, Decimal) != 0;
+    settings.RestoreAfterReconnect =
+        ReadIntegerKey(ini, kRestoreKey, defaults.RestoreAfterReconnect, Decimal) != 0;
 
     const BatteryMarks marks = ComputeBatteryMarks(settings.BatteryMaxVol, settings.BatteryMinVol,
                                                    settings.BatteryDetectPercent);
@@ -169,6 +175,16 @@ bool SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
 void SaveLanguage(const SettingsFiles& files, const AppSettings& settings) {
     WriteIniString(files.ConfigIni, kSection, "Language",
                    FormatInteger(settings.Language, IntegerFormat::Decimal));
+}
+
+bool SaveDesktopOptions(const SettingsFiles& files, const AppSettings& settings) {
+    const bool noticeWritten =
+        WriteIniString(files.ConfigIni, kSection, kCpiLevelNoticeKey,
+                       FormatInteger(settings.CpiLevelNotice ? 1 : 0, IntegerFormat::Decimal));
+    const bool restoreWritten = WriteIniString(
+        files.ConfigIni, kSection, kRestoreKey,
+        FormatInteger(settings.RestoreAfterReconnect ? 1 : 0, IntegerFormat::Decimal));
+    return noticeWritten && restoreWritten;
 }
 
 void LoadActiveCpiLevel(const SettingsFiles& files, AppSettings& settings) {

@@ -60,6 +60,9 @@ bool SaveProfileSettings(const SettingsFiles& files, const AppSettings& settings
 bool SetDeviceProfile(const SettingsFiles& files, const AppSettings& settings,
                       ProfileIndexes& indexes, int index);
 void SaveLanguage(const SettingsFiles& files, const AppSettings& settings);
+// The tray's check items (CpiLevelNotice, RestoreAfterReconnect). False when config.ini could
+// not be written.
+bool SaveDesktopOptions(const SettingsFiles& files, const AppSettings& settings);
 void LoadActiveCpiLevel(const SettingsFiles& files, AppSettings& settings);
 void SaveActiveCpiLevel(const SettingsFiles& files, const AppSettings& settings);
 

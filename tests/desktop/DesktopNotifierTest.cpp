@@ -2,62 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QDBusArgument>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVirtualObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <optional>
 #include <vector>
 
+#include "desktop/FakeDesktopServices.h"
 #include "support/EventLoop.h"
+#include "support/PrivateBus.h"
 
 namespace vantrel {
 namespace {
 
-constexpr const char* kService = "org.freedesktop.Notifications";
-constexpr const char* kPath = "/org/freedesktop/Notifications";
-
-// A private message bus for one test, so nothing of the desktop's own is touched.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (daemon_.waitForStarted() && daemon_.waitForReadyRead()) {
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        }
-    }
-    ~PrivateBus() {
-        daemon_.kill();
-        daemon_.waitForFinished();
-    }
-    QDBusConnection Connect(const QString& name) {
-        return QDBusConnection::connectToBus(address_, name);
-    }
-    bool Running() const { return !address_.isEmpty(); }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
-
-// The notification service as far as this program uses it: records each call and answers
-// with an id of its own.
-class FakeNotifications : public QDBusVirtualObject {
-public:
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.member() != "Notify") {
-            return false;
-        }
-        Calls.push_back(message.arguments());
-        connection.send(message.createReply(QVariant::fromValue(kId)));
-        return true;
-    }
-    static constexpr uint kId = 42;
-    std::vector<QVariantList> Calls;
-};
+using test::FakeNotifications;
+using test::PrivateBus;
 
 struct Shown {
     QString Title, Body;
@@ -85,8 +42,7 @@ protected:
 TEST_F(DesktopNotifierTest, TheServiceGetsTitleBodyUrgencyAndReplacesItsLastNotification) {
     QDBusConnection service = bus.Connect("service");
     FakeNotifications fake;
-    ASSERT_TRUE(service.registerVirtualObject(kPath, &fake));
-    ASSERT_TRUE(service.registerService(kService));
+    ASSERT_TRUE(fake.Serve(service));
     DesktopNotifier notifier(bus.Connect("program"));
     WatchFallback(notifier);
 
@@ -98,7 +54,7 @@ TEST_F(DesktopNotifierTest, TheServiceGetsTitleBodyUrgencyAndReplacesItsLastNoti
     EXPECT_EQ(first[1].toUInt(), 0u);
     EXPECT_EQ(first[3].toString(), "Mouse battery low");
     EXPECT_EQ(first[4].toString(), "12 % left.");
-    const auto hints = qdbus_cast<QVariantMap>(first[6].value<QDBusArgument>());
+    const QVariantMap hints = FakeNotifications::Hints(first);
     EXPECT_EQ(hints.value("urgency").toInt(), 1);
     EXPECT_EQ(hints.value("desktop-entry").toString(), "org.vantrel.Vantrel");
 
@@ -107,7 +63,7 @@ TEST_F(DesktopNotifierTest, TheServiceGetsTitleBodyUrgencyAndReplacesItsLastNoti
     notifier.Notify("Mouse battery almost empty", "4 % left.", DesktopNotifier::Urgency::Critical);
     ASSERT_TRUE(test::WaitFor([&] { return fake.Calls.size() == 2; }));
     EXPECT_EQ(fake.Calls[1][1].toUInt(), FakeNotifications::kId);
-    EXPECT_EQ(qdbus_cast<QVariantMap>(fake.Calls[1][6].value<QDBusArgument>()).value("urgency"), 2);
+    EXPECT_EQ(FakeNotifications::Hints(fake.Calls[1]).value("urgency"), 2);
     EXPECT_EQ(fallback->count(), 0) << "the service showed it";
 }
 

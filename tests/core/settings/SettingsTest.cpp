@@ -38,6 +38,8 @@ TEST_F(SettingsTest, FirstStartWithoutAnyFileWritesEveryIntegerKeyWithItsDefault
         {"BatteryValidMin", "0"},
         {"BatteryValidMax", "249"},
         {"LowBatteryPercent", "15"},
+        {"CpiLevelNotice", "1"},
+        {"RestoreAfterReconnect", "0"},
     };
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(Key(key), value) << key;
@@ -60,6 +62,33 @@ TEST_F(SettingsTest, LowBatteryPercentOutsideItsRangeFallsBackToTheDefault) {
         LoadSettings(files, settings, indexes);
         EXPECT_EQ(settings.LowBatteryPercent, expected) << text;
     }
+}
+
+TEST_F(SettingsTest, DesktopOptionsAreReadAsOnOrOffAndSavedAsTheyAre) {
+    struct Case {
+        const char* Text;
+        bool Notice, Restore;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {"CpiLevelNotice=0\nRestoreAfterReconnect=1\n", false, true},
+        {"CpiLevelNotice=2\nRestoreAfterReconnect=0\n", true, false},
+    };
+    for (const Case& c : cases) {
+        Config(std::string("[Setting]\n") + c.Text);
+        LoadSettings(files, settings, indexes);
+        EXPECT_EQ(settings.CpiLevelNotice, c.Notice) << c.Text;
+        EXPECT_EQ(settings.RestoreAfterReconnect, c.Restore) << c.Text;
+    }
+    settings.CpiLevelNotice = false;
+    settings.RestoreAfterReconnect = true;
+    ASSERT_TRUE(SaveDesktopOptions(files, settings));
+    EXPECT_EQ(Key("CpiLevelNotice"), "0");
+    EXPECT_EQ(Key("RestoreAfterReconnect"), "1");
+    AppSettings reloaded;
+    LoadSettings(files, reloaded, indexes);
+    EXPECT_FALSE(reloaded.CpiLevelNotice);
+    EXPECT_TRUE(reloaded.RestoreAfterReconnect);
 }
 
 TEST_F(SettingsTest, HexKeysTakeLowerCaseAndShortValuesAndKeepTheirText) {
