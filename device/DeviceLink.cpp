@@ -150,8 +150,11 @@ CommandResult DeviceLink::SendDeviceCommand(const DeviceCommand& command) {
 }
 
 CommandResult DeviceLink::SendCpiLevel(int level) {
-    return SendDeviceCommand(
-        BuildCpiLevelCommand(context_.Bank.Current(), level, context_.Settings.DpiIndicator));
+    return SendCpiLevel(context_.Bank.Current(), level);
+}
+
+CommandResult DeviceLink::SendCpiLevel(const MouseProfile& profile, int level) {
+    return SendDeviceCommand(BuildCpiLevelCommand(profile, level, context_.Settings.DpiIndicator));
 }
 
 CommandResult DeviceLink::SendReportRateAndLighting() {

@@ -40,7 +40,9 @@ public:
 
     bool IsReceiverConnected() const { return receiver_.IsReceiverConnected(); }
     [[nodiscard]] CommandResult SendDeviceCommand(const DeviceCommand& command);
+    // The level of the current profile.
     [[nodiscard]] CommandResult SendCpiLevel(int level);
+    [[nodiscard]] CommandResult SendCpiLevel(const MouseProfile& profile, int level);
     [[nodiscard]] CommandResult SendReportRateAndLighting();
     [[nodiscard]] ApplyResult UploadButton(int button);
     // Sends a whole profile, busy from the first command to the last. A failed command ends the
@@ -52,6 +54,9 @@ public:
     CommandChannel& Channel() { return channel_; }
     bool Polling() const { return pollTimer_.isActive(); }
     BatteryMonitor& Battery() { return battery_; }
+    // What the mouse is on from now on; kept in currentDpi.ini for the next load. A level the
+    // program sets is recorded before it is sent, so the mouse's report of it changes nothing.
+    void RecordActiveCpiLevel(int level);
 
 signals:
     // A receiver was found and is settling: it arrives after the settle wait, unless it leaves
@@ -74,8 +79,6 @@ signals:
 
 private:
     void HandleActiveCpiLevel(uint8_t level);
-    // What the mouse is on from now on; kept in currentDpi.ini for the next load.
-    void RecordActiveCpiLevel(int level);
     void HandleReceiverLost();
     void Settle();
     // Looks for the receiver every few seconds while none is held and nothing would announce

@@ -50,7 +50,29 @@ ApplyResult Session::ApplyProfile(DeviceProfileUpdate update) {
     if (options_.Pointer == DesktopPointer::Set) {
         ApplyPointerSettings(bank_.Current(), *pointer_);
     }
-    return Link().SendProfile(bank_.Current(), settings_.DpiIndicator);
+    const ApplyResult result = Link().SendProfile(bank_.Current(), settings_.DpiIndicator);
+    if (!result.Impossible) {
+        emit ApplyFinished(bank_.Index.Current, result.Complete);
+    }
+    return result;
+}
+
+CommandResult Session::SendDeviceCpiLevel(int level) {
+    const CommandResult sent = KeepAndSendCpiLevel(level);
+    emit CpiLevelSet(level);
+    return sent;
+}
+
+CommandResult Session::KeepAndSendCpiLevel(int level) {
+    // A second change that comes in during the wait for the acknowledgement is refused.
+    ProfileBusy busy(bank_.Busy);
+    MouseProfile& device = bank_.Device();
+    device.SetSelectedCpiLevel(static_cast<uint8_t>(level));
+    if (!store_.SaveProfiles(bank_.Index.Device)) {
+        qCInfo(lcDevice) << "the device profile's file could not be written";
+    }
+    Link().RecordActiveCpiLevel(level);
+    return Link().SendCpiLevel(device, level);
 }
 
 bool Session::LookForReceiver() {

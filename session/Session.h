@@ -47,8 +47,12 @@ public:
     // The one apply: busy from first to last, so device events that would change the profile
     // wait; the files are saved and the desktop's pointer settings set first, so nothing is lost
     // whatever the mouse does, then the profile is sent. A file that could not be written is
-    // left in Store().SaveFailure().
+    // left in Store().SaveFailure(). ApplyFinished tells whoever shows the mouse.
     [[nodiscard]] ApplyResult ApplyProfile(DeviceProfileUpdate update);
+    // Puts the mouse on a level of the device profile and keeps it there: the level goes into
+    // the profile, its file and currentDpi.ini before it is sent, so the mouse's report of it is
+    // not taken for a change made on the mouse. The caller checks the level; CpiLevelSet tells.
+    [[nodiscard]] CommandResult SendDeviceCpiLevel(int level);
     // Makes the profile current; nothing is saved or sent.
     void SelectProfile(int index) { store_.SelectProfile(index); }
     // Start-up is complete: device events are taken and the receiver is looked for once.
@@ -76,6 +80,11 @@ public:
 signals:
     // The current profile changed through SelectProfile: what shows it refreshes.
     void ProfileSelected(int index);
+    // A profile was sent, complete when the mouse acknowledged every command; not when its
+    // buttons kept it from being sent at all.
+    void ApplyFinished(int index, bool complete);
+    // The program put the mouse on a level of the device profile.
+    void CpiLevelSet(int level);
 
 private:
     // The receiver and the link to it, opened on first use: a command that only reads or writes
@@ -88,6 +97,7 @@ private:
     };
 
     OpenReceiver& Receiver();
+    CommandResult KeepAndSendCpiLevel(int level);
     void HandleProfileSelected(int index) override { emit ProfileSelected(index); }
 
     SessionOptions options_;
