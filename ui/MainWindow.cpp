@@ -85,10 +85,13 @@ void MainWindow::ConnectLink() {
                 });
             });
     connect(&link_, &DeviceLink::BusyChanged, this, [this](bool busy) { SetUiEnabled(!busy); });
-    connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, [this] {
+    connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, [this](int level) {
         if (cpiPage_ && bank_.Index.Current == bank_.Index.Device) {
             cpiPage_->ShowCpiLevels();
             ShowColoursOnAllPages();
+        }
+        if (levelNotice_ != nullptr && settings_.CpiLevelNotice) {
+            levelNotice_->ShowLevel(bank_.Device(), level);
         }
     });
 }
@@ -106,6 +109,8 @@ bool MainWindow::Start() {
     connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::ExitProgram);
     tray_->ShowLater(link_.IsReceiverConnected());
     batteryNotices_ = new BatteryNotices(*tray_, settings_, QDBusConnection::sessionBus(), this);
+    tray_->UseOptions(settings_, session_.Files());
+    levelNotice_ = new LevelNotice(QDBusConnection::sessionBus(), this);
     ApplyCaptions();
     UpdateConnectionIndicators();
     return true;

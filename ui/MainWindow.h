@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/LevelNotice.h"
 #include "session/Session.h"
 #include "skin/widgets/SkinView.h"
 #include "ui/BatteryNotices.h"
@@ -134,6 +135,7 @@ private:
     int currentPage_ = kButtonPage;
     TrayIcon* tray_ = nullptr;
     BatteryNotices* batteryNotices_ = nullptr;
+    LevelNotice* levelNotice_ = nullptr;
     LanguageMenu languageMenu_;
     SkinMessageBox* messageBox_ = nullptr;
     MacroWindow* macroWindow_ = nullptr;

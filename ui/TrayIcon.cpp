@@ -31,6 +31,22 @@ QIcon BuiltInTrayIcon() {
     return QIcon(pixmap);
 }
 
+struct OptionRow {
+    TrayOption Option;
+    ShellText Caption;
+    bool AppSettings::*Setting;
+};
+constexpr OptionRow kOptions[] = {
+    {TrayOption::CpiLevelNotice, ShellText::ShowCpiLevelOnScreen, &AppSettings::CpiLevelNotice},
+    {TrayOption::RestoreAfterReconnect, ShellText::RestoreAfterReconnect,
+     &AppSettings::RestoreAfterReconnect},
+};
+static_assert(std::size(kOptions) == kTrayOptionCount);
+
+const OptionRow& RowOf(TrayOption option) {
+    return kOptions[static_cast<std::size_t>(option)];
+}
+
 QIcon IconFile(const std::filesystem::path& file) {
     return std::filesystem::exists(file) ? QIcon(QString::fromStdString(file.string())) : QIcon();
 }
@@ -52,6 +68,14 @@ TrayIcon::TrayIcon(const std::filesystem::path& dataDir, QString toolTip, QObjec
     autostartAction_ = menu_.addAction(QString());
     autostartAction_->setCheckable(true);
     autostartAction_->setVisible(false);
+    for (const OptionRow& row : kOptions) {
+        QAction* action = menu_.addAction(QString());
+        action->setCheckable(true);
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this,
+                [this, option = row.Option](bool on) { ToggleOption(option, on); });
+        optionActions_[static_cast<std::size_t>(row.Option)] = action;
+    }
     menu_.addSeparator();
     exitAction_ = menu_.addAction(QString());
     connect(configAction_, &QAction::triggered, this, &TrayIcon::ShowRequested);
@@ -104,6 +128,24 @@ void TrayIcon::ApplyCaptions() {
     configAction_->setText(Ui(UiString::ControlPanel));
     autostartAction_->setText(QString::fromUtf8(GetShellText(ShellText::StartWithDesktop)));
     exitAction_->setText(Ui(UiString::Exit));
+    for (const OptionRow& row : kOptions) {
+        OptionAction(row.Option)->setText(QString::fromUtf8(GetShellText(row.Caption)));
+    }
+}
+
+void TrayIcon::UseOptions(AppSettings& settings, SettingsFiles files) {
+    settings_ = &settings;
+    files_ = std::move(files);
+    for (const OptionRow& row : kOptions) {
+        OptionAction(row.Option)->setChecked(settings.*row.Setting);
+        OptionAction(row.Option)->setVisible(true);
+    }
+}
+
+void TrayIcon::ToggleOption(TrayOption option, bool on) {
+    settings_->*RowOf(option).Setting = on;
+    // A config.ini that cannot be written keeps the choice for this run.
+    static_cast<void>(SaveDesktopOptions(files_, *settings_));
 }
 
 void TrayIcon::UseAutostart(std::filesystem::path file, std::string exec) {

@@ -8,10 +8,17 @@
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <array>
 #include <filesystem>
 #include <string>
 
+#include "core/settings/Settings.h"
+
 namespace vantrel {
+
+// The program's own options the tray menu turns on and off, in menu order.
+enum class TrayOption { CpiLevelNotice, RestoreAfterReconnect, Count };
+inline constexpr std::size_t kTrayOptionCount = static_cast<std::size_t>(TrayOption::Count);
 
 class TrayIcon : public QObject {
     Q_OBJECT
@@ -29,12 +36,18 @@ public:
     // Offers "Start with the desktop", which writes or removes the autostart entry file whose
     // Exec line is exec. Without a call the item stays hidden.
     void UseAutostart(std::filesystem::path file, std::string exec);
+    // Shows the options' check items, checked as settings holds them; a click changes settings
+    // and saves it to files at once.
+    void UseOptions(AppSettings& settings, SettingsFiles files);
     // The line under the program's name: the battery, or nothing when unknown.
     void SetStatus(const QString& status);
 
     QSystemTrayIcon* Icon() const { return icon_; }
     QAction* ConfigAction() const { return configAction_; }
     QAction* AutostartAction() const { return autostartAction_; }
+    QAction* OptionAction(TrayOption option) const {
+        return optionActions_.at(static_cast<std::size_t>(option));
+    }
     QString ToolTip() const;
 
 signals:
@@ -44,6 +57,7 @@ signals:
 private:
     void Create();
     void ToggleAutostart(bool on);
+    void ToggleOption(TrayOption option, bool on);
 
     QString toolTip_;
     QString status_;
@@ -54,6 +68,9 @@ private:
     QAction* configAction_ = nullptr;
     QAction* autostartAction_ = nullptr;
     QAction* exitAction_ = nullptr;
+    std::array<QAction*, kTrayOptionCount> optionActions_{};
+    AppSettings* settings_ = nullptr;
+    SettingsFiles files_;
     QIcon iconNormal_;
     QIcon iconUnplug_;
     bool connected_ = false;

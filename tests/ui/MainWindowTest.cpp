@@ -292,6 +292,31 @@ TEST_F(MainWindowTest, TheTrayTooltipCarriesTheBatteryWhetherOrNotTheWindowIsSho
     EXPECT_EQ(form->Tray().ToolTip(), "Vantrel") << "no battery without the receiver";
 }
 
+TEST_F(MainWindowTest, TheTraysOptionItemsShowTheSettingsAndSaveAClickAtOnce) {
+    struct Case {
+        TrayOption Option;
+        const char* Key;
+        bool AppSettings::*Setting;
+        bool Default;
+    };
+    const Case cases[] = {
+        {TrayOption::CpiLevelNotice, "CpiLevelNotice", &AppSettings::CpiLevelNotice, true},
+        {TrayOption::RestoreAfterReconnect, "RestoreAfterReconnect",
+         &AppSettings::RestoreAfterReconnect, false},
+    };
+    Open();
+    for (const Case& c : cases) {
+        QAction* item = form->Tray().OptionAction(c.Option);
+        EXPECT_TRUE(item->isVisible()) << c.Key;
+        EXPECT_FALSE(item->text().isEmpty()) << c.Key;
+        EXPECT_EQ(item->isChecked(), c.Default) << c.Key;
+        item->trigger();
+        EXPECT_EQ(item->isChecked(), !c.Default) << c.Key;
+        EXPECT_EQ(form->Settings().*c.Setting, !c.Default) << c.Key;
+        EXPECT_EQ(Setting(c.Key), c.Default ? "0" : "1") << "saved at once";
+    }
+}
+
 TEST_F(MainWindowTest, ExitEndsButCloseOnlyHides) {
     Open();
     form->close();

@@ -1,5 +1,6 @@
 """A desktop notification service on the session bus that shows nothing and writes each
-notification it gets as one JSON line to the file given: summary, body, urgency.
+notification it gets as one JSON line to the file given: summary, body, urgency, the id it
+replaces, the time-out, all hints, and the id it was given.
 
     /usr/bin/python3 fake_notifications.py OUT_FILE
 """
@@ -39,7 +40,9 @@ def main(out_path):
             app, replaces, icon, summary, body, actions, hints, timeout = params.unpack()
             counter[0] += 1
             out.write(json.dumps({"app": app, "replaces": replaces, "summary": summary,
-                                  "body": body, "urgency": hints.get("urgency")}) + "\n")
+                                  "body": body, "urgency": hints.get("urgency"),
+                                  "hints": hints, "timeout": timeout,
+                                  "id": counter[0]}) + "\n")
             invocation.return_value(GLib.Variant("(u)", (counter[0],)))
         elif method == "GetCapabilities":
             invocation.return_value(GLib.Variant("(as)", (["body"],)))

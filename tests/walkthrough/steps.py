@@ -2,7 +2,10 @@
 a control's description, a text field's text."""
 
 import ctypes
+import json
 import subprocess
+import sys
+import tempfile
 from pathlib import Path
 
 import walk
@@ -76,3 +79,31 @@ def physical_keys(*steps):
 
 def keyboard_layout(layout):
     subprocess.run(["setxkbmap", "-layout", layout], check=True, timeout=20)
+
+
+def tray_menu_item(app, name):
+    """Clicks the tray menu's item; whether it was checked before."""
+    app.click_at(*app.wait_until(app.tray_icon_centre, 10, "the tray icon"), button=3)
+    menu = app.modal(role="popup menu")
+    item = app.find(name, "menu item", within=menu)
+    was_checked = "checked" in app.states(item)
+    app.click(item)
+    app.wait_popups_closed()
+    return was_checked
+
+
+class NotificationService:
+    """A fake notification service (fake_notifications.py) on the run's session bus, started
+    before the program: notices() is what it was asked to show."""
+
+    def start_notification_service(self):
+        self.shown = Path(tempfile.mkdtemp(prefix="vantrel-notices-")) / "shown.jsonl"
+        service = subprocess.Popen([sys.executable, str(Path(__file__).with_name(
+            "fake_notifications.py")), str(self.shown)], stdin=subprocess.DEVNULL)
+        self.addCleanup(walk.terminate, service)
+        walk.wait_until(lambda: self.shown.exists() and "ready" in self.shown.read_text(), 10,
+                        "the notification service to own its name")
+
+    def notices(self):
+        lines = self.shown.read_text().splitlines()
+        return [json.loads(line) for line in lines if "summary" in line]

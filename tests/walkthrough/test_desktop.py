@@ -1,11 +1,10 @@
 """The program's place on the desktop: starting with the desktop from the tray menu, battery
-warnings through the desktop's notification service, and a receiver this user may not open."""
+warnings and the level chosen on the mouse through the desktop's notification service, and a
+receiver this user may not open."""
 
-import json
+import re
 import shlex
 import subprocess
-import sys
-import tempfile
 import time
 import unittest
 from pathlib import Path
@@ -25,14 +24,7 @@ class StartingWithTheDesktop(walk.WalkTestCase):
         return self.app.work / "config" / "autostart" / "org.vantrel.Vantrel.desktop"
 
     def toggle(self):
-        self.app.click_at(*self.app.wait_until(self.app.tray_icon_centre, 10, "the tray icon"),
-                          button=3)
-        menu = self.app.modal(role="popup menu")
-        item = self.app.find(START_WITH_DESKTOP, "menu item", within=menu)
-        was_checked = "checked" in self.app.states(item)
-        self.app.click(item)
-        self.app.wait_popups_closed()
-        return was_checked
+        return steps.tray_menu_item(self.app, START_WITH_DESKTOP)
 
     def test_the_tray_item_writes_an_entry_that_starts_the_program_in_the_tray(self):
         self.assertFalse(self.toggle(), "off on a fresh account")
@@ -59,20 +51,11 @@ class StartingWithTheDesktop(walk.WalkTestCase):
         self.app.screenshot("started-in-the-tray")
 
 
-class BatteryWarnings(walk.WalkTestCase):
+class BatteryWarnings(steps.NotificationService, walk.WalkTestCase):
     wait_for_window = False
 
     def prepare_home(self, home):
-        self.shown = Path(tempfile.mkdtemp(prefix="vantrel-notices-")) / "shown.jsonl"
-        service = subprocess.Popen([sys.executable, str(Path(__file__).with_name(
-            "fake_notifications.py")), str(self.shown)], stdin=subprocess.DEVNULL)
-        self.addCleanup(walk.terminate, service)
-        walk.wait_until(lambda: self.shown.exists() and "ready" in self.shown.read_text(), 10,
-                        "the notification service to own its name")
-
-    def notices(self):
-        lines = self.shown.read_text().splitlines()
-        return [json.loads(line) for line in lines if "summary" in line]
+        self.start_notification_service()
 
     def report(self, percent):
         for _ in range(FILL_AVERAGE):
@@ -98,6 +81,40 @@ class BatteryWarnings(walk.WalkTestCase):
         self.assertEqual(last["summary"], "Mouse battery almost empty")
         self.assertEqual(last["app"], "Vantrel")
         self.app.screenshot("after-warnings")
+
+
+class TheLevelChosenOnTheMouse(steps.NotificationService, walk.WalkTestCase):
+    SHOW_LEVEL = "Show the CPI level on screen"
+
+    def prepare_home(self, home):
+        self.start_notification_service()
+
+    def test_one_notice_updated_in_place_until_it_is_turned_off_in_the_tray(self):
+        self.app.sim("cpi", 4)
+        first = self.app.wait_until(lambda: self.notices(), 10, "the level notice")[0]
+        self.assertRegex(first["summary"], r"^CPI level 5: \d+ CPI$")
+        self.assertEqual(first["replaces"], 0)
+        self.assertTrue(0 < first["hints"]["value"] <= 100, first["hints"])
+        self.assertTrue(first["hints"]["transient"])
+        self.assertEqual(first["hints"]["category"], "device")
+        self.assertTrue(0 < first["timeout"] <= 3000, "a short time-out")
+
+        self.app.sim("cpi", 1)
+        self.app.wait_until(lambda: len(self.notices()) == 2, 10, "the next level's notice")
+        second = self.notices()[1]
+        self.assertRegex(second["summary"], r"^CPI level 2: \d+ CPI$")
+        self.assertEqual(second["replaces"], first["id"], "the same notice, updated")
+        self.assertLess(second["hints"]["value"], first["hints"]["value"])
+
+        self.assertTrue(steps.tray_menu_item(self.app, self.SHOW_LEVEL), "on by default")
+        self.app.wait_until(lambda: "CpiLevelNotice=0" in (self.app.home / "config.ini")
+                            .read_text().replace(" ", ""), 5, "the choice to be saved")
+        self.app.sim("cpi", 3)
+        self.app.wait_until(lambda: re.search(r"=\s*3", (self.app.home / "currentDpi.ini")
+                                              .read_text()), 10, "the program to take the level")
+        time.sleep(1)
+        self.assertEqual(len(self.notices()), 2, "no notice once it is turned off")
+        self.app.screenshot("notice-off")
 
 
 class AReceiverThisUserMayNotOpen(walk.WalkTestCase):
