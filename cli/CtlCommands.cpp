@@ -4,6 +4,7 @@
 #include <map>
 
 #include "cli/CtlSession.h"
+#include "cli/RunningProgram.h"
 #include "vantrel/Version.h"
 
 namespace vantrel {
@@ -15,7 +16,8 @@ constexpr const char* kProgram = "vantrel-ctl";
 constexpr const char* kUsage =
     "Usage: vantrel-ctl [OPTIONS] COMMAND [ARGS]\n"
     "\n"
-    "Reads and edits the five mouse profiles and talks to the mouse without the desktop program.\n"
+    "Reads and edits the five mouse profiles and talks to the mouse. profile, cpi and status ask\n"
+    "the running desktop program over the session bus, and the mouse directly when none runs.\n"
     "\n"
     "Commands:\n"
     "  profiles          list the five profiles and the state of their files\n"
@@ -43,12 +45,15 @@ constexpr const char* kUsage =
     "  --help            show this help; COMMAND --help shows a command's help\n";
 
 using Handler = void (*)(CtlSession&, const CtlArgs&, std::ostream&);
+using BusHandler = void (*)(RunningProgram&, const CtlArgs&, std::ostream&);
 
 struct Command {
     const char* Usage;
     int MinArgs;
     int MaxArgs;
     Handler Run;
+    // Asks the running program instead, when one answers for the same folder.
+    BusHandler OverBus = nullptr;
 };
 
 const std::map<std::string, Command, std::less<>> kCommands = {
@@ -105,8 +110,21 @@ const std::map<std::string, Command, std::less<>> kCommands = {
     {"status",
      {"Usage: vantrel-ctl [--simulate] status [--json] [--wait MS]\n"
       "Says whether the receiver is connected, and the battery reading and CPI level in use\n"
-      "the mouse reports within MS milliseconds (default 1500).\n",
-      0, 3, StatusCommand}},
+      "the mouse reports within MS milliseconds (default 1500). While the desktop program runs,\n"
+      "it answers at once instead (MS is not used), with the profile on the mouse as well.\n",
+      0, 3, StatusCommand, StatusOverBus}},
+    {"profile",
+     {"Usage: vantrel-ctl profile N|next|prev\n"
+      "Puts profile N (1 to 5), the next or the previous one (5 wraps to 1) on the mouse, as\n"
+      "choosing it and pressing Apply in the window does. Meant for a desktop shortcut: while the\n"
+      "desktop program runs it does the switch, and its window shows it.\n",
+      1, 1, ProfileCommand, ProfileOverBus}},
+    {"cpi",
+     {"Usage: vantrel-ctl cpi N|next|prev\n"
+      "Puts the mouse on CPI level N (1 to 6), or on the next or previous level that is switched\n"
+      "on (wrapping around), and keeps it in the profile on the mouse. Meant for a desktop\n"
+      "shortcut: while the desktop program runs it does the switch.\n",
+      1, 1, CpiCommand, CpiOverBus}},
     {"autostart",
      {"Usage: vantrel-ctl [--home DIR] autostart on|off|status\n"
       "Makes the desktop start vantrel in the tray when the user logs in (on), stops it (off),\n"
@@ -196,6 +214,13 @@ int RunCtl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
             return kCtlUsage;
         }
         const AppPaths paths = ResolveAppPaths(env.ExeDir, options.Home, env.User);
+        // --simulate and --trace ask for a mouse of the command's own.
+        if (command->second.OverBus && !options.Simulate && !options.Trace) {
+            if (auto program = RunningProgram::Find(paths.StateDir)) {
+                command->second.OverBus(*program, rest, out);
+                return kCtlOk;
+            }
+        }
         CtlSession session(std::move(options), paths, env);
         command->second.Run(session, rest, out);
         return kCtlOk;

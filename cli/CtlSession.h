@@ -47,6 +47,10 @@ struct CtlSession {
 
 using CtlArgs = std::vector<std::string>;
 
+// The receiver found and settled, the link traced when asked; throws CommandError naming what is
+// missing.
+void ConnectReceiver(CtlSession& s, std::ostream& out);
+
 // "1".."5" to 1..5; anything else is a usage error.
 int ParseProfileNumber(const std::string& text);
 
@@ -61,5 +65,21 @@ void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void MacrosCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void SetCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void AutostartCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void ProfileCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+void CpiCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
+
+// The same commands answered by the running program over the session bus.
+class RunningProgram;
+void ProfileOverBus(RunningProgram& program, const CtlArgs& args, std::ostream& out);
+void CpiOverBus(RunningProgram& program, const CtlArgs& args, std::ostream& out);
+void StatusOverBus(RunningProgram& program, const CtlArgs& args, std::ostream& out);
+
+constexpr int kDefaultStatusWaitMs = 1500;
+struct StatusRequest {
+    bool Json = false;
+    int WaitMs = kDefaultStatusWaitMs;
+};
+// status [--json] [--wait MS]; throws UsageError.
+StatusRequest ParseStatusRequest(const CtlArgs& args);
 
 }  // namespace vantrel

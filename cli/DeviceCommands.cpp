@@ -5,6 +5,7 @@
 #include <iomanip>
 
 #include "cli/CtlSession.h"
+#include "cli/RunningProgram.h"
 #include "device/AccessDenial.h"
 #include "device/DeviceLink.h"
 #include "device/ReceiverMatch.h"
@@ -13,8 +14,6 @@
 namespace vantrel {
 
 namespace {
-
-constexpr int kDefaultStatusWaitMs = 1500;
 
 std::string Hex(const uint8_t* data, std::size_t size) {
     std::string text;
@@ -132,16 +131,21 @@ void DevicesCommand(CtlSession& s, const CtlArgs&, std::ostream& out) {
     }
 }
 
-void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
+void ConnectReceiver(CtlSession& s, std::ostream& out) {
     RequireApplication();
-    if (!args.empty()) {
-        s.Store.SelectProfile(ParseProfileNumber(args[0]) - 1);
-    }
     PrepareLink(s, out);
     if (!s.Program.LookForReceiver()) {
         const std::string unopenable = UnopenableReceiverMessage(s);
         throw CommandError(unopenable.empty() ? NoReceiverMessage(s) : unopenable);
     }
+}
+
+void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
+    RequireApplication();
+    if (!args.empty()) {
+        s.Store.SelectProfile(ParseProfileNumber(args[0]) - 1);
+    }
+    ConnectReceiver(s, out);
     // As in the window, a file that cannot be written does not keep the profile from the mouse,
     // but the command fails and says so.
     const ApplyResult result = s.Program.ApplyProfile(DeviceProfileUpdate::MakeCurrent);
@@ -166,26 +170,32 @@ void ApplyCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
         << " commands acknowledged\n";
 }
 
-void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
-    RequireApplication();
-    bool json = false;
-    int waitMs = kDefaultStatusWaitMs;
+StatusRequest ParseStatusRequest(const CtlArgs& args) {
+    StatusRequest request;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
-            json = true;
+            request.Json = true;
         } else if (args[i] == "--wait" && i + 1 < args.size()) {
             try {
-                waitMs = std::stoi(args[++i]);
+                request.WaitMs = std::stoi(args[++i]);
             } catch (const std::exception&) {
-                waitMs = -1;
+                request.WaitMs = -1;
             }
-            if (waitMs < 0) {
+            if (request.WaitMs < 0) {
                 throw UsageError("--wait needs milliseconds");
             }
         } else {
             throw UsageError("unknown option \"" + args[i] + "\"");
         }
     }
+    return request;
+}
+
+void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
+    RequireApplication();
+    const StatusRequest request = ParseStatusRequest(args);
+    const bool json = request.Json;
+    const int waitMs = request.WaitMs;
     DeviceLink& link = PrepareLink(s, out);
     const bool connected = s.Program.LookForReceiver();
     BatteryMonitor& battery = link.Battery();
@@ -211,6 +221,31 @@ void StatusCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
         << (battery.Reading() < 0 ? std::string("unknown") : std::to_string(battery.Reading()))
         << " (picture " << BatteryPictureFile(battery.PictureIndex()) << ")\n";
     out << "CPI level in use:  " << (level >= 0 ? std::to_string(level + 1) : "unknown") << "\n";
+}
+
+void StatusOverBus(RunningProgram& program, const CtlArgs& args, std::ostream& out) {
+    const StatusRequest request = ParseStatusRequest(args);
+    const ProgramState state = program.State();
+    const auto flag = [](bool on) { return on ? "true" : "false"; };
+    if (request.Json) {
+        out << "{\"connected\": " << flag(state.Connected)
+            << ", \"battery_percent\": " << state.BatteryPercent
+            << ", \"charging\": " << flag(state.Charging)
+            << ", \"battery_low\": " << flag(state.BatteryLow)
+            << ", \"active_cpi_level\": " << state.ActiveCpiLevel
+            << ", \"device_profile\": " << state.DeviceProfile
+            << ", \"polling_rate\": " << state.PollingRate << ", \"busy\": " << flag(state.Busy)
+            << ", \"source\": \"program\"}\n";
+        return;
+    }
+    out << "Receiver:          " << (state.Connected ? "connected" : "not connected") << "\n";
+    out << "Battery:           "
+        << (state.BatteryPercent < 0 ? std::string("unknown")
+                                     : std::to_string(state.BatteryPercent) + " %")
+        << (state.Charging ? ", charging" : "") << (state.BatteryLow ? ", low" : "") << "\n";
+    out << "CPI level in use:  " << state.ActiveCpiLevel << "\n";
+    out << "Profile on mouse:  " << state.DeviceProfile << "\n";
+    out << "Answered by:       the running vantrel program\n";
 }
 
 }  // namespace vantrel
