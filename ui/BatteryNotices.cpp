@@ -43,6 +43,8 @@ void BatteryNotices::Update(const BatteryMonitor& battery, bool connected) {
     } else {
         tray_.SetStatus({});
     }
+    tray_.SetBattery(connected ? TrayBattery{TrayBatteryStep(percent), battery.Charging()}
+                               : TrayBattery{});
     Warn(alert_.Update(percent, battery.Charging()), percent);
 }
 

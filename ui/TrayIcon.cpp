@@ -63,6 +63,7 @@ TrayIcon::TrayIcon(const std::filesystem::path& dataDir, QString toolTip, QObjec
         // brought back.
         iconNormal_ = BuiltInTrayIcon();
     }
+    batteryIcons_ = TrayBatteryIcons(iconNormal_);
     QApplication::setWindowIcon(iconNormal_);
     configAction_ = menu_.addAction(QString());
     autostartAction_ = menu_.addAction(QString());
@@ -114,8 +115,24 @@ void TrayIcon::Create() {
 void TrayIcon::SetConnected(bool connected) {
     connected_ = connected;
     configAction_->setEnabled(connected);
+    UpdateIcon();
+}
+
+void TrayIcon::SetBattery(TrayBattery battery) {
+    if (battery != battery_) {
+        battery_ = battery;
+        UpdateIcon();
+    }
+}
+
+void TrayIcon::UpdateIcon() {
+    if (!connected_) {
+        shownIcon_ = iconUnplug_.isNull() ? iconNormal_ : iconUnplug_;
+    } else {
+        shownIcon_ = batteryIcons_.Icon(battery_);
+    }
     if (icon_ != nullptr) {
-        icon_->setIcon(!connected && !iconUnplug_.isNull() ? iconUnplug_ : iconNormal_);
+        icon_->setIcon(shownIcon_);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's place in the tray: its icon (plugged or unplugged), a tooltip with the battery,
-// and the menu that opens the window, starts the program with the desktop or ends it.
+// The program's place in the tray: its icon (plugged or unplugged, the battery drawn over it),
+// a tooltip with the battery, and the menu that opens the window, starts the program with the
+// desktop or ends it.
 
 #include <QAction>
 #include <QIcon>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "core/settings/Settings.h"
+#include "ui/TrayBatteryIcons.h"
 
 namespace vantrel {
 
@@ -41,6 +43,8 @@ public:
     void UseOptions(AppSettings& settings, SettingsFiles files);
     // The line under the program's name: the battery, or nothing when unknown.
     void SetStatus(const QString& status);
+    // What the icon shows of the battery while the receiver is there.
+    void SetBattery(TrayBattery battery);
 
     QSystemTrayIcon* Icon() const { return icon_; }
     QAction* ConfigAction() const { return configAction_; }
@@ -49,6 +53,8 @@ public:
         return optionActions_.at(static_cast<std::size_t>(option));
     }
     QString ToolTip() const;
+    // The icon as the tray shows it, or will once it is there.
+    const QIcon& ShownIcon() const { return shownIcon_; }
 
 signals:
     void ShowRequested();
@@ -58,6 +64,7 @@ private:
     void Create();
     void ToggleAutostart(bool on);
     void ToggleOption(TrayOption option, bool on);
+    void UpdateIcon();
 
     QString toolTip_;
     QString status_;
@@ -73,6 +80,9 @@ private:
     SettingsFiles files_;
     QIcon iconNormal_;
     QIcon iconUnplug_;
+    TrayBatteryIcons batteryIcons_{QIcon()};
+    TrayBattery battery_;
+    QIcon shownIcon_;
     bool connected_ = false;
     bool enabled_ = true;
 };

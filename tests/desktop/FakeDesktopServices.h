@@ -6,10 +6,33 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QStringList>
 #include <QVariantMap>
 #include <vector>
 
+#include "support/PrivateBus.h"
+
 namespace vantrel::test {
+
+// A private bus whose named connections end with it, so the next test's connection of the same
+// name is a new one on its own bus.
+class OwnBus {
+public:
+    ~OwnBus() {
+        for (const QString& name : names_) {
+            QDBusConnection::disconnectFromBus(name);
+        }
+    }
+    QDBusConnection Connect(const QString& name) {
+        names_.append(name);
+        return bus_.Connect(name);
+    }
+    bool Running() const { return bus_.Running(); }
+
+private:
+    PrivateBus bus_;
+    QStringList names_;
+};
 
 // A service object that takes one method, records its arguments and answers with reply.
 class FakeMethod : public QDBusVirtualObject {

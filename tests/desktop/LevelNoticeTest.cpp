@@ -6,7 +6,6 @@
 #include "core/profile/DefaultProfiles.h"
 #include "desktop/FakeDesktopServices.h"
 #include "support/EventLoop.h"
-#include "support/PrivateBus.h"
 
 namespace vantrel {
 namespace {
@@ -20,7 +19,7 @@ protected:
         ASSERT_TRUE(bus.Running()) << "dbus-daemon (scripts/setup installs it) did not start";
         SelectLanguageList(static_cast<int>(UiLanguage::English), "");
     }
-    test::PrivateBus bus;
+    test::OwnBus bus;
     QDBusConnection desktop = bus.Connect("desktop");
     QDBusConnection shell = bus.Connect("shell");
     FakeNotifications notifications;
