@@ -140,6 +140,27 @@ void ProfileStore::LoadProfiles(int index) {
     }
 }
 
+bool ProfileStore::MatchesFiles() const {
+    for (int profile = 0; profile < kProfileCount; ++profile) {
+        std::optional<MouseProfile> stored = ParseProfileFile(ProfilePath(profile));
+        if (!stored) {
+            return false;
+        }
+        if (profile == bank_.Index.Device && settings_.ActiveCpiLevel >= 0 &&
+            settings_.ActiveCpiLevel < kCpiLevelCount) {
+            stored->SetSelectedCpiLevel(static_cast<uint8_t>(settings_.ActiveCpiLevel));
+        }
+        // The checksum is refreshed only when a profile is written.
+        MouseProfile held = bank_.Profiles[profile];
+        held.StoreChecksum();
+        stored->StoreChecksum();
+        if (held != *stored) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ProfileStore::ExportProfile(const std::filesystem::path& path, std::error_code& error) {
     MouseProfile& record = bank_.Current();
     record.StoreChecksum();

@@ -84,6 +84,10 @@ public:
     ImportResult ImportProfile(const std::filesystem::path& path);
     // Makes the profile current and tells the host; nothing is saved or sent.
     void SelectProfile(int index);
+    // Whether the five profiles in memory are what their files hold: false while the window
+    // holds edits nobody applied, or a file is unreadable. The device profile's level counts as
+    // loading puts it (the one the mouse last reported), since the mouse changes it on its own.
+    bool MatchesFiles() const;
 
 private:
     bool SaveOne(int index);

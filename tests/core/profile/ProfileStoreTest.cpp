@@ -147,6 +147,40 @@ TEST_F(ProfileStoreTest, LoadingOneProfileStillAppliesCpiAndMakesTheDeviceProfil
     EXPECT_EQ(bank.Profiles[0].Name(), u"Default1");
 }
 
+TEST_F(ProfileStoreTest, TheProfilesMatchTheirFilesUntilTheWindowEditsOne) {
+    struct Case {
+        const char* What;
+        std::function<void()> Change;
+        bool Matches;
+    };
+    const Case cases[] = {
+        {"as loaded", [] {}, true},
+        {"a level the mouse reported",
+         [this] {
+             settings.ActiveCpiLevel = 4;
+             bank.Device().SetSelectedCpiLevel(4);
+         },
+         true},
+        {"an edit saved",
+         [this] {
+             bank.Profiles[3].SetReportRate(2);
+             store.SaveProfiles(kAllProfiles);
+         },
+         true},
+        {"a level chosen in the window", [this] { bank.Device().SetSelectedCpiLevel(3); }, false},
+        {"another profile edited", [this] { bank.Profiles[4].SetLightLevel(1); }, false},
+        {"a file gone", [this] { std::filesystem::remove(Pro(2)); }, false},
+    };
+    bank.Index.Device = 1;
+    for (const Case& c : cases) {
+        SetCurrentDpi("-1");
+        store.LoadProfiles(kAllProfiles);
+        ASSERT_TRUE(store.MatchesFiles()) << "before " << c.What;
+        c.Change();
+        EXPECT_EQ(store.MatchesFiles(), c.Matches) << c.What;
+    }
+}
+
 TEST_F(ProfileStoreTest, NonIntegerCurrentDpiStopsTheLoadWithASettingsError) {
     SetCurrentDpi("abc");
     bank.Index = {3, 1};  // browsing profile 4 while profile 2 is on the mouse
