@@ -4,6 +4,7 @@
 #include <array>
 #include <numeric>
 
+#include "device/BatteryAlert.h"
 #include "device/DeviceProtocol.h"
 
 namespace vantrel {
@@ -65,6 +66,10 @@ int BatteryMonitor::PictureIndex() const {
         return frame_;
     }
     return BatteryPictureIndex(reading_, settings_.BatteryLowMark, settings_.BatteryFullMark);
+}
+
+int BatteryMonitor::Percent() const {
+    return BatteryPercent(reading_, settings_.BatteryLowMark, settings_.BatteryFullMark);
 }
 
 void BatteryMonitor::HandleBatteryValue(uint8_t value) {

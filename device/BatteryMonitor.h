@@ -42,6 +42,9 @@ public:
     void SetChargingAnimation(bool on);
 
     int Reading() const { return reading_; }
+    // The share of the battery's range the reading stands for, as the gauge prints it;
+    // kNoBatteryReading while it is unknown.
+    int Percent() const;
     bool Charging() const { return timerBatteryCharger_.isActive(); }
     int Frame() const { return frame_; }
     int PictureIndex() const;

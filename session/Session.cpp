@@ -43,6 +43,15 @@ Session::OpenReceiver& Session::Receiver() {
 }
 
 ApplyResult Session::ApplyProfile(DeviceProfileUpdate update) {
+    const ApplyResult result = SaveAndSend(update);
+    // Once the busy flag is down: whoever is told may change the mouse again.
+    if (!result.Impossible) {
+        emit ApplyFinished(bank_.Index.Current, result.Complete);
+    }
+    return result;
+}
+
+ApplyResult Session::SaveAndSend(DeviceProfileUpdate update) {
     ProfileBusy busy(bank_.Busy);
     if (!store_.SaveForApply(update)) {
         qCInfo(lcDevice) << "a profile file could not be written before the apply";
@@ -50,11 +59,7 @@ ApplyResult Session::ApplyProfile(DeviceProfileUpdate update) {
     if (options_.Pointer == DesktopPointer::Set) {
         ApplyPointerSettings(bank_.Current(), *pointer_);
     }
-    const ApplyResult result = Link().SendProfile(bank_.Current(), settings_.DpiIndicator);
-    if (!result.Impossible) {
-        emit ApplyFinished(bank_.Index.Current, result.Complete);
-    }
-    return result;
+    return Link().SendProfile(bank_.Current(), settings_.DpiIndicator);
 }
 
 CommandResult Session::SendDeviceCpiLevel(int level) {

@@ -97,6 +97,7 @@ private:
     };
 
     OpenReceiver& Receiver();
+    ApplyResult SaveAndSend(DeviceProfileUpdate update);
     CommandResult KeepAndSendCpiLevel(int level);
     void HandleProfileSelected(int index) override { emit ProfileSelected(index); }
 

@@ -42,6 +42,17 @@ constexpr ValueRange kKeyIndex{0, key::kIndexCount - 1};
 
 // Polling-rate codes: 125, 250, 500 and 1000 Hz.
 constexpr std::array<uint8_t, 4> kReportRateCodes = {1, 2, 4, 8};
+constexpr std::array<int, 4> kReportRatesPerSecond = {125, 250, 500, 1000};
+
+// Reports per second of a polling-rate code; 0 for a code the mouse does not take.
+constexpr int ReportRatePerSecond(uint8_t code) {
+    for (std::size_t i = 0; i < kReportRateCodes.size(); ++i) {
+        if (kReportRateCodes[i] == code) {
+            return kReportRatesPerSecond[i];
+        }
+    }
+    return 0;
+}
 
 // A field holding a value nobody takes, named as in the record ("CpiLevels[2].Step").
 struct FieldProblem {

@@ -38,6 +38,17 @@ TEST_F(BatteryMonitorTest, AveragesTheLastSixteenReadings) {
     EXPECT_EQ(refreshes.count(), 23);
 }
 
+TEST_F(BatteryMonitorTest, PercentIsTheReadingsShareOfTheRangeBetweenTheMarks) {
+    EXPECT_EQ(battery.Percent(), kNoBatteryReading);
+    const std::vector<std::pair<uint8_t, int>> readings = {
+        {100, 0}, {212, 0}, {233, 48}, {249, 86}};
+    for (const auto& [value, percent] : readings) {
+        battery.ResetBatteryReading();
+        battery.HandleBatteryValue(value);
+        EXPECT_EQ(battery.Percent(), percent) << "reading " << int{value};
+    }
+}
+
 TEST_F(BatteryMonitorTest, IgnoresValuesOutsideTheValidRangeAndStrayChargedReports) {
     settings.BatteryValidMax = 249;
     battery.HandleBatteryValue(250);

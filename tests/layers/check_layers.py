@@ -19,9 +19,11 @@ ALLOWED = {
     "desktop": ["core"],
     "skin": ["core/common"],
     "session": ["core", "device", "device/emulated", "desktop"],
+    # The session bus's server side, over the session's use cases.
+    "service": ["core", "device", "desktop", "session"],
     "ui": ["core", "device", "desktop", "session", "skin", "ui"],
-    "app": ["core", "device", "desktop", "session", "skin", "ui"],
-    "cli": ["core", "device", "session"],
+    "app": ["core", "device", "desktop", "service", "session", "skin", "ui"],
+    "cli": ["core", "device", "service", "session"],
     # The emulated mouse on a bus, for tests of the kernel's stack.
     "tools/vantrel-firmware": ["core", "device", "device/emulated", "device/hidraw"],
     # Fuzz targets reach the parsers of every layer below the windows.

@@ -7,6 +7,7 @@
 
 #include "core/common/IniFile.h"
 #include "support/DeviceFixture.h"
+#include "support/DistinctProfiles.h"
 #include "support/EventLoop.h"
 
 namespace vantrel {
@@ -61,16 +62,9 @@ protected:
     QSignalSpy levelsSet{&session, &Session::CpiLevelSet};
     QSignalSpy selections{&session, &Session::ProfileSelected};
 
-    // Each profile's first level has a step of its own, so the mouse tells which one it took.
     void Arrange(const Start& start) {
-        for (int p = 0; p < kProfileCount; ++p) {
-            MouseProfile& profile = bank.Profiles[p];
-            for (int level = 0; level < kCpiLevelCount; ++level) {
-                CpiLevel cpi = profile.Cpi(level);
-                cpi.Enabled = level != kOffLevel;
-                cpi.Step = level == 0 ? static_cast<uint8_t>(p) : cpi.Step;
-                profile.SetCpi(level, cpi);
-            }
+        test::MakeProfilesDistinct(bank, kOffLevel);
+        for (MouseProfile& profile : bank.Profiles) {
             profile.SetSelectedCpiLevel(static_cast<uint8_t>(start.Level));
         }
         bank.Index = {start.DeviceProfile, start.DeviceProfile};
@@ -244,6 +238,18 @@ TEST_F(DeviceActionsTest, AChangeAskedForDuringAnApplyIsRefusedAsBusy) {
     EXPECT_EQ(during, (std::vector<ActionStatus>(3, ActionStatus::Busy)));
     EXPECT_EQ(bank.Index.Device, 2);
     EXPECT_EQ(applies.count(), 1);
+}
+
+TEST_F(DeviceActionsTest, WhoeverIsToldOfAChangeMayMakeTheNextOne) {
+    Arrange(kOn);
+    std::vector<bool> busyWhenTold;
+    QObject guard;
+    const auto record = [&] { busyWhenTold.push_back(bank.Busy); };
+    QObject::connect(&session, &Session::ApplyFinished, &guard, record);
+    QObject::connect(&session, &Session::CpiLevelSet, &guard, record);
+    ASSERT_TRUE(actions.SwitchProfile(1).Done());
+    ASSERT_TRUE(actions.SetCpiLevel(4).Done());
+    EXPECT_EQ(busyWhenTold, (std::vector<bool>{false, false}));
 }
 
 TEST_F(DeviceActionsTest, WithEveryLevelSwitchedOffThereIsNoNextOne) {

@@ -243,5 +243,13 @@ TEST(ProfileCheck, DescriptionNamesFieldValueAndRange) {
               "ReportRate is 3, allowed 1, 2, 4, 8");
 }
 
+TEST(ProfileCheck, EachRateCodeHasItsReportsPerSecondAndOthersNone) {
+    const std::vector<std::pair<uint8_t, int>> rates = {{1, 125}, {2, 250}, {4, 500}, {8, 1000},
+                                                        {0, 0},   {3, 0},   {16, 0}};
+    for (const auto& [code, perSecond] : rates) {
+        EXPECT_EQ(ReportRatePerSecond(code), perSecond) << "code " << int{code};
+    }
+}
+
 }  // namespace
 }  // namespace vantrel

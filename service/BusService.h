@@ -1,0 +1,67 @@
+#pragma once
+
+// The running program on the session bus: name org.vantrel.Vantrel, the mouse on
+// /org/vantrel/Vantrel1 (org.vantrel.Vantrel1.Device) and the five saved profiles on
+// /org/vantrel/Vantrel1/Profile/1..5 (org.vantrel.Vantrel1.Profile). The contract, with every
+// member, is packaging/dbus/org.vantrel.Vantrel1.xml; profiles and levels count from 1 there.
+// Calls that change the mouse while a profile is being sent fail with Busy, never wait; every
+// property sends PropertiesChanged when it changes.
+
+#include <QDBusConnection>
+#include <QObject>
+#include <array>
+#include <memory>
+
+#include "device/BatteryAlert.h"
+#include "service/DeviceAdaptor.h"
+#include "service/ProfileAdaptor.h"
+#include "service/PropertyNotifier.h"
+
+namespace vantrel {
+
+class BusService : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kServiceName = "org.vantrel.Vantrel";
+    static constexpr const char* kDevicePath = "/org/vantrel/Vantrel1";
+    static constexpr const char* kProfilePath = "/org/vantrel/Vantrel1/Profile/%1";
+
+    BusService(Session& session, ServiceHost& host, QDBusConnection bus, QObject* parent = nullptr);
+    ~BusService() override;
+
+    // Puts the objects on the bus and asks for the name without waiting for the answer:
+    // NameAcquired or NameRefused tells. False when there is no bus to put them on.
+    bool Start();
+
+    DeviceAdaptor& Device() { return *device_; }
+
+signals:
+    void NameAcquired();
+    void NameRefused(const QString& why);
+
+private:
+    struct ProfileObject {
+        QObject Object;
+        ProfileAdaptor* Adaptor;
+        std::unique_ptr<PropertyNotifier> Notifier;
+    };
+
+    void ConnectSession();
+    void RequestName();
+    void RefreshDevice();
+    void RefreshProfiles();
+    void WarnOfLowBattery();
+    static QString ProfilePath(int index);
+
+    Session& session_;
+    QDBusConnection bus_;
+    QObject deviceObject_;
+    DeviceAdaptor* device_;  // owned by deviceObject_
+    std::unique_ptr<PropertyNotifier> deviceNotifier_;
+    std::array<std::unique_ptr<ProfileObject>, kProfileCount> profiles_;
+    BatteryAlert alert_;
+    bool registered_ = false;
+};
+
+}  // namespace vantrel
