@@ -11,6 +11,7 @@
 #include "core/settings/AppPaths.h"
 #include "core/settings/Autostart.h"
 #include "desktop/SingleInstance.h"
+#include "service/BusService.h"
 #include "session/Session.h"
 #include "ui/MainWindow.h"
 #include "vantrel/Version.h"
@@ -28,6 +29,20 @@ constexpr const char* kUsage =
 }  // namespace
 
 namespace vantrel {
+
+namespace {
+
+// ShowWindow on the bus does what a second start does.
+class WindowServiceHost final : public ServiceHost {
+public:
+    explicit WindowServiceHost(MainWindow& window) : window_(window) {}
+    void ShowWindow() override { window_.ShowMainWindow(ShowRequest::Show); }
+
+private:
+    MainWindow& window_;
+};
+
+}  // namespace
 
 // Everything after the command line: settings, the single instance, the window, the loop.
 int RunProgram(QApplication& app, const CommandLine& line) {
@@ -79,6 +94,12 @@ int RunProgram(QApplication& app, const CommandLine& line) {
                      [&window] { window.ShowMainWindow(ShowRequest::Show); });
     QObject::connect(&instance, &SingleInstance::CloseRequested, &window,
                      [&window] { window.ExitProgram(); });
+    // Only the program that won the single instance takes the bus name, and asks for it without
+    // waiting; without a session bus it works on as before. Before the first arrival, which the
+    // bus's clients are told of.
+    WindowServiceHost serviceHost(window);
+    BusService service(session, serviceHost, QDBusConnection::sessionBus());
+    static_cast<void>(service.Start());
     window.EnableDeviceEvents();
     return app.exec();
 }

@@ -85,15 +85,19 @@ void MainWindow::ConnectLink() {
                 });
             });
     connect(&link_, &DeviceLink::BusyChanged, this, [this](bool busy) { SetUiEnabled(!busy); });
-    connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, [this](int level) {
-        if (cpiPage_ && bank_.Index.Current == bank_.Index.Device) {
-            cpiPage_->ShowCpiLevels();
-            ShowColoursOnAllPages();
-        }
-        if (levelNotice_ != nullptr && settings_.CpiLevelNotice) {
-            levelNotice_->ShowLevel(bank_.Device(), level);
-        }
-    });
+    connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, &MainWindow::ShowDeviceLevel);
+    // A level another program set (a shortcut through the bus) is shown as one set on the mouse.
+    connect(&session_, &Session::CpiLevelSet, this, &MainWindow::ShowDeviceLevel);
+}
+
+void MainWindow::ShowDeviceLevel(int level) {
+    if (cpiPage_ && bank_.Index.Current == bank_.Index.Device) {
+        cpiPage_->ShowCpiLevels();
+        ShowColoursOnAllPages();
+    }
+    if (levelNotice_ != nullptr && settings_.CpiLevelNotice) {
+        levelNotice_->ShowLevel(bank_.Device(), level);
+    }
 }
 
 bool MainWindow::Start() {

@@ -105,6 +105,8 @@ private:
     bool HandleProfileControl(SkinControl& button);
 
     void ConnectLink();
+    // The device profile's level changed, on the mouse or through the session.
+    void ShowDeviceLevel(int level);
     bool BuildPages();
     MacroWindow& Macros();
     void HandleControlEvent(Skin& skin, SkinControl& button) override;

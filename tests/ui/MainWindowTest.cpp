@@ -10,6 +10,7 @@
 #include "core/i18n/ShellText.h"
 #include "core/profile/DefaultProfiles.h"
 #include "device/DeviceProtocol.h"
+#include "session/DeviceActions.h"
 #include "support/EventLoop.h"
 #include "support/MainWindowFixture.h"
 #include "support/ModalDriver.h"
@@ -99,6 +100,24 @@ TEST_F(MainWindowTest, ProfileRadioSelectsOnEverySkinAndSendsNothing) {
     EXPECT_FALSE(form->MainSkin()->IsChecked(control::ProfileRadio(1)));
     EXPECT_EQ(Commands(), before);
     EXPECT_EQ(Setting("CurrentProfile"), "0");
+}
+
+TEST_F(MainWindowTest, ASwitchAndALevelAnotherProgramAsksForShowInTheOpenWindow) {
+    Open();
+    constexpr int kProfile = 3;
+    MouseProfile& target = form->Bank().Profiles[kProfile];
+    const int level = (LevelInUse(target) + 1) % kCpiLevelCount;
+    CpiLevel cpi = target.Cpi(level);
+    cpi.Enabled = true;
+    target.SetCpi(level, cpi);
+    DeviceActions actions(*session);
+    ASSERT_TRUE(actions.SwitchProfile(kProfile).Done());
+    EXPECT_TRUE(form->MainSkin()->IsChecked(control::ProfileRadio(kProfile + 1)));
+    EXPECT_FALSE(form->MainSkin()->IsChecked(control::ProfileRadio(1)));
+    const std::string radio = control::kCpiLevelRadioPrefix + std::to_string(level + 1);
+    EXPECT_FALSE(form->PageSkin(kCpiPage)->IsChecked(radio));
+    ASSERT_TRUE(actions.SetCpiLevel(level).Done());
+    EXPECT_TRUE(form->PageSkin(kCpiPage)->IsChecked(radio));
 }
 
 TEST_F(MainWindowTest, ApplyWritesSettingsFilesAndTheMouse) {
