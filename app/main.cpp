@@ -4,14 +4,18 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "core/i18n/LanguageTable.h"
 #include "core/settings/AppPaths.h"
 #include "core/settings/Autostart.h"
 #include "desktop/SingleInstance.h"
+#include "desktop/SleepWatcher.h"
 #include "service/BusService.h"
+#include "session/ProfileRestorer.h"
 #include "session/Session.h"
 #include "ui/MainWindow.h"
 #include "vantrel/Version.h"
@@ -100,6 +104,15 @@ int RunProgram(QApplication& app, const CommandLine& line) {
     WindowServiceHost serviceHost(window);
     BusService service(session, serviceHost, QDBusConnection::sessionBus());
     static_cast<void>(service.Start());
+    // Before the first arrival, which it must see to tell a later one from it.
+    ProfileRestorer restorer(session);
+    std::unique_ptr<SleepWatcher> sleep;
+    // The system bus is reached once the loop runs, so it never holds up the window.
+    QTimer::singleShot(0, &restorer, [&sleep, &restorer] {
+        sleep = std::make_unique<SleepWatcher>(QDBusConnection::systemBus());
+        QObject::connect(sleep.get(), &SleepWatcher::Resumed, &restorer,
+                         &ProfileRestorer::HandleResume);
+    });
     window.EnableDeviceEvents();
     return app.exec();
 }

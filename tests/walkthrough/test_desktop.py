@@ -1,6 +1,6 @@
 """The program's place on the desktop: starting with the desktop from the tray menu, battery
-warnings and the level chosen on the mouse through the desktop's notification service, and a
-receiver this user may not open."""
+warnings and the level chosen on the mouse through the desktop's notification service, the
+settings sent again when the receiver comes back, and a receiver this user may not open."""
 
 import re
 import shlex
@@ -115,6 +115,43 @@ class TheLevelChosenOnTheMouse(steps.NotificationService, walk.WalkTestCase):
         time.sleep(1)
         self.assertEqual(len(self.notices()), 2, "no notice once it is turned off")
         self.app.screenshot("notice-off")
+
+
+class SettingsBackAfterReconnect(walk.WalkTestCase):
+    RESTORE = "Send the settings again after reconnecting or waking"
+    # What the mouse keeps of a profile, as vantrel-sim state tells it.
+    PROFILE_KEYS = ("cpi_levels", "level_in_use", "report_rate", "wake_and_light", "breathing",
+                    "buttons")
+
+    def kept(self, state):
+        return {key: state[key] for key in self.PROFILE_KEYS}
+
+    def sent_in_full(self):
+        """The mouse's state once commands came and stopped coming; None before."""
+        before = self.app.sim_state()
+        time.sleep(0.5)
+        after = self.app.sim_state()
+        return after if after["commands"] > 0 and after == before else None
+
+    def test_the_tray_item_makes_a_receiver_plugged_again_get_the_profile_back(self):
+        self.assertFalse(steps.tray_menu_item(self.app, self.RESTORE), "off by default")
+        self.app.wait_until(lambda: re.search(r"RestoreAfterReconnect\s*=\s*1",
+                                              (self.app.home / "config.ini").read_text()),
+                            5, "the choice to be saved")
+        self.assertEqual(self.app.sim_state()["commands"], 0)
+        self.app.sim("unplug")
+        self.app.wait_window_unmapped()
+        self.app.sim("plug")
+        restored = self.app.wait_until(self.sent_in_full, 15, "the profile to be sent again")
+        self.assertEqual(restored["errors"], [])
+        self.assertFalse(self.app.window_mapped(), "sent from the tray, the window stays there")
+
+        # What Apply sends of the same profile is what came back.
+        self.app.click_at(*self.app.tray_icon_centre())
+        self.app.wait_window_mapped()
+        applied = steps.apply(self.app, "the profile applied",
+                              lambda s: s["commands"] >= 2 * restored["commands"])
+        self.assertEqual(self.kept(applied), self.kept(restored))
 
 
 class AReceiverThisUserMayNotOpen(walk.WalkTestCase):
