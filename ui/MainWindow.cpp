@@ -85,18 +85,21 @@ void MainWindow::ConnectLink() {
                 });
             });
     connect(&link_, &DeviceLink::BusyChanged, this, [this](bool busy) { SetUiEnabled(!busy); });
-    connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, &MainWindow::ShowDeviceLevel);
-    // A level another program set (a shortcut through the bus) is shown as one set on the mouse.
+    connect(&link_, &DeviceLink::ActiveCpiLevelChanged, this, [this](int level) {
+        ShowDeviceLevel();
+        if (levelNotice_ != nullptr && settings_.CpiLevelNotice) {
+            levelNotice_->ShowLevel(bank_.Device(), level);
+        }
+    });
+    // A level another program set (a shortcut through the bus) is shown in the window; the
+    // notice is for a level chosen on the mouse, which nothing else announces.
     connect(&session_, &Session::CpiLevelSet, this, &MainWindow::ShowDeviceLevel);
 }
 
-void MainWindow::ShowDeviceLevel(int level) {
+void MainWindow::ShowDeviceLevel() {
     if (cpiPage_ && bank_.Index.Current == bank_.Index.Device) {
         cpiPage_->ShowCpiLevels();
         ShowColoursOnAllPages();
-    }
-    if (levelNotice_ != nullptr && settings_.CpiLevelNotice) {
-        levelNotice_->ShowLevel(bank_.Device(), level);
     }
 }
 

@@ -106,7 +106,7 @@ private:
 
     void ConnectLink();
     // The device profile's level changed, on the mouse or through the session.
-    void ShowDeviceLevel(int level);
+    void ShowDeviceLevel();
     bool BuildPages();
     MacroWindow& Macros();
     void HandleControlEvent(Skin& skin, SkinControl& button) override;
