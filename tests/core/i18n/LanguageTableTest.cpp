@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "core/i18n/ShellText.h"
+
 namespace vantrel {
 namespace {
 
@@ -47,6 +52,37 @@ TEST(LanguageTable, TranslationsAreNotEnglishLeftBehind) {
         }
         EXPECT_EQ(same, 0);
     }
+}
+
+// The "%1", "%2" a text holds, in any order.
+std::multiset<std::string> Placeholders(std::string_view text) {
+    std::multiset<std::string> found;
+    for (std::size_t at = text.find('%'); at != std::string_view::npos;
+         at = text.find('%', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9') {
+            found.insert(std::string(text.substr(at, 2)));
+        }
+    }
+    return found;
+}
+
+TEST(ShellTexts, EveryLanguageTranslatesEachWithTheSamePlaceholders) {
+    constexpr int kEnglish = static_cast<int>(UiLanguage::English);
+    for (int n = 0; n < static_cast<int>(ShellText::Count); ++n) {
+        const auto text = static_cast<ShellText>(n);
+        SelectLanguageList(kEnglish, "");
+        const std::string english(GetShellText(text));
+        ASSERT_FALSE(english.empty()) << "text " << n;
+        for (int language = kEnglish + 1; language < kLanguageCount; ++language) {
+            SelectLanguageList(language, "");
+            const std::string_view translated = GetShellText(text);
+            EXPECT_FALSE(translated.empty()) << "language " << language << " text " << n;
+            EXPECT_NE(translated, english) << "language " << language << " text " << n;
+            EXPECT_EQ(Placeholders(translated), Placeholders(english))
+                << "language " << language << " text " << n;
+        }
+    }
+    SelectLanguageList(kEnglish, "");
 }
 
 TEST(LanguageTable, JapaneseTellsTheTwoClicksApart) {
