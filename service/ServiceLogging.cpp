@@ -1,5 +1,5 @@
 #include "service/ServiceLogging.h"
 
 namespace vantrel {
-Q_LOGGING_CATEGORY(lcService, "vantrel.service", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcService, "vantrel.service", QtWarningMsg)
 }  // namespace vantrel
