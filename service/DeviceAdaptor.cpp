@@ -102,7 +102,11 @@ void DeviceAdaptor::PreviousCpiLevel(const QDBusMessage& message) {
 }
 
 void DeviceAdaptor::ShowWindow(const QDBusMessage& message) {
+    // Showing reloads the profiles, which must not change under an apply.
     AnswerWithoutArguments(message, [this] {
+        if (auto refused = actions_.BusyRefusal()) {
+            return *refused;
+        }
         host_.ShowWindow();
         return ActionResult{};
     });

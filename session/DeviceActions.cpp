@@ -65,6 +65,10 @@ std::optional<ActionResult> DeviceActions::Refusal() const {
     if (!session_.IsReceiverConnected()) {
         return Failed(ActionStatus::NotConnected, "no receiver is connected");
     }
+    return BusyRefusal();
+}
+
+std::optional<ActionResult> DeviceActions::BusyRefusal() const {
     if (session_.Bank().Busy) {
         return Failed(ActionStatus::Busy, "a profile is being sent to the mouse; try again");
     }

@@ -45,6 +45,9 @@ public:
     // The level the mouse is on: the last one it reported or was sent, else the device
     // profile's.
     int ActiveCpiLevel() const;
+    // Busy while a profile or a level is being sent; nothing otherwise. Bringing up the window,
+    // which reloads the profiles, is refused then too.
+    std::optional<ActionResult> BusyRefusal() const;
 
 private:
     // Why the mouse cannot be changed now; nothing when it can.

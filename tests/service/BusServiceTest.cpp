@@ -222,10 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SetCpiLevelUnacknowledged", "SetCpiLevel", {2u}, Deafen, kNotAcknowledged}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(BusServiceTest, EveryChangeAskedForDuringAnApplyIsRefusedAsBusy) {
+TEST_F(BusServiceTest, EveryChangeAndTheWindowAskedForDuringAnApplyAreRefusedAsBusy) {
     const std::vector<std::pair<const char*, QVariantList>> during = {
         {"SetProfile", {4u}},  {"NextProfile", {}},  {"PreviousProfile", {}},
-        {"SetCpiLevel", {2u}}, {"NextCpiLevel", {}}, {"PreviousCpiLevel", {}}};
+        {"SetCpiLevel", {2u}}, {"NextCpiLevel", {}}, {"PreviousCpiLevel", {}},
+        {"ShowWindow", {}}};
     std::vector<QDBusPendingCall> refused;
     QObject guard;
     QObject::connect(&link, &DeviceLink::BusyChanged, &guard, [&](bool busy) {
@@ -244,6 +245,7 @@ TEST_F(BusServiceTest, EveryChangeAskedForDuringAnApplyIsRefusedAsBusy) {
     }
     EXPECT_EQ(bank.Index.Device, 1);
     EXPECT_EQ(ProfileOnMouse(), 2);
+    EXPECT_EQ(host.Shown, 0) << "the profiles were reloaded under the apply";
 }
 
 class DeviceProperties;
