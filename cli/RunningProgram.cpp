@@ -8,15 +8,16 @@
 #include <cstdlib>
 
 #include "cli/CtlSession.h"
+#include "service/BusNames.h"
 
 namespace vantrel {
 
 namespace {
 
-constexpr const char* kService = "org.vantrel.Vantrel";
-constexpr const char* kDevicePath = "/org/vantrel/Vantrel1";
-constexpr const char* kDeviceInterface = "org.vantrel.Vantrel1.Device";
-constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
+using bus::kDeviceInterface;
+using bus::kDevicePath;
+using bus::kPropertiesInterface;
+constexpr const char* kService = bus::kServiceName;
 constexpr const char* kConnectionName = "vantrel-ctl";
 
 // The user's session bus as the environment names it, or the systemd user bus; never one

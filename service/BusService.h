@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "device/BatteryAlert.h"
+#include "service/BusNames.h"
 #include "service/DeviceAdaptor.h"
 #include "service/ProfileAdaptor.h"
 #include "service/PropertyNotifier.h"
@@ -23,9 +24,9 @@ class BusService : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr const char* kServiceName = "org.vantrel.Vantrel";
-    static constexpr const char* kDevicePath = "/org/vantrel/Vantrel1";
-    static constexpr const char* kProfilePath = "/org/vantrel/Vantrel1/Profile/%1";
+    static constexpr const char* kServiceName = bus::kServiceName;
+    static constexpr const char* kDevicePath = bus::kDevicePath;
+    static constexpr const char* kProfilePath = bus::kProfilePath;
 
     BusService(Session& session, ServiceHost& host, QDBusConnection bus, QObject* parent = nullptr);
     ~BusService() override;

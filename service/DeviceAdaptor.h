@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <functional>
 
+#include "service/BusNames.h"
 #include "service/BusTypes.h"
 #include "service/ServiceHost.h"
 #include "session/DeviceActions.h"
@@ -30,7 +31,7 @@ class DeviceAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString StateFolder READ StateFolder)
 
 public:
-    static constexpr const char* kErrorPrefix = "org.vantrel.Vantrel1.Error.";
+    static constexpr const char* kErrorPrefix = bus::kErrorPrefix;
 
     DeviceAdaptor(QObject& object, Session& session, ServiceHost& host, QDBusConnection bus);
 

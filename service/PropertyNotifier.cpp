@@ -4,11 +4,12 @@
 #include <QMetaProperty>
 #include <QStringList>
 
+#include "service/BusNames.h"
+
 namespace vantrel {
 
 namespace {
 
-constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* kInterfaceInfo = "D-Bus Interface";
 
 int FirstOwnProperty() {
@@ -46,7 +47,7 @@ bool PropertyNotifier::Refresh() {
         return false;
     }
     QDBusMessage signal =
-        QDBusMessage::createSignal(path_, kPropertiesInterface, "PropertiesChanged");
+        QDBusMessage::createSignal(path_, bus::kPropertiesInterface, "PropertiesChanged");
     signal << interface_ << changed << QStringList();
     bus_.send(signal);
     return true;
