@@ -1,5 +1,5 @@
 """A copy of the program whose icon files are missing still shows an icon in the tray, and the
-window hidden to the tray comes back through it."""
+window hidden to the tray comes back through it; the icon shows the battery the mouse reports."""
 
 import shutil
 import subprocess
@@ -7,6 +7,13 @@ import tempfile
 from pathlib import Path
 
 import walk
+
+
+def icon_pixels(app):
+    """The 16x16 square in the middle of the program's tray icon, as RGB bytes."""
+    x, y = app.wait_until(app.tray_icon_centre, 10, "the tray icon")
+    return subprocess.run(["import", "-window", "root", "-crop", f"16x16+{x - 8}+{y - 8}",
+                           "rgb:-"], capture_output=True, check=True, timeout=20).stdout
 
 
 class WithoutIconFiles(walk.WalkTestCase):
@@ -28,9 +35,7 @@ class WithoutIconFiles(walk.WalkTestCase):
         self.app.start()
 
     def icon_colours(self):
-        x, y = self.app.wait_until(self.app.tray_icon_centre, 10, "the tray icon")
-        pixels = subprocess.run(["import", "-window", "root", "-crop", f"16x16+{x - 8}+{y - 8}",
-                                 "rgb:-"], capture_output=True, check=True, timeout=20).stdout
+        pixels = icon_pixels(self.app)
         return {pixels[i:i + 3] for i in range(0, len(pixels), 3)}
 
     def test_the_tray_shows_a_built_in_icon_that_brings_the_window_back(self):
@@ -41,3 +46,45 @@ class WithoutIconFiles(walk.WalkTestCase):
         self.app.wait_window_unmapped()
         self.app.click_at(*self.app.tray_icon_centre())
         self.app.wait_window_mapped()
+
+
+# Readings between the default marks 212 (0 %) and 255 (100 %); 0 says charging.
+FULL, LOW, CHARGING = 255, 217, 0
+FILL_AVERAGE = 16  # readings that replace the whole moving mean
+
+
+class TheBatteryInTheTrayIcon(walk.WalkTestCase):
+    start_args = ("Hide",)
+    wait_for_window = False
+
+    def settled_icon(self, unlike, what):
+        """Waits until the icon differs from every picture in unlike and holds still."""
+        seen = []
+
+        def changed_and_still():
+            seen.append(icon_pixels(self.app))
+            return (len(seen) > 1 and seen[-1] == seen[-2] and
+                    all(seen[-1] != other for other in unlike))
+        self.app.wait_until(changed_and_still, 15, what)
+        return seen[-1]
+
+    def report(self, reading):
+        for _ in range(FILL_AVERAGE):
+            self.app.sim("battery", reading)
+
+    def test_the_icon_follows_the_charge_and_the_receiver(self):
+        self.report(FULL)
+        full = self.settled_icon([], "the icon with a full battery")
+        self.app.screenshot("tray-full")
+        self.report(LOW)
+        low = self.settled_icon([full], "the icon to show a low battery")
+        self.app.screenshot("tray-low")
+        self.app.sim("charging")
+        charging = self.settled_icon([full, low], "the icon to show the charging mark")
+        self.app.sim("unplug")
+        self.settled_icon([full, low, charging], "the unplugged icon")
+        self.app.screenshot("tray-unplugged")
+        self.app.sim("plug")
+        self.report(FULL)
+        self.assertEqual(self.settled_icon([low, charging], "the full battery again"), full,
+                         "the same charge draws the same icon")
