@@ -107,7 +107,10 @@ class Gadget:
 
         def find():
             for node in HIDRAW_CLASS.glob("hidraw*"):
-                uevent = (node / "device/uevent").read_text()
+                try:
+                    uevent = (node / "device/uevent").read_text()
+                except OSError:  # a node of an unplugged interface, gone while the list was read
+                    continue
                 if phys in uevent.splitlines() and Path(f"/dev/{node.name}").exists():
                     return f"/dev/{node.name}"
             return None
