@@ -86,23 +86,32 @@ void CpiCommand(CtlSession& s, const CtlArgs& args, std::ostream& out) {
               static_cast<unsigned>(CpiStepTable.at(s.Bank.Device().Cpi(level).Step)), out);
 }
 
-void ProfileOverBus(RunningProgram& program, const CtlArgs& args, std::ostream& out) {
-    const SwitchTarget target = ProfileTarget(args);
+namespace {
+
+// The device object's methods for one kind of switch: to a number, to the next, to the previous.
+struct SwitchMethods {
+    const char* To;
+    const char* Next;
+    const char* Previous;
+};
+
+void CallSwitch(RunningProgram& program, const SwitchTarget& target, const SwitchMethods& methods) {
     if (!target.By) {
-        program.Call("SetProfile", {static_cast<unsigned>(target.Number)});
+        program.Call(methods.To, {static_cast<unsigned>(target.Number)});
     } else {
-        program.Call(*target.By == Step::Next ? "NextProfile" : "PreviousProfile");
+        program.Call(*target.By == Step::Next ? methods.Next : methods.Previous);
     }
+}
+
+}  // namespace
+
+void ProfileOverBus(RunningProgram& program, const CtlArgs& args, std::ostream& out) {
+    CallSwitch(program, ProfileTarget(args), {"SetProfile", "NextProfile", "PreviousProfile"});
     TellProfile(program.State().DeviceProfile, out);
 }
 
 void CpiOverBus(RunningProgram& program, const CtlArgs& args, std::ostream& out) {
-    const SwitchTarget target = LevelTarget(args);
-    if (!target.By) {
-        program.Call("SetCpiLevel", {static_cast<unsigned>(target.Number)});
-    } else {
-        program.Call(*target.By == Step::Next ? "NextCpiLevel" : "PreviousCpiLevel");
-    }
+    CallSwitch(program, LevelTarget(args), {"SetCpiLevel", "NextCpiLevel", "PreviousCpiLevel"});
     const ProgramState state = program.State();
     const unsigned level = state.ActiveCpiLevel;
     const unsigned cpi =
