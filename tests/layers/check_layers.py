@@ -13,6 +13,7 @@ ALLOWED = {
     "core/buttons": ["core/common", "core/i18n"],
     "core/profile": ["core/common", "core/settings", "core/buttons"],
     "core/macro": ["core/common", "core/buttons", "core/i18n"],
+    "core/rules": ["core/common", "core/settings"],
     "device": ["core"],
     "device/hidraw": ["core", "device"],
     "device/emulated": ["core", "device"],
