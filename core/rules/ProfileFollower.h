@@ -46,8 +46,6 @@ public:
     // A profile was sent by the window, the tray, the bus or vantrel-ctl: it is the user's own
     // and on the mouse, and holds while focus stays on the application it was chosen in.
     void ChosenByHand(int profile);
-    // The mouse lost what it was sent (a new receiver): the next decision sends again.
-    void ForgetMouse();
 
     // The profile to send now, if any; the caller sends it and calls SendFinished. Nothing is
     // asked while busy (a send of the follower's own or anyone else's is running).
@@ -57,7 +55,7 @@ public:
     std::optional<FollowerClock> NextDue() const;
 
     int UserProfile() const { return user_; }
-    // The profile the mouse is on as far as the follower knows; nothing after ForgetMouse.
+    // The profile the mouse is on as far as the follower knows; nothing after a failed send.
     std::optional<int> OnMouse() const { return onMouse_; }
     // The profile focus asks for now (the user's own when no rule matches).
     FollowerSend Wanted() const;
@@ -76,7 +74,11 @@ private:
     std::optional<FocusedWindow> heldIn_;
     bool held_ = false;
     std::optional<FollowerClock> settlesAt_;  // focus last moved; a switch waits for this
+    // Something changed since the last decision; a failed send is not tried again until then.
+    bool dirty_ = false;
     bool sending_ = false;
+    std::optional<FollowerSend> sent_;
+    bool pointerTouched_ = false;  // a rule's pointer settings are on the desktop
 };
 
 }  // namespace vantrel
