@@ -110,8 +110,10 @@ std::optional<int> RuleNumber(std::string_view lowerName) {
         return std::nullopt;
     }
     const std::string_view digits = lowerName.substr(kRulePrefix.size());
-    if (digits.empty() || digits.front() == '0' || digits.size() > std::to_string(kMaxRuleNumber).size() ||
-        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    if (digits.empty() || digits.front() == '0' ||
+        digits.size() > std::to_string(kMaxRuleNumber).size() ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](unsigned char c) { return std::isdigit(c); })) {
         return std::nullopt;
     }
     const int number = std::stoi(std::string(digits));
@@ -156,8 +158,8 @@ std::optional<Sections> SplitSections(std::string_view text, std::string& proble
                 current = &sections.Rules.emplace();
             } else if (const auto number = RuleNumber(name)) {
                 if (sections.Numbered.contains(*number)) {
-                    problem = Line(lineNumber) + "[Rule" + std::to_string(*number) +
-                              "] a second time";
+                    problem =
+                        Line(lineNumber) + "[Rule" + std::to_string(*number) + "] a second time";
                     return std::nullopt;
                 }
                 current = &sections.Numbered[*number];
@@ -205,7 +207,7 @@ const std::string* Required(const Keys& keys, std::string_view key, std::string&
 }
 
 std::optional<FocusRule> ReadRule(const Keys& keys, std::string& problem) {
-    constexpr std::string_view kKnown[] = {kFieldKey,   kMatchKey,   kPatternKey,
+    constexpr std::string_view kKnown[] = {kFieldKey,      kMatchKey,   kPatternKey,
                                            kIgnoreCaseKey, kProfileKey, kIncludePointerKey};
     for (const auto& [key, value] : keys) {
         if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
@@ -249,8 +251,8 @@ std::optional<FocusRule> ReadRule(const Keys& keys, std::string& problem) {
     }
     const std::string_view number = *profile;
     if (number.size() != 1 || number[0] < '1' || number[0] >= '1' + kProfileCount) {
-        problem = "profile must be 1 to " + std::to_string(kProfileCount) + ", not \"" +
-                  *profile + "\"";
+        problem =
+            "profile must be 1 to " + std::to_string(kProfileCount) + ", not \"" + *profile + "\"";
         return std::nullopt;
     }
     rule.Profile = number[0] - '1';
@@ -378,9 +380,8 @@ RulesFileLoad LoadRulesFile(const std::filesystem::path& file,
     if (bytes->size() > kMaxRulesFileBytes) {
         problem = "longer than " + std::to_string(kMaxRulesFileBytes) + " bytes";
     } else {
-        rules = ParseRulesFile(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                                bytes->size()),
-                               problem);
+        rules = ParseRulesFile(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), problem);
     }
     if (rules) {
         load.Rules = std::move(*rules);

@@ -50,12 +50,11 @@ struct RulesFileLoad {
 
 // Reads the file; a damaged one is renamed to "FILE.damaged-YYYYMMDD-HHMMSS" (local time of now,
 // with "-2", "-3"... when that name is taken: an earlier copy is never replaced).
-RulesFileLoad LoadRulesFile(const std::filesystem::path& file,
-                            std::chrono::system_clock::time_point now =
-                                std::chrono::system_clock::now());
+RulesFileLoad LoadRulesFile(
+    const std::filesystem::path& file,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 // Writes the file atomically; false with error set when it cannot, the old file left as it was.
-bool SaveRulesFile(const std::filesystem::path& file, const RuleSet& rules,
-                   std::error_code& error);
+bool SaveRulesFile(const std::filesystem::path& file, const RuleSet& rules, std::error_code& error);
 
 }  // namespace vantrel

@@ -20,6 +20,8 @@ struct AppPaths {
     std::filesystem::path StateDir;
 
     std::filesystem::path ConfigDir() const { return StateDir / "config"; }
+    // The rules of the profile that follows the focused application.
+    std::filesystem::path RulesFile() const { return StateDir / "focus-rules.ini"; }
     SettingsFiles Settings() const { return SettingsFiles::In(StateDir, DataDir); }
 };
 
