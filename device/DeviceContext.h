@@ -14,6 +14,9 @@ struct DeviceContext {
     // Device and peer events are dropped until start-up is complete.
     bool DeviceEventsEnabled = false;
     bool Terminating = false;
+    // A profile other than the device profile was sent for the focused application: the level
+    // the mouse reports belongs to that one, so it changes no record and no file.
+    bool Transient = false;
 };
 
 }  // namespace vantrel

@@ -38,6 +38,7 @@ void DeviceLink::HandleDeviceChange() {
     if (!receiver_.IsHeld() && receiver_.CheckOut() && receiver_.IsReceiverConnected()) {
         battery_.SetChargingAnimation(false);
         battery_.ResetBatteryReading();
+        onMouse_.reset();
         emit ReceiverSettling();
         Settle();
         lostByError_ = false;
@@ -88,6 +89,7 @@ void DeviceLink::HandleReceiverLost() {
     // A node that failed a read but is still listed gets no notice when it works again: it is
     // looked for by polling, not at once, so a node that keeps failing cannot spin.
     lostByError_ = receiver_.HeldDeviceListed();
+    onMouse_.reset();
     receiver_.CheckIn();
     battery_.SetChargingAnimation(false);
     if (!settling_) {
@@ -132,6 +134,10 @@ void DeviceLink::HandleActiveCpiLevel(uint8_t level) {
         level == context_.Settings.ActiveCpiLevel) {
         return;
     }
+    if (context_.Transient) {
+        context_.Settings.ActiveCpiLevel = level;
+        return;
+    }
     RecordActiveCpiLevel(level);
     MouseProfile& device = context_.Bank.Device();
     if (device.SelectedCpiLevel() != level) {
@@ -146,6 +152,7 @@ void DeviceLink::RecordActiveCpiLevel(int level) {
 }
 
 CommandResult DeviceLink::SendDeviceCommand(const DeviceCommand& command) {
+    onMouse_.reset();
     return channel_.SendDeviceCommand(command);
 }
 
@@ -193,20 +200,40 @@ ApplyResult DeviceLink::SendAll(const std::vector<DeviceCommand>& commands) {
     return result;
 }
 
-ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndicator) {
+std::vector<DeviceCommand> DeviceLink::ProfileCommands(const MouseProfile& profile,
+                                                       int32_t dpiIndicator,
+                                                       ProfileSend how) const {
+    if (how == ProfileSend::ChangesOnly && onMouse_) {
+        return ChangedCommands(*onMouse_, BuildProfileGroups(profile, dpiIndicator));
+    }
+    return BuildProfileSequence(profile, dpiIndicator);
+}
+
+ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndicator,
+                                    ProfileSend how, LevelRecord record) {
     // Checked before anything is sent, so no stream goes out half-formed.
     if (auto problem = CheckButtonSlots(profile)) {
         return Refuse(std::move(*problem));
     }
     emit BusyChanged(true);
-    const ApplyResult result = SendAll(BuildProfileSequence(profile, dpiIndicator));
+    const std::vector<DeviceCommand> commands = ProfileCommands(profile, dpiIndicator, how);
+    const ApplyResult result = SendAll(commands);
+    if (result.Complete) {
+        onMouse_ = BuildProfileGroups(profile, dpiIndicator);
+    }
     // The sequence ends with the level in use: the mouse is on it now, as if it had said so,
     // and the next load must not bring back the level it was on before.
-    if (result.Complete && LevelInUse(profile) != context_.Settings.ActiveCpiLevel) {
-        RecordActiveCpiLevel(LevelInUse(profile));
+    const int level = LevelInUse(profile);
+    if (result.Complete && level != context_.Settings.ActiveCpiLevel) {
+        if (record == LevelRecord::Saved) {
+            RecordActiveCpiLevel(level);
+        } else {
+            context_.Settings.ActiveCpiLevel = level;
+        }
     }
-    qCDebug(lcDevice, "profile sent: %s, %d commands acknowledged",
-            result.Complete ? "complete" : "incomplete", result.CommandsAcknowledged);
+    qCDebug(lcDevice, "profile sent: %s, %d of %zu commands acknowledged",
+            result.Complete ? "complete" : "incomplete", result.CommandsAcknowledged,
+            commands.size());
     emit BusyChanged(false);
     return result;
 }

@@ -24,6 +24,12 @@ struct ApplyResult {
     std::optional<FieldProblem> Impossible;
 };
 
+// How much of a profile goes to the mouse: all of it, or only the parts that differ from the
+// profile the link last sent whole (all of it when that is unknown).
+enum class ProfileSend { Whole, ChangesOnly };
+// Whether the level a profile leaves the mouse on is kept in currentDpi.ini or only in memory.
+enum class LevelRecord { Saved, InMemory };
+
 class DeviceLink : public QObject {
     Q_OBJECT
 
@@ -48,7 +54,12 @@ public:
     // Sends a whole profile, busy from the first command to the last. A failed command ends the
     // sequence; what was sent before it stays on the mouse. A profile with a button stream the
     // mouse cannot take is not sent at all.
-    [[nodiscard]] ApplyResult SendProfile(const MouseProfile& profile, int32_t dpiIndicator);
+    [[nodiscard]] ApplyResult SendProfile(const MouseProfile& profile, int32_t dpiIndicator,
+                                          ProfileSend how = ProfileSend::Whole,
+                                          LevelRecord record = LevelRecord::Saved);
+    // The commands SendProfile would write now; for the benchmark and the tests.
+    std::vector<DeviceCommand> ProfileCommands(const MouseProfile& profile, int32_t dpiIndicator,
+                                               ProfileSend how) const;
 
     ReceiverLink& Receiver() { return receiver_; }
     CommandChannel& Channel() { return channel_; }
@@ -98,6 +109,9 @@ private:
     std::string reportedDenial_;
     bool settling_ = false;
     bool changedWhileSettling_ = false;
+    // The profile the mouse took whole, as commands; cleared by any other command and by a
+    // receiver that comes or goes.
+    std::optional<ProfileCommandGroups> onMouse_;
 };
 
 }  // namespace vantrel

@@ -4,18 +4,37 @@
 
 namespace vantrel {
 
+ProfileCommandGroups BuildProfileGroups(const MouseProfile& profile, int32_t dpiIndicator) {
+    ProfileCommandGroups groups;
+    for (int level = 0; level < kCpiLevelCount; ++level) {
+        groups.push_back({BuildCpiLevelCommand(profile, level, dpiIndicator)});
+    }
+    groups.push_back({BuildRateAndLightingCommand(profile)});
+    for (int button = 0; button < kButtonCount; ++button) {
+        groups.push_back(BuildButtonCommands(profile, button));
+    }
+    groups.push_back({BuildCpiLevelCommand(profile, LevelInUse(profile), dpiIndicator)});
+    return groups;
+}
+
 std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int32_t dpiIndicator) {
     std::vector<DeviceCommand> sequence;
-    for (int level = 0; level < kCpiLevelCount; ++level) {
-        sequence.push_back(BuildCpiLevelCommand(profile, level, dpiIndicator));
+    for (const auto& group : BuildProfileGroups(profile, dpiIndicator)) {
+        sequence.insert(sequence.end(), group.begin(), group.end());
     }
-    sequence.push_back(BuildRateAndLightingCommand(profile));
-    for (int button = 0; button < kButtonCount; ++button) {
-        const auto commands = BuildButtonCommands(profile, button);
-        sequence.insert(sequence.end(), commands.begin(), commands.end());
-    }
-    sequence.push_back(BuildCpiLevelCommand(profile, LevelInUse(profile), dpiIndicator));
     return sequence;
+}
+
+std::vector<DeviceCommand> ChangedCommands(const ProfileCommandGroups& onMouse,
+                                           const ProfileCommandGroups& next) {
+    std::vector<DeviceCommand> commands;
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        const bool closing = i + 1 == next.size();
+        if (closing || onMouse.size() != next.size() || onMouse[i] != next[i]) {
+            commands.insert(commands.end(), next[i].begin(), next[i].end());
+        }
+    }
+    return commands;
 }
 
 int LevelInUse(const MouseProfile& profile) {

@@ -91,6 +91,15 @@ bool NeedsSettle(uint8_t commandByte);
 // Everything a profile puts on the mouse, in order: the six levels, rate and lighting, the six
 // buttons, and last the level in use, so the mouse ends on it.
 std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int32_t dpiIndicator);
+// The same sequence cut where each part stands on its own: a level, rate and lighting, a
+// button's upload, the closing level. Each part sets its own slot on the mouse whatever the
+// others hold, so between two profiles only the parts that differ need to go.
+using ProfileCommandGroups = std::vector<std::vector<DeviceCommand>>;
+ProfileCommandGroups BuildProfileGroups(const MouseProfile& profile, int32_t dpiIndicator);
+// The commands that take a mouse holding onMouse to next: the parts that differ, and always the
+// closing level, since the mouse's own button may have moved it.
+std::vector<DeviceCommand> ChangedCommands(const ProfileCommandGroups& onMouse,
+                                           const ProfileCommandGroups& next);
 // The level a profile's sequence leaves the mouse on.
 int LevelInUse(const MouseProfile& profile);
 

@@ -59,7 +59,27 @@ ApplyResult Session::SaveAndSend(DeviceProfileUpdate update) {
     if (options_.Pointer == DesktopPointer::Set) {
         ApplyPointerSettings(bank_.Current(), *pointer_);
     }
+    context_.Transient = false;
     return Link().SendProfile(bank_.Current(), settings_.DpiIndicator);
+}
+
+ApplyResult Session::SendFollowedProfile(int index, bool includePointer) {
+    ApplyResult result;
+    {
+        ProfileBusy busy(bank_.Busy);
+        const MouseProfile& profile = bank_.Profiles.at(index);
+        if (includePointer && options_.Pointer == DesktopPointer::Set) {
+            ApplyPointerSettings(profile, *pointer_);
+        }
+        context_.Transient = index != bank_.Index.Device;
+        result = Link().SendProfile(profile, settings_.DpiIndicator, ProfileSend::ChangesOnly,
+                                    LevelRecord::InMemory);
+    }
+    // Once the busy flag is down, as ApplyFinished.
+    if (!result.Impossible) {
+        emit FollowedProfileSent(index, result.Complete);
+    }
+    return result;
 }
 
 CommandResult Session::SendDeviceCpiLevel(int level) {

@@ -53,6 +53,13 @@ public:
     // the profile, its file and currentDpi.ini before it is sent, so the mouse's report of it is
     // not taken for a change made on the mouse. The caller checks the level; CpiLevelSet tells.
     [[nodiscard]] CommandResult SendDeviceCpiLevel(int level);
+    // Puts a profile on the mouse for the focused application: only what differs from the
+    // profile on it is sent, no file is written, the current and the device profile stay, and
+    // the desktop's pointer settings change only when includePointer says so. Sending the device
+    // profile this way ends the switch. FollowedProfileSent tells.
+    [[nodiscard]] ApplyResult SendFollowedProfile(int index, bool includePointer);
+    // A profile other than the device profile is on the mouse for the focused application.
+    bool FollowingApplication() const { return context_.Transient; }
     // Makes the profile current; nothing is saved or sent.
     void SelectProfile(int index) { store_.SelectProfile(index); }
     // Start-up is complete: device events are taken and the receiver is looked for once.
@@ -85,6 +92,8 @@ signals:
     void ApplyFinished(int index, bool complete);
     // The program put the mouse on a level of the device profile.
     void CpiLevelSet(int level);
+    // SendFollowedProfile ended; complete when the mouse acknowledged every command.
+    void FollowedProfileSent(int index, bool complete);
 
 private:
     // The receiver and the link to it, opened on first use: a command that only reads or writes
