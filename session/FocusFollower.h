@@ -49,6 +49,9 @@ public:
     const std::deque<FocusedWindow>& Recent() const { return recent_; }
     // The profile a rule put on the mouse (0..4); nothing when the user's own is on it.
     std::optional<int> FollowedProfile() const;
+    // On the way out: the mouse gets the user's own profile back, so it is not left on a rule's
+    // profile the next start knows nothing of.
+    void ReturnToUserProfile();
 
 signals:
     void FocusedChanged();
