@@ -34,6 +34,9 @@ constexpr const char* kUsage =
     "                    connection, battery and CPI level in use\n"
     "  autostart on|off|status\n"
     "                    start the desktop program in the tray when the desktop starts\n"
+    "  rules list|add|remove|move|enable|disable|test\n"
+    "                    the profile each application gets when its window has focus\n"
+    "  focus status      the focused window and the profile it got, from the running program\n"
     "\n"
     "Options:\n"
     "  --home DIR        keep settings and profiles in DIR\n"
@@ -46,6 +49,7 @@ constexpr const char* kUsage =
 
 using Handler = void (*)(CtlSession&, const CtlArgs&, std::ostream&);
 using BusHandler = void (*)(RunningProgram&, const CtlArgs&, std::ostream&);
+using FilesHandler = void (*)(const AppPaths&, const CtlArgs&, std::ostream&);
 
 struct Command {
     const char* Usage;
@@ -54,7 +58,12 @@ struct Command {
     Handler Run;
     // Asks the running program instead, when one answers for the same folder.
     BusHandler OverBus = nullptr;
+    // Works on the state folder alone, instead of Run: no profile is loaded.
+    FilesHandler OnFiles = nullptr;
 };
+
+// rules takes a pattern and options after its sub-command.
+constexpr int kMaxRulesArgs = 12;
 
 const std::map<std::string, Command, std::less<>> kCommands = {
     {"profiles",
@@ -131,6 +140,29 @@ const std::map<std::string, Command, std::less<>> kCommands = {
       "or says which it is (status). The entry is $XDG_CONFIG_HOME/autostart/\n"
       "org.vantrel.Vantrel.desktop; with --home, the program it starts uses that folder too.\n",
       1, 1, AutostartCommand}},
+    {"rules",
+     {"Usage: vantrel-ctl rules list\n"
+      "       vantrel-ctl rules add FIELD MATCH PATTERN PROFILE [--case-sensitive] [--pointer]\n"
+      "                             [--at N]\n"
+      "       vantrel-ctl rules remove N\n"
+      "       vantrel-ctl rules move N M\n"
+      "       vantrel-ctl rules enable|disable\n"
+      "       vantrel-ctl rules test [--class C] [--instance I] [--title T] [--exe PATH]\n"
+      "The desktop program puts a profile on the mouse when a window gets focus: the first rule\n"
+      "whose FIELD (class, instance, title or executable) matches PATTERN (equals, prefix,\n"
+      "contains, or glob with * ? [a-z]) gives its PROFILE (1 to 5), without saving it; no rule:\n"
+      "the profile chosen by hand. Letter case is ignored unless --case-sensitive; --pointer\n"
+      "also sets the profile's pointer settings; --at N puts the rule at place N. enable and\n"
+      "disable switch the following on and off. test says which rule a window gets: the one\n"
+      "described, or without options the one the running program says has focus. The rules\n"
+      "are kept in focus-rules.ini in the state folder; the running program follows a change\n"
+      "at once.\n",
+      1, kMaxRulesArgs, nullptr, nullptr, RulesCommand}},
+    {"focus",
+     {"Usage: vantrel-ctl focus status\n"
+      "Asks the running desktop program how it learns the focused window (and what is missing\n"
+      "when it cannot), which window has focus and the profile a rule put on the mouse.\n",
+      1, 1, nullptr, nullptr, FocusCommand}},
 };
 
 bool WantsHelp(const CtlArgs& args) {
@@ -214,6 +246,10 @@ int RunCtl(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
             return kCtlUsage;
         }
         const AppPaths paths = ResolveAppPaths(env.ExeDir, options.Home, env.User);
+        if (command->second.OnFiles) {
+            command->second.OnFiles(paths, rest, out);
+            return kCtlOk;
+        }
         // --simulate and --trace ask for a mouse of the command's own.
         if (command->second.OverBus && !options.Simulate && !options.Trace) {
             if (auto program = RunningProgram::Find(paths.StateDir)) {

@@ -68,6 +68,10 @@ void AutostartCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void ProfileCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 void CpiCommand(CtlSession& s, const CtlArgs& args, std::ostream& out);
 
+// Commands on the state folder's files alone, with no profile loaded.
+void RulesCommand(const AppPaths& paths, const CtlArgs& args, std::ostream& out);
+void FocusCommand(const AppPaths& paths, const CtlArgs& args, std::ostream& out);
+
 // The same commands answered by the running program over the session bus.
 class RunningProgram;
 void ProfileOverBus(RunningProgram& program, const CtlArgs& args, std::ostream& out);

@@ -19,6 +19,7 @@ using bus::kDevicePath;
 using bus::kPropertiesInterface;
 constexpr const char* kService = bus::kServiceName;
 constexpr const char* kConnectionName = "vantrel-ctl";
+constexpr const char* kFocusInterface = "org.vantrel.Vantrel1.Focus";
 
 // The user's session bus as the environment names it, or the systemd user bus; never one
 // started by autolaunch for the asking.
@@ -69,6 +70,31 @@ ProgramState ReadState(const QVariantMap& p) {
     return state;
 }
 
+std::optional<FocusedWindow> ReadWindow(const QVariant& value) {
+    const auto p = qdbus_cast<QVariantMap>(value);
+    if (p.isEmpty()) {
+        return std::nullopt;
+    }
+    FocusedWindow window;
+    window.AppId = p.value("app-id").toString().toStdString();
+    window.Instance = p.value("instance").toString().toStdString();
+    window.Title = p.value("title").toString().toStdString();
+    window.Executable = p.value("executable").toString().toStdString();
+    window.Pid = p.value("pid").toLongLong();
+    window.Role = p.value("shell").toBool() ? WindowRole::Shell : WindowRole::Application;
+    return window;
+}
+
+ProgramFocus ReadFocus(const QVariantMap& p) {
+    ProgramFocus focus;
+    focus.Source = p.value("Source").toString().toStdString();
+    focus.SourceWorking = p.value("SourceWorking").toBool();
+    focus.SourceMissing = p.value("SourceMissing").toString().toStdString();
+    focus.Focused = ReadWindow(p.value("FocusedWindow"));
+    focus.FollowedProfile = p.value("FollowedProfile").toUInt();
+    return focus;
+}
+
 QString Absolute(const std::filesystem::path& folder) {
     return QDir::cleanPath(QDir(QString::fromStdString(folder.string())).absolutePath());
 }
@@ -112,16 +138,24 @@ void RunningProgram::Call(const char* method, const QVariantList& args) {
     }
 }
 
-ProgramState RunningProgram::State() {
+QVariantMap RunningProgram::Properties(const char* interface) {
     QDBusMessage get =
         QDBusMessage::createMethodCall(kService, kDevicePath, kPropertiesInterface, "GetAll");
-    get << QString(kDeviceInterface);
+    get << QString(interface);
     const QDBusMessage reply = bus_.call(get, QDBus::Block, kProgramCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         throw CommandError("the running vantrel program did not answer: " +
                            reply.errorMessage().toStdString());
     }
-    return ReadState(qdbus_cast<QVariantMap>(reply.arguments().front()));
+    return qdbus_cast<QVariantMap>(reply.arguments().front());
+}
+
+ProgramState RunningProgram::State() {
+    return ReadState(Properties(kDeviceInterface));
+}
+
+ProgramFocus RunningProgram::Focus() {
+    return ReadFocus(Properties(kFocusInterface));
 }
 
 }  // namespace vantrel

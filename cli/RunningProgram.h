@@ -6,10 +6,13 @@
 
 #include <QDBusConnection>
 #include <QVariantList>
+#include <QVariantMap>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/rules/FocusedWindow.h"
 
 namespace vantrel {
 
@@ -37,6 +40,15 @@ struct ProgramState {
     std::string StateFolder;
 };
 
+// The focus object's properties, as one reading.
+struct ProgramFocus {
+    std::string Source;
+    bool SourceWorking = false;
+    std::string SourceMissing;
+    std::optional<FocusedWindow> Focused;  // nothing while no source has reported one
+    unsigned FollowedProfile = 0;          // 1..5; 0: the user's own profile
+};
+
 class RunningProgram {
 public:
     // The program that keeps its files in stateDir, when one answers on the session bus within
@@ -48,9 +60,12 @@ public:
     void Call(const char* method, const QVariantList& args = {});
     // Throws CommandError when the program stops answering.
     ProgramState State();
+    // Throws CommandError when the program stops answering or has no focus object.
+    ProgramFocus Focus();
 
 private:
     explicit RunningProgram(QDBusConnection bus) : bus_(std::move(bus)) {}
+    QVariantMap Properties(const char* interface);
 
     QDBusConnection bus_;
 };
