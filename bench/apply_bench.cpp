@@ -105,8 +105,63 @@ void BM_ApplyFortyEventMacros(benchmark::State& state) {
     RunApply(state, true);
 }
 
+// A switch for the focused application between the default profile and one that differs the way
+// a game's usually does (two levels, the polling rate, one button), sent whole and as its changes
+// only, alternating, in the same run: changes_ratio is changes-only / whole.
+void BM_FollowSwitchWholeAndChanges(benchmark::State& state) {
+    test::TempDir home;
+    Session session(
+        AppPaths{home.Path(), home.Path()},
+        SessionOptions{.Receiver = ReceiverKind::Emulated, .Pointer = DesktopPointer::LeftAlone});
+    ProfileBank& bank = session.Bank();
+    session.Store().LoadProfiles(kAllProfiles);
+    constexpr int kGame = 2;
+    MouseProfile& game = bank.Profiles[kGame];
+    for (int level : {0, 1}) {
+        CpiLevel cpi = game.Cpi(level);
+        cpi.Step = static_cast<uint8_t>((cpi.Step + 1) % CpiCodeTable.size());
+        game.SetCpi(level, cpi);
+    }
+    game.SetReportRate(static_cast<uint8_t>((game.ReportRate() + 1) % 4));
+    game.SetSlot(4, bank.Profiles[0].Slot(0));
+    static_cast<void>(session.LookForReceiver());
+    auto timed = [&](auto&& send) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool complete = send();
+        return complete ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1.0;
+    };
+    double wholeMs = 0;
+    double changesMs = 0;
+    for (auto _ : state) {
+        const double whole = timed([&] {
+            return session.Link().SendProfile(game, 0).Complete &&
+                   session.Link().SendProfile(bank.Profiles[0], 0).Complete;
+        });
+        const double changes = timed([&] {
+            return session.SendFollowedProfile(kGame, false).Complete &&
+                   session.SendFollowedProfile(0, false).Complete;
+        });
+        if (whole < 0 || changes < 0) {
+            state.SkipWithError("a send failed");
+            break;
+        }
+        wholeMs += whole;
+        changesMs += changes;
+        state.SetIterationTime(changes / 1000.0);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["whole_ms"] = wholeMs / n / 2;
+    state.counters["changes_ms"] = changesMs / n / 2;
+    state.counters["changes_ratio"] = changesMs / wholeMs;
+}
+
 BENCHMARK(BM_ApplyDefaultProfile)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyFortyEventMacros)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FollowSwitchWholeAndChanges)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vantrel
