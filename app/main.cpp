@@ -12,9 +12,12 @@
 #include "core/i18n/LanguageTable.h"
 #include "core/settings/AppPaths.h"
 #include "core/settings/Autostart.h"
+#include "desktop/FocusSources.h"
+#include "desktop/ReportedFocusSource.h"
 #include "desktop/SingleInstance.h"
 #include "desktop/SleepWatcher.h"
 #include "service/BusService.h"
+#include "session/FocusFollower.h"
 #include "session/ProfileRestorer.h"
 #include "session/Session.h"
 #include "ui/MainWindow.h"
@@ -44,6 +47,24 @@ public:
 
 private:
     MainWindow& window_;
+};
+
+// The Focus interface on the bus over the follower; a compositor's report goes to the source
+// that takes reports, if the desktop's source is one.
+class FollowerFocusHost final : public FocusHost {
+public:
+    explicit FollowerFocusHost(FocusFollower& follower) : follower_(follower) {}
+    FocusSourceStatus Status() const override { return follower_.SourceStatus(); }
+    std::optional<FocusedWindow> Focused() const override { return follower_.Focused(); }
+    std::optional<int> FollowedProfile() const override { return follower_.FollowedProfile(); }
+    void ReportFocus(const FocusedWindow& window) override {
+        if (ReportedFocusSource* reported = AsReported(follower_.Source())) {
+            reported->Report(window);
+        }
+    }
+
+private:
+    FocusFollower& follower_;
 };
 
 }  // namespace
@@ -103,6 +124,14 @@ int RunProgram(QApplication& app, const CommandLine& line) {
     // bus's clients are told of.
     WindowServiceHost serviceHost(window);
     BusService service(session, serviceHost, QDBusConnection::sessionBus());
+    FocusFollower follower(session, paths.RulesFile());
+    FollowerFocusHost focusHost(follower);
+    service.SetFocusHost(focusHost);
+    for (auto changed : {&FocusFollower::FocusedChanged, &FocusFollower::RulesChanged}) {
+        QObject::connect(&follower, changed, &service, &BusService::RefreshFocus);
+    }
+    QObject::connect(&follower, &FocusFollower::Followed, &service, &BusService::RefreshFocus);
+    QObject::connect(&window, &MainWindow::Exiting, &follower, &FocusFollower::ReturnToUserProfile);
     static_cast<void>(service.Start());
     // Before the first arrival, which it must see to tell a later one from it.
     ProfileRestorer restorer(session);
@@ -112,6 +141,16 @@ int RunProgram(QApplication& app, const CommandLine& line) {
         sleep = std::make_unique<SleepWatcher>(QDBusConnection::systemBus());
         QObject::connect(sleep.get(), &SleepWatcher::Resumed, &restorer,
                          &ProfileRestorer::HandleResume);
+    });
+    // The desktop's focus source too: an X11 connection or a compositor script to load.
+    QTimer::singleShot(0, &follower, [&follower, &service, &paths] {
+        follower.UseSource(MakeFocusSource(DesktopSession::FromEnvironment(), paths.DataDir,
+                                           QDBusConnection::sessionBus()));
+        if (follower.Source()) {
+            QObject::connect(follower.Source(), &FocusSource::StatusChanged, &service,
+                             &BusService::RefreshFocus);
+        }
+        service.RefreshFocus();
     });
     window.EnableDeviceEvents();
     return app.exec();

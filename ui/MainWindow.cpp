@@ -355,6 +355,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    emit Exiting();
     session_.Context().Terminating = true;
     QApplication::quit();
 }

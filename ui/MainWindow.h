@@ -82,6 +82,10 @@ public:
     // The colour and file dialogs; the platform's own until a test puts a fake in place.
     void UseDialogs(WindowDialogs& dialogs) { dialogs_ = &dialogs; }
 
+signals:
+    // The program is ending and the mouse still answers: last words to it go now.
+    void Exiting();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
