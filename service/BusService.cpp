@@ -42,6 +42,18 @@ BusService::~BusService() {
     }
 }
 
+void BusService::SetFocusHost(FocusHost& host) {
+    if (focus_ == nullptr && !registered_) {
+        focus_ = new FocusAdaptor(deviceObject_, host, bus_, kDevicePath);
+    }
+}
+
+void BusService::RefreshFocus() {
+    if (focus_ != nullptr) {
+        focus_->Refresh();
+    }
+}
+
 QString BusService::ProfilePath(int index) {
     return QString(kProfilePath).arg(index + 1);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The running program on the session bus: name org.vantrel.Vantrel, the mouse on
-// /org/vantrel/Vantrel1 (org.vantrel.Vantrel1.Device) and the five saved profiles on
+// /org/vantrel/Vantrel1 (org.vantrel.Vantrel1.Device, and org.vantrel.Vantrel1.Focus when the
+// program follows the focused application) and the five saved profiles on
 // /org/vantrel/Vantrel1/Profile/1..5 (org.vantrel.Vantrel1.Profile). The contract, with every
 // member, is packaging/dbus/org.vantrel.Vantrel1.xml; profiles and levels count from 1 there.
 // Calls that change the mouse while a profile is being sent fail with Busy, never wait; every
@@ -15,6 +16,7 @@
 #include "device/BatteryAlert.h"
 #include "service/BusNames.h"
 #include "service/DeviceAdaptor.h"
+#include "service/FocusAdaptor.h"
 #include "service/ProfileAdaptor.h"
 #include "service/PropertyNotifier.h"
 
@@ -30,6 +32,13 @@ public:
 
     BusService(Session& session, ServiceHost& host, QDBusConnection bus, QObject* parent = nullptr);
     ~BusService() override;
+
+    // Before Start: puts org.vantrel.Vantrel1.Focus beside the device interface, over host. The
+    // program calls RefreshFocus when the host's state changes.
+    void SetFocusHost(FocusHost& host);
+    // Null without a focus host.
+    FocusAdaptor* Focus() { return focus_; }
+    void RefreshFocus();
 
     // Puts the objects on the bus and asks for the name without waiting for the answer:
     // NameAcquired or NameRefused tells. False when there is no bus to put them on.
@@ -58,7 +67,8 @@ private:
     Session& session_;
     QDBusConnection bus_;
     QObject deviceObject_;
-    DeviceAdaptor* device_;  // owned by deviceObject_
+    DeviceAdaptor* device_;          // owned by deviceObject_
+    FocusAdaptor* focus_ = nullptr;  // owned by deviceObject_
     std::unique_ptr<PropertyNotifier> deviceNotifier_;
     std::array<std::unique_ptr<ProfileObject>, kProfileCount> profiles_;
     BatteryAlert alert_;

@@ -5,13 +5,13 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QFile>
-#include <QXmlStreamReader>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "core/profile/CpiStepTable.h"
 #include "core/profile/ProfileCheck.h"
+#include "service/BusContract.h"
 #include "support/DistinctProfiles.h"
 #include "support/ServiceFixture.h"
 
@@ -490,46 +490,6 @@ TEST_F(BusServiceTest, WithoutABusItDoesNotStart) {
     QDBusConnection::disconnectFromBus("vantrel-none");
 }
 
-// What an introspection says of an interface: each member with its arguments' names, types and
-// directions, and each property with its type and access.
-using Members = std::map<QString, QStringList>;
-
-Members ReadInterface(const QString& xml, const QString& interface) {
-    Members members;
-    QXmlStreamReader reader(xml);
-    bool inside = false;
-    QString member;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        const QString tag = reader.name().toString();
-        const QXmlStreamAttributes a = reader.attributes();
-        if (reader.isEndElement() && tag == "interface") {
-            inside = false;
-        }
-        if (!reader.isStartElement()) {
-            continue;
-        }
-        if (tag == "interface") {
-            inside = a.value("name") == interface;
-        } else if (inside && (tag == "method" || tag == "signal")) {
-            member = tag + " " + a.value("name").toString();
-            members[member];
-        } else if (inside && tag == "property") {
-            members["property " + a.value("name").toString()] = {a.value("type").toString(),
-                                                                 a.value("access").toString()};
-        } else if (inside && tag == "arg") {
-            const QString direction = a.hasAttribute("direction")
-                                          ? a.value("direction").toString()
-                                          : (member.startsWith("signal") ? "out" : "in");
-            members[member].append(a.value("name").toString() + ":" + a.value("type").toString() +
-                                   ":" + direction);
-        }
-    }
-    // A document that does not parse says so rather than comparing as fewer members.
-    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    return members;
-}
-
 TEST_F(BusServiceTest, TheLiveObjectsAreTheContractInTheTree) {
     QFile file(VANTREL_BUS_CONTRACT);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -541,8 +501,9 @@ TEST_F(BusServiceTest, TheLiveObjectsAreTheContractInTheTree) {
     for (const auto& [path, interface] : objects) {
         const QDBusMessage answer =
             Answer(Send(path, "org.freedesktop.DBus.Introspectable", "Introspect"));
-        const Members live = ReadInterface(answer.arguments().value(0).toString(), interface);
-        const Members wanted = ReadInterface(contract, interface);
+        const test::Members live =
+            test::ReadInterface(answer.arguments().value(0).toString(), interface);
+        const test::Members wanted = test::ReadInterface(contract, interface);
         ASSERT_FALSE(wanted.empty()) << interface.toStdString();
         EXPECT_EQ(live, wanted) << path.toStdString();
     }

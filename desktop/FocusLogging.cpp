@@ -1,0 +1,5 @@
+#include "desktop/FocusLogging.h"
+
+namespace vantrel {
+Q_LOGGING_CATEGORY(lcFocus, "vantrel.focus", QtWarningMsg)
+}  // namespace vantrel
