@@ -152,6 +152,8 @@ int RunProgram(QApplication& app, const CommandLine& line) {
         }
         service.RefreshFocus();
     });
+    QObject::connect(&restorer, &ProfileRestorer::Restored, &follower,
+                     &FocusFollower::HandleDeviceProfileResent);
     window.EnableDeviceEvents();
     return app.exec();
 }

@@ -73,7 +73,7 @@ void FocusFollower::ReloadRules() {
     const bool problemChanged = load.Problem != rulesProblem_;
     rulesProblem_ = load.Problem;
     if (!rulesProblem_.empty()) {
-        qCWarning(lcFollow, "rules not used: %s", rulesProblem_.c_str());
+        qCInfo(lcFollow, "rules not used: %s", rulesProblem_.c_str());
     }
     if (load.Rules == follower_.Rules() && !problemChanged) {
         return;
@@ -86,7 +86,7 @@ void FocusFollower::ReloadRules() {
 bool FocusFollower::SaveRules(const RuleSet& rules) {
     std::error_code error;
     if (!SaveRulesFile(rulesFile_, rules, error)) {
-        qCWarning(lcFollow, "rules not saved: %s", error.message().c_str());
+        qCInfo(lcFollow, "rules not saved: %s", error.message().c_str());
         return false;
     }
     rulesProblem_.clear();
@@ -122,6 +122,12 @@ void FocusFollower::HandleApplyFinished(int /*index*/, bool /*complete*/) {
     // The window, the tray, the bus and vantrel-ctl all apply the device profile.
     follower_.ChosenByHand(session_.Bank().Index.Device);
     emit Followed(std::nullopt);
+}
+
+void FocusFollower::HandleDeviceProfileResent() {
+    follower_.MouseHolds(session_.Bank().Index.Device);
+    emit Followed(std::nullopt);
+    QTimer::singleShot(0, this, &FocusFollower::Decide);
 }
 
 void FocusFollower::Decide() {

@@ -52,6 +52,9 @@ public:
     // On the way out: the mouse gets the user's own profile back, so it is not left on a rule's
     // profile the next start knows nothing of.
     void ReturnToUserProfile();
+    // The device profile was sent again after a reconnect: a rule's profile follows it again if
+    // focus still asks for one.
+    void HandleDeviceProfileResent();
 
 signals:
     void FocusedChanged();

@@ -60,6 +60,7 @@ void ProfileRestorer::TryNow() {
         return;
     }
     ProfileBusy busy(bank.Busy);
+    session_.Context().Transient = false;
     const ApplyResult result =
         session_.Link().SendProfile(bank.Device(), session_.Settings().DpiIndicator);
     qCInfo(lcDevice, "device profile sent again: %s", result.Complete ? "complete" : "incomplete");

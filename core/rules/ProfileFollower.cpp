@@ -66,6 +66,11 @@ void ProfileFollower::ChosenByHand(int profile) {
     dirty_ = false;
 }
 
+void ProfileFollower::MouseHolds(int profile) {
+    onMouse_ = profile;
+    dirty_ = true;
+}
+
 FollowerSend ProfileFollower::Wanted() const {
     if (!held_ && rules_.Enabled && focus_) {
         if (const FocusRule* rule = rules_.FirstMatch(*focus_)) {

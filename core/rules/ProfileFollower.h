@@ -46,6 +46,9 @@ public:
     // A profile was sent by the window, the tray, the bus or vantrel-ctl: it is the user's own
     // and on the mouse, and holds while focus stays on the application it was chosen in.
     void ChosenByHand(int profile);
+    // The program put a profile on the mouse without the user choosing it (sent again after a
+    // reconnect): focus decides again what belongs there.
+    void MouseHolds(int profile);
 
     // The profile to send now, if any; the caller sends it and calls SendFinished. Nothing is
     // asked while busy (a send of the follower's own or anyone else's is running).

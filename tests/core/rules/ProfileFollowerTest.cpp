@@ -188,6 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
             {0}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST(ProfileFollowerTest, AProfileSentAgainAfterAReconnectIsFollowedByTheRulesAgain) {
+    ProfileFollower follower(kUser);
+    follower.SetRules(Rules());
+    follower.FocusChanged(kGame, 0);
+    ASSERT_EQ(follower.Poll(1000, false), (FollowerSend{kGameProfile, false}));
+    follower.SendFinished(true);
+    follower.MouseHolds(kUser);
+    EXPECT_EQ(follower.Poll(1100, false), (FollowerSend{kGameProfile, false}));
+}
+
 TEST(ProfileFollowerTest, ARulesPointerSettingsAreUndoneOnTheWayBack) {
     RuleSet rules = Rules();
     rules.Rules[0].IncludePointer = true;
