@@ -114,5 +114,18 @@ TEST_F(FocusFollowerTest, AProfileAppliedByHandHoldsWhileItsApplicationKeepsFocu
     EXPECT_EQ(follower->FollowedProfile(), std::nullopt);
 }
 
+TEST_F(FocusFollowerTest, OnTheWayOutTheUsersOwnProfileGoesBackToTheMouse) {
+    const uint8_t userRate = MouseRate();
+    ASSERT_TRUE(follower->SaveRules(GameRule()));
+    source->Focus("game");
+    ASSERT_TRUE(WaitForRate(kRuleRate));
+    follower->ReturnToUserProfile();
+    EXPECT_EQ(MouseRate(), userRate);
+    EXPECT_FALSE(session.FollowingApplication());
+    written.clear();
+    follower->ReturnToUserProfile();
+    EXPECT_TRUE(written.empty()) << "nothing to put back";
+}
+
 }  // namespace
 }  // namespace vantrel
