@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "core/i18n/RulesText.h"
 #include "core/i18n/ShellText.h"
 #include "core/settings/Autostart.h"
 #include "ui/UiText.h"
@@ -66,6 +67,9 @@ TrayIcon::TrayIcon(const std::filesystem::path& dataDir, QString toolTip, QObjec
     batteryIcons_ = TrayBatteryIcons(iconNormal_);
     QApplication::setWindowIcon(iconNormal_);
     configAction_ = menu_.addAction(QString());
+    // The rules need no receiver: the item stays usable while it is unplugged.
+    rulesAction_ = menu_.addAction(QString());
+    rulesAction_->setVisible(false);
     autostartAction_ = menu_.addAction(QString());
     autostartAction_->setCheckable(true);
     autostartAction_->setVisible(false);
@@ -80,6 +84,7 @@ TrayIcon::TrayIcon(const std::filesystem::path& dataDir, QString toolTip, QObjec
     menu_.addSeparator();
     exitAction_ = menu_.addAction(QString());
     connect(configAction_, &QAction::triggered, this, &TrayIcon::ShowRequested);
+    connect(rulesAction_, &QAction::triggered, this, &TrayIcon::RulesRequested);
     connect(autostartAction_, &QAction::triggered, this, &TrayIcon::ToggleAutostart);
     // The entry may have been changed by vantrel-ctl or the desktop's own settings meanwhile.
     connect(&menu_, &QMenu::aboutToShow, this, [this] {
@@ -144,6 +149,7 @@ void TrayIcon::SetEnabled(bool enabled) {
 void TrayIcon::ApplyCaptions() {
     configAction_->setText(Ui(UiString::ControlPanel));
     autostartAction_->setText(QString::fromUtf8(GetShellText(ShellText::StartWithDesktop)));
+    rulesAction_->setText(ToQString(GetRulesText(RulesText::MenuItem)));
     exitAction_->setText(Ui(UiString::Exit));
     for (const OptionRow& row : kOptions) {
         OptionAction(row.Option)->setText(QString::fromUtf8(GetShellText(row.Caption)));
@@ -157,6 +163,10 @@ void TrayIcon::UseOptions(AppSettings& settings, SettingsFiles files) {
         OptionAction(row.Option)->setChecked(settings.*row.Setting);
         OptionAction(row.Option)->setVisible(true);
     }
+}
+
+void TrayIcon::OfferRules() {
+    rulesAction_->setVisible(true);
 }
 
 void TrayIcon::ToggleOption(TrayOption option, bool on) {

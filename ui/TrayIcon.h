@@ -41,6 +41,9 @@ public:
     // Shows the options' check items, checked as settings holds them; a click changes settings
     // and saves it to files at once.
     void UseOptions(AppSettings& settings, SettingsFiles files);
+    // Offers "Profiles per application...", which asks for the rules window. Without a call the
+    // item stays hidden.
+    void OfferRules();
     // The line under the program's name: the battery, or nothing when unknown.
     void SetStatus(const QString& status);
     // What the icon shows of the battery while the receiver is there.
@@ -49,6 +52,7 @@ public:
     QSystemTrayIcon* Icon() const { return icon_; }
     QAction* ConfigAction() const { return configAction_; }
     QAction* AutostartAction() const { return autostartAction_; }
+    QAction* RulesAction() const { return rulesAction_; }
     QAction* OptionAction(TrayOption option) const {
         return optionActions_.at(static_cast<std::size_t>(option));
     }
@@ -58,6 +62,7 @@ public:
 
 signals:
     void ShowRequested();
+    void RulesRequested();
     void ExitRequested();
 
 private:
@@ -74,6 +79,7 @@ private:
     QMenu menu_;
     QAction* configAction_ = nullptr;
     QAction* autostartAction_ = nullptr;
+    QAction* rulesAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     std::array<QAction*, kTrayOptionCount> optionActions_{};
     AppSettings* settings_ = nullptr;

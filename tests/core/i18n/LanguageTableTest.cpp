@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/i18n/RulesText.h"
 #include "core/i18n/ShellText.h"
 
 namespace vantrel {
@@ -66,16 +67,18 @@ std::multiset<std::string> Placeholders(std::string_view text) {
     return found;
 }
 
-TEST(ShellTexts, EveryLanguageTranslatesEachWithTheSamePlaceholders) {
+// Every text of a table in every language, translated, with the placeholders English has.
+template <typename Text>
+void ExpectEveryTextTranslated(std::string_view (*get)(Text)) {
     constexpr int kEnglish = static_cast<int>(UiLanguage::English);
-    for (int n = 0; n < static_cast<int>(ShellText::Count); ++n) {
-        const auto text = static_cast<ShellText>(n);
+    for (int n = 0; n < static_cast<int>(Text::Count); ++n) {
+        const auto text = static_cast<Text>(n);
         SelectLanguageList(kEnglish, "");
-        const std::string english(GetShellText(text));
+        const std::string english(get(text));
         ASSERT_FALSE(english.empty()) << "text " << n;
         for (int language = kEnglish + 1; language < kLanguageCount; ++language) {
             SelectLanguageList(language, "");
-            const std::string_view translated = GetShellText(text);
+            const std::string_view translated = get(text);
             EXPECT_FALSE(translated.empty()) << "language " << language << " text " << n;
             EXPECT_NE(translated, english) << "language " << language << " text " << n;
             EXPECT_EQ(Placeholders(translated), Placeholders(english))
@@ -83,6 +86,14 @@ TEST(ShellTexts, EveryLanguageTranslatesEachWithTheSamePlaceholders) {
         }
     }
     SelectLanguageList(kEnglish, "");
+}
+
+TEST(ShellTexts, EveryLanguageTranslatesEachWithTheSamePlaceholders) {
+    ExpectEveryTextTranslated(GetShellText);
+}
+
+TEST(RulesTexts, EveryLanguageTranslatesEachWithTheSamePlaceholders) {
+    ExpectEveryTextTranslated(GetRulesText);
 }
 
 TEST(LanguageTable, JapaneseTellsTheTwoClicksApart) {
