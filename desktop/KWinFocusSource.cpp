@@ -1,7 +1,9 @@
 #include "desktop/KWinFocusSource.h"
 
+#include <QDBusError>
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
+#include <QStringList>
 #include <array>
 
 #include "desktop/FocusLogging.h"
@@ -28,6 +30,10 @@ constexpr std::array<RunTarget, 3> kRunTargets = {{
     {kScriptingPath, kScriptingInterface, "start"},
 }};
 
+// What the bus (or QtDBus, which knows the name has no owner) says of a call to KWin when it
+// is not there.
+const QStringList kAbsent = {"org.freedesktop.DBus.Error.ServiceUnknown",
+                             "org.freedesktop.DBus.Error.NameHasNoOwner"};
 const QString kNotStartedYet = "KWin has not started the script yet";
 const QString kNotRunning = "KWin is not running on this session";
 const QString kScriptMissing = "the KWin script is not installed (%1 is missing)";
@@ -146,16 +152,15 @@ void KWinFocusSource::Call(int generation, const QString& path, const QString& i
                 if (generation != generation_) {
                     return;
                 }
-                const QDBusMessage answer = watcher->reply();
-                if (answer.type() == QDBusMessage::ErrorMessage) {
-                    const bool absent =
-                        answer.errorName() == "org.freedesktop.DBus.Error.ServiceUnknown";
-                    Fail(absent
+                if (watcher->isError()) {
+                    const QDBusError error = watcher->error();
+                    qCDebug(lcFocus) << method << error.name() << error.message();
+                    Fail(kAbsent.contains(error.name())
                              ? kNotRunning
-                             : kNotLoadedText.arg(script_, method + ": " + answer.errorMessage()));
+                             : kNotLoadedText.arg(script_, method + ": " + error.message()));
                     return;
                 }
-                answered(answer);
+                answered(watcher->reply());
             });
 }
 
