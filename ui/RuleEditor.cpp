@@ -1,6 +1,6 @@
 #include "ui/RuleEditor.h"
 
-#include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,39 +18,28 @@ RuleEditor::RuleEditor(QWidget* parent)
       match_(new QComboBox(this)),
       pattern_(new QLineEdit(this)),
       profile_(new QComboBox(this)),
-      ignoreCase_(new QCheckBox(RulesCaption(RulesText::IgnoreCase), this)),
-      includePointer_(new QCheckBox(RulesCaption(RulesText::IncludePointer), this)),
-      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
-    setWindowTitle(RulesCaption(RulesText::RuleTitle));
+      ignoreCase_(new QCheckBox(this)),
+      includePointer_(new QCheckBox(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
+      form_(new QFormLayout) {
     field_->setObjectName("field");
     match_->setObjectName("match");
     pattern_->setObjectName("pattern");
     profile_->setObjectName("profile");
     ignoreCase_->setObjectName("ignoreCase");
     includePointer_->setObjectName("includePointer");
-    for (const RuleField field : kRuleFields) {
-        field_->addItem(FieldCaption(field));
+    // Items and labels get their texts from ApplyCaptions.
+    field_->addItems(QStringList(static_cast<qsizetype>(kRuleFields.size()), QString()));
+    match_->addItems(QStringList(static_cast<qsizetype>(kRuleMatches.size()), QString()));
+    profile_->addItems(QStringList(kProfileCount, QString()));
+    for (QWidget* widget : {static_cast<QWidget*>(field_), static_cast<QWidget*>(match_),
+                            static_cast<QWidget*>(pattern_), static_cast<QWidget*>(profile_)}) {
+        auto* label = new QLabel(this);
+        label->setBuddy(widget);
+        form_->addRow(label, widget);
     }
-    for (const RuleMatch match : kRuleMatches) {
-        match_->addItem(MatchCaption(match));
-    }
-    for (int profile = 0; profile < kProfileCount; ++profile) {
-        profile_->addItem(ProfileCaption(profile));
-    }
-    buttons_->button(QDialogButtonBox::Ok)->setText(Ui(UiString::Ok));
-    buttons_->button(QDialogButtonBox::Cancel)->setText(Ui(UiString::Cancel));
-
-    auto* form = new QFormLayout;
-    form->addRow(RulesCaption(RulesText::ColumnField), field_);
-    form->addRow(RulesCaption(RulesText::ColumnMatch), match_);
-    form->addRow(RulesCaption(RulesText::ColumnPattern), pattern_);
-    form->addRow(RulesCaption(RulesText::ColumnProfile), profile_);
-    field_->setAccessibleName(RulesCaption(RulesText::ColumnField));
-    match_->setAccessibleName(RulesCaption(RulesText::ColumnMatch));
-    pattern_->setAccessibleName(RulesCaption(RulesText::ColumnPattern));
-    profile_->setAccessibleName(RulesCaption(RulesText::ColumnProfile));
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(form_);
     layout->addWidget(ignoreCase_);
     layout->addWidget(includePointer_);
     layout->addWidget(buttons_);
@@ -58,7 +47,33 @@ RuleEditor::RuleEditor(QWidget* parent)
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(pattern_, &QLineEdit::textChanged, this, &RuleEditor::UpdateOk);
+    ApplyCaptions();
     SetRule({});
+}
+
+void RuleEditor::ApplyCaptions() {
+    setWindowTitle(RulesCaption(RulesText::RuleTitle));
+    for (const RuleField field : kRuleFields) {
+        field_->setItemText(static_cast<int>(field), FieldCaption(field));
+    }
+    for (const RuleMatch match : kRuleMatches) {
+        match_->setItemText(static_cast<int>(match), MatchCaption(match));
+    }
+    for (int profile = 0; profile < kProfileCount; ++profile) {
+        profile_->setItemText(profile, ProfileCaption(profile));
+    }
+    constexpr RulesText kLabels[] = {RulesText::ColumnField, RulesText::ColumnMatch,
+                                     RulesText::ColumnPattern, RulesText::ColumnProfile};
+    for (int row = 0; row < form_->rowCount(); ++row) {
+        const QString caption = RulesCaption(kLabels[row]);
+        static_cast<QLabel*>(form_->itemAt(row, QFormLayout::LabelRole)->widget())
+            ->setText(caption);
+        form_->itemAt(row, QFormLayout::FieldRole)->widget()->setAccessibleName(caption);
+    }
+    ignoreCase_->setText(RulesCaption(RulesText::IgnoreCase));
+    includePointer_->setText(RulesCaption(RulesText::IncludePointer));
+    buttons_->button(QDialogButtonBox::Ok)->setText(Ui(UiString::Ok));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(Ui(UiString::Cancel));
 }
 
 void RuleEditor::SetRule(const FocusRule& rule) {

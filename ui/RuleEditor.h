@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLineEdit>
 
 #include "core/rules/FocusRule.h"
@@ -22,6 +23,7 @@ public:
 
     void SetRule(const FocusRule& rule);
     FocusRule Rule() const;
+    void ApplyCaptions();
 
 private:
     void UpdateOk();
@@ -33,6 +35,7 @@ private:
     QCheckBox* ignoreCase_;
     QCheckBox* includePointer_;
     QDialogButtonBox* buttons_;
+    QFormLayout* form_;
 };
 
 }  // namespace vantrel

@@ -199,6 +199,7 @@ void RulesDialog::ApplyCaptions() {
     test_->setText(RulesCaption(RulesText::Test));
     close_->setText(RulesCaption(RulesText::Close));
     message_->setText(RulesCaption(RulesText::SaveFailed));
+    editor_->ApplyCaptions();
 }
 
 void RulesDialog::Refresh() {

@@ -9,7 +9,11 @@
 
 #include "core/i18n/LanguageTable.h"
 #include "core/i18n/RulesText.h"
+#include "core/rules/RulesFile.h"
+#include "session/FocusFollower.h"
 #include "support/ModalDriver.h"
+#include "support/TempDir.h"
+#include "ui/FollowerRulesHost.h"
 #include "ui/TrayIcon.h"
 
 namespace vantrel {
@@ -411,6 +415,63 @@ TEST_F(RulesDialogTest, OneWindowIsOpenedAndRaised) {
     EXPECT_NE(second, nullptr);
     second->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class ReportingSource : public FocusSource {
+public:
+    void Start() override {}
+    FocusSourceStatus Status() const override { return {"x11", true, {}}; }
+    void Focus(const FocusedWindow& window) { emit FocusChanged(window); }
+};
+
+// The window over the program's own follower: what it saves is the rules file, what the
+// follower saw is offered.
+class RulesDialogOnFollowerTest : public RulesDialogTest {
+protected:
+    test::TempDir home;
+    std::filesystem::path file = home / "focus-rules.ini";
+    Session session{AppPaths{home.Path(), home.Path()},
+                    SessionOptions{.Receiver = ReceiverKind::Emulated}};
+    std::unique_ptr<FocusFollower> follower;
+    std::unique_ptr<FollowerRulesHost> followerHost;
+    ReportingSource* source = nullptr;
+
+    RulesDialog& OpenOnFollower() {
+        follower = std::make_unique<FocusFollower>(session, file);
+        auto owned = std::make_unique<ReportingSource>();
+        source = owned.get();
+        follower->UseSource(std::move(owned));
+        followerHost = std::make_unique<FollowerRulesHost>(*follower);
+        RulesDialog* window = followerHost->OpenWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(followerHost->OpenWindow(), window) << "one window";
+        // The fixture's finders look in dialog; the window deletes itself when closed.
+        dialog.reset(window);
+        return *window;
+    }
+};
+
+TEST_F(RulesDialogOnFollowerTest, ARuleAddedFromASeenApplicationIsInTheFile) {
+    OpenOnFollower();
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+
+    source->Focus(kTerminalWindow);
+    Click("addFocused");
+    RuleEditor* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    PressOk(*editor);
+    const RuleSet expected{.Rules = {Rule(RuleField::AppId, RuleMatch::Equals, "XTerm", 0)}};
+    EXPECT_EQ(LoadRulesFile(file).Rules, expected);
+    EXPECT_EQ(follower->Rules(), expected);
+    EXPECT_EQ(Patterns(), std::vector<std::string>{"XTerm"});
+
+    // vantrel-ctl edits the file: the follower reloads it, and the open window shows it.
+    RuleSet edited = expected;
+    edited.Rules.push_back(Rule(RuleField::Title, RuleMatch::Contains, "Vim", 3));
+    std::error_code error;
+    ASSERT_TRUE(SaveRulesFile(file, edited, error));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return List()->topLevelItemCount() == 2; }));
+    EXPECT_EQ(Patterns(), (std::vector<std::string>{"XTerm", "Vim"}));
 }
 
 TEST(TrayRulesItem, IsOfferedOnlyWhenAskedAndAsksForTheWindow) {
