@@ -79,6 +79,15 @@ public:
             kStartMs);
     }
 
+    // Says on the root window what a window manager supports, without one that would move the
+    // focus on its own: the test sets the active window itself.
+    void ClaimActiveWindowSupport() {
+        const xcb_atom_t supported = Atom("_NET_ACTIVE_WINDOW");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, screen_->root,
+                            Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, kFormat32, 1, &supported);
+        xcb_flush(connection_);
+    }
+
     xcb_window_t ActiveWindow() {
         const std::vector<xcb_atom_t> active =
             Atoms(screen_->root, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);

@@ -110,17 +110,18 @@ TEST_F(X11FocusSourceTest, AWindowThatNeverGetsAClassIsReportedWithoutOne) {
     EXPECT_EQ(reports.back().AppId, "");
 }
 
+// Window managers rarely activate a panel on request, and one that runs moves the focus on its
+// own: the test plays the window manager and sets the active window itself.
 TEST_F(X11FocusSourceTest, DesktopAndDockWindowsAreTheShell) {
-    ASSERT_TRUE(x.StartWindowManager());
+    x.ClaimActiveWindowSupport();
     Watch();
+    ASSERT_TRUE(source->Status().Working);
     const xcb_window_t app = x.MakeWindow("app", "App", "App", 0);
     const xcb_window_t desktop =
         x.MakeWindow("desk", "Desk", "Desktop", 0, "_NET_WM_WINDOW_TYPE_DESKTOP");
     const xcb_window_t dock =
         x.MakeWindow("panel", "Panel", "Panel", 0, "_NET_WM_WINDOW_TYPE_DOCK");
     const std::pair<xcb_window_t, const char*> cases[] = {{desktop, "Desktop"}, {dock, "Panel"}};
-    // Window managers rarely activate a panel on request: the test says it on the root window,
-    // as a window manager would.
     for (const auto& [window, title] : cases) {
         x.SetActive(app);
         ASSERT_TRUE(WaitForTitle("App"));
