@@ -20,6 +20,7 @@
 #include "session/FocusFollower.h"
 #include "session/ProfileRestorer.h"
 #include "session/Session.h"
+#include "ui/FollowerRulesHost.h"
 #include "ui/MainWindow.h"
 #include "vantrel/Version.h"
 
@@ -133,6 +134,15 @@ int RunProgram(QApplication& app, const CommandLine& line) {
     QObject::connect(&follower, &FocusFollower::Followed, &service, &BusService::RefreshFocus);
     QObject::connect(&window, &MainWindow::Exiting, &follower, &FocusFollower::ReturnToUserProfile);
     static_cast<void>(service.Start());
+    FollowerRulesHost rulesHost(follower);
+    window.Tray().OfferRules();
+    QObject::connect(&window.Tray(), &TrayIcon::RulesRequested, &window,
+                     [&rulesHost] { rulesHost.OpenWindow(); });
+    QObject::connect(&window, &MainWindow::LanguageChanged, &window, [&rulesHost] {
+        if (RulesDialog* rules = rulesHost.Window()) {
+            rules->ApplyCaptions();
+        }
+    });
     // Before the first arrival, which it must see to tell a later one from it.
     ProfileRestorer restorer(session);
     std::unique_ptr<SleepWatcher> sleep;

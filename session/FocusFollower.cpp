@@ -70,8 +70,12 @@ FocusSourceStatus FocusFollower::SourceStatus() const {
 
 void FocusFollower::ReloadRules() {
     RulesFileLoad load = LoadRulesFile(rulesFile_);
-    const bool problemChanged = load.Problem != rulesProblem_;
-    rulesProblem_ = load.Problem;
+    // A damaged file, once moved aside, leaves no file: its report stays until rules are read
+    // or saved again.
+    const bool gone = load.Problem.empty() && !std::filesystem::exists(rulesFile_);
+    const std::string problem = gone ? rulesProblem_ : load.Problem;
+    const bool problemChanged = problem != rulesProblem_;
+    rulesProblem_ = problem;
     if (!rulesProblem_.empty()) {
         qCInfo(lcFollow, "rules not used: %s", rulesProblem_.c_str());
     }

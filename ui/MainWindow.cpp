@@ -196,6 +196,7 @@ void MainWindow::SetLanguage(int language) {
     SelectLanguageList(language, QLocale::system().name().toStdString());
     ApplyCaptions();
     SaveLanguage(session_.Files(), settings_);
+    emit LanguageChanged();
 }
 
 void MainWindow::UpdateConnectionIndicators() {

@@ -85,6 +85,8 @@ public:
 signals:
     // The program is ending and the mouse still answers: last words to it go now.
     void Exiting();
+    // The captions are in another language now.
+    void LanguageChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -94,6 +94,10 @@ TEST_F(FocusFollowerTest, ADamagedRulesFileIsReportedAndNothingFollows) {
     QSignalSpy changed(follower.get(), &FocusFollower::RulesChanged);
     ASSERT_TRUE(changed.wait(kWaitMs));
     EXPECT_FALSE(follower->RulesProblem().empty());
+    // Any later write in the folder (config.ini here) leaves the report in place.
+    ASSERT_TRUE(AtomicWriteFile(home.Path() / "config.ini", std::string_view("[Setting]\n")));
+    QTest::qWait(kDebounceMs * 3);
+    EXPECT_FALSE(follower->RulesProblem().empty());
     EXPECT_TRUE(follower->Rules().Rules.empty());
     source->Focus("game");
     QTest::qWait(kDebounceMs * 3);
