@@ -76,7 +76,9 @@ class TheProfileFollowsTheApplication(walk.WalkTestCase):
         started = time.monotonic()
         self.app.wait_until(lambda: self.app.sim_state()["report_rate"] == rate,
                             FOLLOW_WITHIN_S, what)
-        return time.monotonic() - started
+        took = time.monotonic() - started
+        print(f"{what}: {took * 1000:.0f} ms after the activation", flush=True)
+        return took
 
 
 if __name__ == "__main__":
