@@ -14,12 +14,19 @@ constexpr std::pair<char, std::string_view> kShownEscapes[] = {
 }  // namespace
 
 std::string ShownText(std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
     std::string shown = "\"";
     for (const char c : text) {
         const auto* escape = std::find_if(std::begin(kShownEscapes), std::end(kShownEscapes),
                                           [c](const auto& e) { return e.first == c; });
+        const auto byte = static_cast<unsigned char>(c);
         if (escape != std::end(kShownEscapes)) {
             shown += escape->second;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            // Titles come from other programs: a raw ESC would let them drive the terminal.
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
         } else {
             shown += c;
         }

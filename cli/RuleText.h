@@ -1,7 +1,8 @@
 #pragma once
 
-// How vantrel-ctl writes rules and windows: texts in double quotes with \" \\ \n \r \t escaped,
-// so a pattern with spaces or quotes reads back as typed.
+// How vantrel-ctl writes rules and windows: texts in double quotes with \" \\ \n \r \t escaped
+// and other control bytes as \xNN, so a pattern with spaces or quotes reads back as typed and a
+// window title cannot send the terminal its own commands.
 
 #include <string>
 #include <string_view>

@@ -101,6 +101,10 @@ TEST_F(CtlRulesTest, EditsAreSavedInOrderAndSaid) {
          {{"rules", "add", "instance", "contains", "--", "--help-me", "2"}},
          "Added rule 1: instance contains \"--help-me\" -> profile 2\n",
          {.Rules = {Rule(RuleField::Instance, RuleMatch::Contains, "--help-me", 1)}}},
+        {"control bytes in a pattern are shown escaped",
+         {{"rules", "add", "title", "contains", "\x1b[2J\x7f\x01 \t\\ é", "1"}},
+         "Added rule 1: title contains \"\\x1b[2J\\x7f\\x01 \\t\\\\ é\" -> profile 1\n",
+         {.Rules = {Rule(RuleField::Title, RuleMatch::Contains, "\x1b[2J\x7f\x01 \t\\ é", 0)}}},
         {"remove",
          {xterm, vim, {"rules", "remove", "1"}},
          "Removed rule 1: class equals \"xterm\" -> profile 3\n",
@@ -195,6 +199,11 @@ TEST_F(CtlRulesTest, TestSaysWhichRuleAWindowGets) {
          {"--class", "xterm", "--title", "main.cpp - Editor"},
          "Window: class \"xterm\", instance \"\", title \"main.cpp - Editor\", executable \"\"\n"
          "Rule 1 matches: class equals \"xterm\" -> profile 3\n"},
+        {"a title cannot reach the terminal raw",
+         {"--title", "\x1b]0;owned\x07\x1b[31m\r\n\x1f\x7f Ré", "--class", "x\x0by"},
+         "Window: class \"x\\x0by\", instance \"\", title "
+         "\"\\x1b]0;owned\\x07\\x1b[31m\\r\\n\\x1f\\x7f Ré\", executable \"\"\n"
+         "No rule matches: the profile chosen by hand is used\n"},
         {"case-sensitive misses",
          {"--title", "main.CPP - editor", "--instance", "ed"},
          "Window: class \"\", instance \"ed\", title \"main.CPP - editor\", executable \"\"\n"
@@ -401,6 +410,14 @@ TEST_F(CtlRulesTest, FocusIsAskedOfTheRunningProgram) {
          "Focused window: class \"XTerm\", instance \"xterm\", title \"~ \\\"home\\\"\", "
          "executable \"/usr/bin/xterm\", pid 4242\n"
          "Profile from a rule: 3\n"},
+        {"focus status of a window whose title holds terminal commands",
+         Focus({{"app-id", "evil\x1b[8m"}, {"title", "\x1b]52;c;aGk=\x07\x1b[2J"}}),
+         {"focus", "status"},
+         kCtlOk,
+         "Focus source: x11 (working)\n"
+         "Focused window: class \"evil\\x1b[8m\", instance \"\", title "
+         "\"\\x1b]52;c;aGk=\\x07\\x1b[2J\", executable \"\"\n"
+         "Profile from a rule: none (the profile chosen by hand is on the mouse)\n"},
         {"focus status of a source that is missing something",
          Focus({}, false, "enable the extension vantrel-focus"),
          {"focus", "status"},
