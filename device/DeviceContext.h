@@ -17,6 +17,8 @@ struct DeviceContext {
     // A profile other than the device profile was sent for the focused application: the level
     // the mouse reports belongs to that one, so it changes no record and no file.
     bool Transient = false;
+    // The level the mouse is on meanwhile, kept apart from the device profile's.
+    int TransientCpiLevel = -1;
 };
 
 }  // namespace vantrel

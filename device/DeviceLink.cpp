@@ -130,12 +130,14 @@ void DeviceLink::HandleInputReport(const QByteArray& report) {
 }
 
 void DeviceLink::HandleActiveCpiLevel(uint8_t level) {
-    if (context_.Bank.Busy || level >= kCpiLevelCount ||
-        level == context_.Settings.ActiveCpiLevel) {
+    if (context_.Bank.Busy || level >= kCpiLevelCount) {
         return;
     }
     if (context_.Transient) {
-        context_.Settings.ActiveCpiLevel = level;
+        context_.TransientCpiLevel = level;
+        return;
+    }
+    if (level == context_.Settings.ActiveCpiLevel) {
         return;
     }
     RecordActiveCpiLevel(level);
@@ -224,12 +226,10 @@ ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndi
     // The sequence ends with the level in use: the mouse is on it now, as if it had said so,
     // and the next load must not bring back the level it was on before.
     const int level = LevelInUse(profile);
-    if (result.Complete && level != context_.Settings.ActiveCpiLevel) {
-        if (record == LevelRecord::Saved) {
-            RecordActiveCpiLevel(level);
-        } else {
-            context_.Settings.ActiveCpiLevel = level;
-        }
+    if (result.Complete && record == LevelRecord::Transient) {
+        context_.TransientCpiLevel = level;
+    } else if (result.Complete && level != context_.Settings.ActiveCpiLevel) {
+        RecordActiveCpiLevel(level);
     }
     qCDebug(lcDevice, "profile sent: %s, %d of %zu commands acknowledged",
             result.Complete ? "complete" : "incomplete", result.CommandsAcknowledged,

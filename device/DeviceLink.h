@@ -27,8 +27,9 @@ struct ApplyResult {
 // How much of a profile goes to the mouse: all of it, or only the parts that differ from the
 // profile the link last sent whole (all of it when that is unknown).
 enum class ProfileSend { Whole, ChangesOnly };
-// Whether the level a profile leaves the mouse on is kept in currentDpi.ini or only in memory.
-enum class LevelRecord { Saved, InMemory };
+// Whether the level a profile leaves the mouse on is the device profile's (kept in
+// currentDpi.ini) or a transient profile's (kept apart, in memory).
+enum class LevelRecord { Saved, Transient };
 
 class DeviceLink : public QObject {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+#include "desktop/GnomeFocusSource.h"
+#include "desktop/KWinFocusSource.h"
 #include "service/ServiceLogging.h"
 
 namespace vantrel {
@@ -76,22 +78,30 @@ void FocusAdaptor::AskOwner(const QString& name) {
     });
 }
 
+// Only the compositor the program takes its focus from may report: on a KDE desktop a program
+// that took the name org.gnome.Shell, which nobody else holds there, is refused.
+const char* FocusAdaptor::ReporterOf(const QString& sourceName) {
+    if (sourceName == KWinFocusSource::kName) {
+        return kReporters[0];
+    }
+    if (sourceName == GnomeFocusSource::kName) {
+        return kReporters[1];
+    }
+    return nullptr;
+}
+
 // The first call may come before the owners are known: they are asked then, once.
 bool FocusAdaptor::FromReporter(const QString& sender) {
-    if (sender.isEmpty()) {
+    const char* name = ReporterOf(host_.Status().Name);
+    if (sender.isEmpty() || name == nullptr) {
         return false;
     }
-    for (const char* name : kReporters) {
-        auto known = owners_.find(name);
-        if (known == owners_.end()) {
-            const QDBusReply<QString> owner = bus_.interface()->serviceOwner(name);
-            known = owners_.try_emplace(name, owner.isValid() ? owner.value() : QString()).first;
-        }
-        if (known->second == sender) {
-            return true;
-        }
+    auto known = owners_.find(name);
+    if (known == owners_.end()) {
+        const QDBusReply<QString> owner = bus_.interface()->serviceOwner(name);
+        known = owners_.try_emplace(name, owner.isValid() ? owner.value() : QString()).first;
     }
-    return false;
+    return known->second == sender;
 }
 
 std::optional<FocusedWindow> FocusAdaptor::WindowOf(const QDBusMessage& message) {

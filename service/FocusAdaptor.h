@@ -77,6 +77,8 @@ public slots:
 
 private:
     void AskOwner(const QString& name);
+    // The bus name whose owner may report for the source of that name; null: nobody may.
+    static const char* ReporterOf(const QString& sourceName);
     bool FromReporter(const QString& sender);
 
     FocusHost& host_;

@@ -101,6 +101,11 @@ bool FocusFollower::SaveRules(const RuleSet& rules) {
 }
 
 std::optional<int> FocusFollower::FollowedProfile() const {
+    // Asked during a send (the bus is answered while the mouse acknowledges), the profile on its
+    // way is the answer.
+    if (sendingProfile_) {
+        return *sendingProfile_ != session_.Bank().Index.Device ? sendingProfile_ : std::nullopt;
+    }
     return session_.FollowingApplication() ? follower_.OnMouse() : std::nullopt;
 }
 
@@ -138,13 +143,21 @@ void FocusFollower::Decide() {
     if (sending_ || !session_.IsReceiverConnected()) {
         return;
     }
+    // Not every send that holds the mouse says when it ends (a level set does not): look again
+    // shortly rather than at once and again and again.
+    if (session_.Bank().Busy) {
+        due_.start(kBusyRetryMs);
+        return;
+    }
     const FollowerClock now = clock_.elapsed();
     if (auto send = follower_.Poll(now, session_.Bank().Busy)) {
         sending_ = true;
+        sendingProfile_ = send->Profile;
         qCDebug(lcFollow, "sending profile %d", send->Profile + 1);
         const ApplyResult result =
             session_.SendFollowedProfile(send->Profile, send->IncludePointer);
         sending_ = false;
+        sendingProfile_.reset();
         follower_.SendFinished(result.Complete);
         emit Followed(FollowedProfile());
         // Focus may have moved during the send: that is decided on its own turn.
@@ -161,7 +174,8 @@ void FocusFollower::ReturnToUserProfile() {
         session_.Bank().Busy) {
         return;
     }
-    static_cast<void>(session_.SendFollowedProfile(session_.Bank().Index.Device, true));
+    static_cast<void>(
+        session_.SendFollowedProfile(session_.Bank().Index.Device, follower_.PointerTouched()));
 }
 
 }  // namespace vantrel

@@ -25,6 +25,7 @@ class FocusFollower : public QObject {
 
 public:
     static constexpr std::size_t kRecentCount = 12;
+    static constexpr int kBusyRetryMs = 50;
 
     FocusFollower(Session& session, std::filesystem::path rulesFile, FollowerOptions options = {},
                   QObject* parent = nullptr);
@@ -78,6 +79,7 @@ private:
     QTimer due_;
     QFileSystemWatcher watcher_;
     bool sending_ = false;
+    std::optional<int> sendingProfile_;
 };
 
 }  // namespace vantrel

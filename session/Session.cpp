@@ -59,8 +59,11 @@ ApplyResult Session::SaveAndSend(DeviceProfileUpdate update) {
     if (options_.Pointer == DesktopPointer::Set) {
         ApplyPointerSettings(bank_.Current(), *pointer_);
     }
-    context_.Transient = false;
-    return Link().SendProfile(bank_.Current(), settings_.DpiIndicator);
+    const ApplyResult result = Link().SendProfile(bank_.Current(), settings_.DpiIndicator);
+    if (!result.Impossible) {
+        context_.Transient = false;
+    }
+    return result;
 }
 
 ApplyResult Session::SendFollowedProfile(int index, bool includePointer) {
@@ -71,9 +74,13 @@ ApplyResult Session::SendFollowedProfile(int index, bool includePointer) {
         if (includePointer && options_.Pointer == DesktopPointer::Set) {
             ApplyPointerSettings(profile, *pointer_);
         }
-        context_.Transient = index != bank_.Index.Device;
+        const bool transient = index != bank_.Index.Device;
         result = Link().SendProfile(profile, settings_.DpiIndicator, ProfileSend::ChangesOnly,
-                                    LevelRecord::InMemory);
+                                    transient ? LevelRecord::Transient : LevelRecord::Saved);
+        // A profile that could not be sent at all leaves the mouse as it was.
+        if (!result.Impossible) {
+            context_.Transient = transient;
+        }
     }
     // Once the busy flag is down, as ApplyFinished.
     if (!result.Impossible) {

@@ -50,8 +50,13 @@ void ProfileFollower::FocusChanged(const FocusedWindow& window, FollowerClock no
     if (held_ && !(heldIn_ && SameApplication(*heldIn_, window))) {
         held_ = false;
     }
+    // A window that retitles itself all the time (a counter in a game's title) must not keep
+    // postponing the switch: within one application a pending wait stands.
+    const bool sameApplication = focus_ && SameApplication(*focus_, window);
     focus_ = window;
-    settlesAt_ = now + options_.DebounceMs;
+    if (!sameApplication || !settlesAt_) {
+        settlesAt_ = now + options_.DebounceMs;
+    }
     dirty_ = true;
 }
 

@@ -63,6 +63,8 @@ public:
     // The profile focus asks for now (the user's own when no rule matches).
     FollowerSend Wanted() const;
     bool Following() const;  // the mouse is on a rule's profile, not the user's
+    // A rule's pointer settings are on the desktop.
+    bool PointerTouched() const { return pointerTouched_; }
 
 private:
     bool Ignored(const FocusedWindow& window) const;

@@ -125,19 +125,34 @@ const QVariantList kEditor = {QString("Editor"), QString("editor"), QString("not
                               false};
 const FocusedWindow kEditorWindow{"Editor", "editor", "notes.txt", "", 4321};
 
-TEST_F(FocusServiceTest, EachCompositorsReportReachesTheHost) {
+TEST_F(FocusServiceTest, OnlyTheCompositorTheFocusComesFromMayReport) {
     StartService();
-    for (QDBusConnection* compositor : {&kwin, &shell}) {
-        focusHost.Reports.clear();
-        EXPECT_EQ(ErrorOf(Report(*compositor, kEditor)), "");
-        ASSERT_EQ(focusHost.Reports.size(), 1u);
-        EXPECT_EQ(focusHost.Reports[0], kEditorWindow);
+    // Each desktop's own compositor is taken; the other name, which anyone may own where that
+    // compositor does not run, is not; a source that reads the focus itself takes no report.
+    struct Row {
+        const char* Source;
+        QDBusConnection* Accepted;
+    };
+    for (const Row& row : {Row{"kwin", &kwin}, Row{"gnome-shell", &shell}, Row{"x11", nullptr},
+                           Row{"none", nullptr}}) {
+        focusHost.SourceStatus.Name = row.Source;
+        for (QDBusConnection* compositor : {&kwin, &shell}) {
+            focusHost.Reports.clear();
+            const bool accepted = compositor == row.Accepted;
+            EXPECT_EQ(ErrorOf(Report(*compositor, kEditor)), accepted ? "" : kDenied) << row.Source;
+            ASSERT_EQ(focusHost.Reports.size(), accepted ? 1u : 0u) << row.Source;
+            if (accepted) {
+                EXPECT_EQ(focusHost.Reports[0], kEditorWindow);
+            }
+        }
     }
+    focusHost.SourceStatus.Name = "gnome-shell";
+    focusHost.Reports.clear();
     const QDBusMessage panel =
         Report(shell, {QString("Panel"), QString("panel"), QString("Top bar"), 0u, true});
     EXPECT_EQ(ErrorOf(panel), "");
-    ASSERT_EQ(focusHost.Reports.size(), 2u);
-    EXPECT_EQ(focusHost.Reports[1],
+    ASSERT_EQ(focusHost.Reports.size(), 1u);
+    EXPECT_EQ(focusHost.Reports[0],
               (FocusedWindow{"Panel", "panel", "Top bar", "", 0, WindowRole::Shell}));
 }
 
@@ -168,6 +183,7 @@ TEST_F(FocusServiceTest, AnyOtherCallerIsDeniedAndNothingIsReported) {
 }
 
 TEST_F(FocusServiceTest, AfterTheCompositorRestartsOnlyItsNewConnectionIsTaken) {
+    focusHost.SourceStatus.Name = "gnome-shell";
     StartService();
     ASSERT_EQ(ErrorOf(Report(shell, kEditor)), "");
     ASSERT_TRUE(shell.unregisterService(kShell));

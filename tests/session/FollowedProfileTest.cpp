@@ -72,8 +72,12 @@ TEST_F(FollowedProfileTest, WritesNoFileAndLeavesTheUsersProfilesAndPointerAlone
     QSignalSpy applied(&session, &Session::ApplyFinished);
     ASSERT_TRUE(session.SendFollowedProfile(kRuleProfile, false).Complete);
     // The mouse chooses a level of the rule's profile with its own button.
-    backend.SendActiveCpiLevel(1);
-    QCoreApplication::processEvents();
+    const int userLevel = settings.ActiveCpiLevel;
+    link.HandleInputReport(QByteArray("\x05\x76\x01\x00\x00\x00", 6));
+    EXPECT_EQ(context.TransientCpiLevel, 1);
+    EXPECT_EQ(settings.ActiveCpiLevel, userLevel) << "the user's level is kept apart";
+    EXPECT_TRUE(store.MatchesFiles()) << "so sending the profile again after a reconnect is not "
+                                         "taken for unapplied changes";
     ASSERT_TRUE(session.SendFollowedProfile(kUserProfile, false).Complete);
 
     EXPECT_EQ(FileTimes(home.Path()), before);
