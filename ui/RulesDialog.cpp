@@ -59,6 +59,19 @@ FocusRule RuleFor(const FocusedWindow& window) {
     return rule;
 }
 
+// Where a rule that was at `was` is now, after edits made elsewhere; of rules alike, the nearest.
+std::optional<std::size_t> FindAgain(const std::vector<FocusRule>& rules, std::size_t was,
+                                     const FocusRule& rule) {
+    const auto distance = [was](std::size_t at) { return at > was ? at - was : was - at; };
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        if (rules[i] == rule && (!found || distance(i) < distance(*found))) {
+            found = i;
+        }
+    }
+    return found;
+}
+
 QPushButton* Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
@@ -166,6 +179,8 @@ RulesDialog::RulesDialog(RulesDialogHost& host, QWidget* parent)
     connect(editor_, &QDialog::accepted, this, &RulesDialog::FinishEdit);
 
     ApplyCaptions();
+    rules_ = host_.Rules();
+    Fill(std::nullopt);
     Refresh();
 }
 
@@ -203,12 +218,22 @@ void RulesDialog::ApplyCaptions() {
 }
 
 void RulesDialog::Refresh() {
-    rules_ = host_.Rules();
     const std::string problem = host_.RulesProblem();
     problem_->setText(RulesCaption(RulesText::Damaged).arg(Text(problem)));
     problem_->setVisible(!problem.empty());
     ShowSource();
-    Fill(Selected());
+    RuleSet rules = host_.Rules();
+    if (rules == rules_) {
+        // Mostly the focus moved: the list stays as the person left it.
+        UpdateButtons();
+        return;
+    }
+    std::optional<std::size_t> select = Selected();
+    if (select) {
+        select = FindAgain(rules.Rules, *select, rules_.Rules[*select]).value_or(*select);
+    }
+    rules_ = std::move(rules);
+    Fill(select);
 }
 
 void RulesDialog::ShowSource() {
@@ -272,19 +297,28 @@ void RulesDialog::UpdateButtons() {
 }
 
 void RulesDialog::Edit(std::optional<std::size_t> index, const FocusRule& rule) {
-    editing_ = index;
+    editing_.reset();
+    if (index) {
+        editing_ = Editing{*index, rule};
+    }
     editor_->SetRule(rule);
     editor_->open();
 }
 
 void RulesDialog::FinishEdit() {
-    RuleSet changed = rules_;
+    // The rules may have been edited elsewhere while the editor was open.
+    RuleSet changed = host_.Rules();
     const FocusRule rule = editor_->Rule();
-    std::size_t at = changed.Rules.size();
-    if (editing_ && *editing_ < changed.Rules.size()) {
-        at = *editing_;
-        changed.Rules[at] = rule;
+    std::optional<std::size_t> at;
+    if (editing_) {
+        at = FindAgain(changed.Rules, editing_->Index, editing_->Rule);
+    }
+    editing_.reset();
+    if (at) {
+        changed.Rules[*at] = rule;
     } else {
+        // A new rule, or one removed meanwhile: what was typed is kept, last.
+        at = changed.Rules.size();
         changed.Rules.push_back(rule);
     }
     Save(std::move(changed), at);

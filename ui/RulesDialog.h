@@ -69,7 +69,11 @@ private:
     QLabel* testResult_;
     QPushButton* close_;
     RuleEditor* editor_;
-    std::optional<std::size_t> editing_;  // the rule in the editor; nothing: a new one
+    struct Editing {
+        std::size_t Index;
+        FocusRule Rule;  // as it was, to be found again if edits elsewhere moved it
+    };
+    std::optional<Editing> editing_;  // nothing: the editor holds a new rule
 };
 
 }  // namespace vantrel

@@ -58,6 +58,7 @@ FocusRule Rule(RuleField field, RuleMatch match, std::string pattern, int profil
 const FocusRule kTerminal = Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2);
 const FocusRule kEditor = Rule(RuleField::Title, RuleMatch::Glob, "*.cpp*", 4, false, true);
 const FocusRule kBrowser = Rule(RuleField::Executable, RuleMatch::Equals, "firefox", 1);
+const FocusRule kPainter = Rule(RuleField::Instance, RuleMatch::Contains, "gimp", 0);
 
 const FocusedWindow kTerminalWindow{.AppId = "XTerm",
                                     .Instance = "xterm",
@@ -218,6 +219,95 @@ TEST_F(RulesDialogTest, EditingARuleReplacesItInPlace) {
         .Rules = {kTerminal, Rule(RuleField::Title, RuleMatch::Prefix, "main", 1, true, false),
                   kBrowser}};
     EXPECT_EQ(host.saved, expected);
+}
+
+struct EditElsewhereCase {
+    const char* Name;
+    std::vector<FocusRule> Before;
+    int Row;                           // the rule opened in the editor
+    std::vector<FocusRule> Elsewhere;  // what vantrel-ctl left while the editor was open
+    std::vector<FocusRule> Expected;
+    int SelectedAfter;
+};
+
+TEST_F(RulesDialogTest, AnEditReplacesItsRuleWhereverEditsElsewhereMovedIt) {
+    const FocusRule edited = Rule(RuleField::Executable, RuleMatch::Equals, "chromium", 2);
+    const std::vector<EditElsewhereCase> cases = {
+        {"a rule above it removed",
+         {kTerminal, kEditor, kBrowser, kPainter},
+         2,
+         {kEditor, kBrowser, kPainter},
+         {kEditor, edited, kPainter},
+         1},
+        {"a rule moved above it",
+         {kTerminal, kEditor, kBrowser, kPainter},
+         2,
+         {kTerminal, kPainter, kEditor, kBrowser},
+         {kTerminal, kPainter, kEditor, edited},
+         3},
+        {"it moved first",
+         {kTerminal, kEditor, kBrowser, kPainter},
+         2,
+         {kBrowser, kTerminal, kEditor, kPainter},
+         {edited, kTerminal, kEditor, kPainter},
+         0},
+        {"it was removed: the edit is kept, last",
+         {kTerminal, kEditor, kBrowser, kPainter},
+         2,
+         {kTerminal, kEditor, kPainter},
+         {kTerminal, kEditor, kPainter, edited},
+         3},
+        {"of two alike, the one edited",
+         {kBrowser, kTerminal, kBrowser},
+         2,
+         {kTerminal, kBrowser},
+         {kTerminal, edited},
+         1},
+    };
+    for (const EditElsewhereCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open({.Rules = c.Before});
+        SelectRow(c.Row);
+        Click("edit");
+        host.saved.Rules = c.Elsewhere;
+        dialog->Refresh();
+        FillEditor(3, 0, "chromium", 2, false, false);
+        EXPECT_EQ(host.saved.Rules, c.Expected);
+        EXPECT_EQ(List()->indexOfTopLevelItem(List()->currentItem()), c.SelectedAfter);
+    }
+}
+
+TEST_F(RulesDialogTest, TheSelectionStaysOnItsRuleWhenEditsElsewhereMoveIt) {
+    const std::vector<std::pair<std::vector<FocusRule>, int>> cases = {
+        {{kEditor, kBrowser, kPainter}, 1},
+        {{kBrowser, kTerminal, kEditor, kPainter}, 0},
+        {{kTerminal, kEditor, kPainter}, 2},  // it is gone: the row it had
+    };
+    for (const auto& [elsewhere, selected] : cases) {
+        SCOPED_TRACE(selected);
+        Open({.Rules = {kTerminal, kEditor, kBrowser, kPainter}});
+        SelectRow(2);
+        host.saved.Rules = elsewhere;
+        dialog->Refresh();
+        EXPECT_EQ(List()->indexOfTopLevelItem(List()->currentItem()), selected);
+        EXPECT_TRUE(List()->currentItem()->isSelected());
+    }
+}
+
+TEST_F(RulesDialogTest, AFocusChangeLeavesTheListAsItWas) {
+    Open({.Rules = {kTerminal, kEditor, kBrowser}});
+    SelectRow(1);
+    // Unselected again, the row keeps the keyboard cursor.
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      List()->visualItemRect(List()->topLevelItem(1)).center());
+    ASSERT_FALSE(Find<QPushButton>("edit")->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(Find<QPushButton>("addFocused")->isEnabled());
+
+    host.focused = kTerminalWindow;
+    dialog->Refresh();
+    EXPECT_TRUE(Find<QPushButton>("addFocused")->isEnabled()) << "the new focus is offered";
+    QTest::keyClick(List(), Qt::Key_Down);
+    EXPECT_EQ(List()->indexOfTopLevelItem(List()->currentItem()), 2) << "moved on from row 1";
 }
 
 struct OrderCase {
