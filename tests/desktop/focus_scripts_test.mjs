@@ -1,6 +1,7 @@
 // The compositors' focus scripts run against stand-ins of KWin's and GNOME Shell's script
 // objects: each version's way of telling the active window, title changes of the focused window
-// only, and nothing left connected once the extension is disabled.
+// only, the focus told again when the program takes its bus name, and nothing left connected or
+// watched once the extension is disabled.
 //   node tests/desktop/focus_scripts_test.mjs SOURCE_DIR
 
 import assert from 'node:assert/strict';
@@ -123,17 +124,28 @@ class MetaWindow extends GObjectLike {
 
 function gnomeShell() {
     const calls = [];
+    const watches = new Map();
+    let nextWatch = 1;
     const display = new GObjectLike();
     display.focus_window = null;
+    const session = {
+        call: (...args) => calls.push(args),
+        watch_name: (name, flags, appeared, vanished) => {
+            watches.set(nextWatch, {name, flags, appeared, vanished});
+            return nextWatch++;
+        },
+        unwatch_name: id => assert.ok(watches.delete(id), `unwatch of an unknown watch ${id}`),
+    };
     const gi = {
         Gio: {
-            DBus: {session: {call: (...args) => calls.push(args)}},
+            DBus: {session},
             DBusCallFlags: {NO_AUTO_START: 1},
+            BusNameWatcherFlags: {NONE: 0, AUTO_START: 1},
         },
         GLib: {Variant: class { constructor(type, values) { Object.assign(this, {type, values}); } }},
         Meta: {WindowType},
     };
-    return {calls, display, gi, global: {display}};
+    return {calls, watches, display, gi, global: {display}};
 }
 
 // The extension object of each form, made on the shell given.
@@ -197,6 +209,40 @@ for (const [form, make] of Object.entries(extensions)) {
         // An unanswered call ends quietly.
         const answer = shell.calls[0].at(-1);
         answer({call_finish: () => { throw new Error('no such name'); }}, null);
+    };
+}
+
+for (const [form, make] of Object.entries(extensions)) {
+    cases[`GNOME Shell ${form}: the program starting later is told the focus`] = () => {
+        const shell = gnomeShell();
+        const editor = new MetaWindow('Editor', 'editor', 'notes', 41);
+        const terminal = new MetaWindow('XTerm', 'xterm', '~', 7);
+        shell.display.focus_window = editor;
+        const extension = make(shell);
+        extension.enable();
+        const watches = [...shell.watches.values()];
+        assert.equal(watches.length, 1, 'one watch on the program\'s name');
+        assert.equal(watches[0].name, FOCUS[0]);
+        assert.equal(watches[0].flags, shell.gi.Gio.BusNameWatcherFlags.NONE,
+            'watching does not start the program');
+        // Focus moves while the program is not there to hear it.
+        shell.display.focus_window = terminal;
+        shell.display.emit('notify::focus-window');
+        const before = shell.calls.length;
+        watches[0].appeared({}, FOCUS[0], ':1.42');
+        assert.equal(shell.calls.length, before + 1);
+        assert.deepEqual(shellReport(shell.calls.at(-1)), ['XTerm', 'xterm', '~', 7, false]);
+        watches[0].vanished?.({}, FOCUS[0]);
+        assert.equal(shell.calls.length, before + 1, 'a program gone is told nothing');
+        terminal.title = '~/src';
+        terminal.emit('notify::title');
+        assert.deepEqual(shellReport(shell.calls.at(-1)), ['XTerm', 'xterm', '~/src', 7, false]);
+        assert.equal(shell.calls.length, before + 2, 'one report per title change');
+        extension.disable();
+        assert.equal(shell.watches.size, 0, 'the name is still watched');
+        for (const object of [shell.display, editor, terminal]) {
+            assert.equal(object.handlers.size, 0, 'a handler left connected');
+        }
     };
 }
 

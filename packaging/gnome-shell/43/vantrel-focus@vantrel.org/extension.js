@@ -35,12 +35,17 @@ class VantrelFocusExtension {
         this._window = null;
         this._titleId = 0;
         this._focusId = global.display.connect('notify::focus-window', () => this._follow());
+        // The program may start after the Shell: it learns the focus when it takes its name.
+        this._serviceId = Gio.DBus.session.watch_name(SERVICE, Gio.BusNameWatcherFlags.NONE,
+            () => this._follow(), null);
         this._follow();
     }
 
     disable() {
         global.display.disconnect(this._focusId);
         this._focusId = 0;
+        Gio.DBus.session.unwatch_name(this._serviceId);
+        this._serviceId = 0;
         this._unwatch();
     }
 
