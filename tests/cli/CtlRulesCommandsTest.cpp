@@ -19,6 +19,7 @@
 #include "core/rules/RulesFile.h"
 #include "service/BusNames.h"
 #include "support/CtlFixture.h"
+#include "support/FocusRules.h"
 
 namespace vantrel {
 namespace {
@@ -60,15 +61,7 @@ protected:
         {"XDG_RUNTIME_DIR", Env("XDG_RUNTIME_DIR")}};
 };
 
-FocusRule Rule(RuleField field, RuleMatch match, std::string pattern, int profile,
-               bool ignoreCase = true, bool pointer = false) {
-    return {.Field = field,
-            .Match = match,
-            .Pattern = std::move(pattern),
-            .IgnoreCase = ignoreCase,
-            .Profile = profile,
-            .IncludePointer = pointer};
-}
+using test::MakeRule;
 
 struct EditCase {
     const char* Name;
@@ -85,40 +78,42 @@ TEST_F(CtlRulesTest, EditsAreSavedInOrderAndSaid) {
         {"one rule",
          {xterm},
          "Added rule 1: class equals \"xterm\" -> profile 3\n",
-         {.Rules = {Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}}},
+         {.Rules = {MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}}},
         {"flags and an odd pattern",
          {xterm, vim},
          "Added rule 2: title glob \"*Vim = \\\"x\\\";#*\" (case-sensitive) -> profile 5, with "
          "its pointer settings\n",
-         {.Rules = {Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2),
-                    Rule(RuleField::Title, RuleMatch::Glob, "*Vim = \"x\";#*", 4, false, true)}}},
+         {.Rules = {MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 2),
+                    MakeRule(RuleField::Title, RuleMatch::Glob, "*Vim = \"x\";#*", 4, false,
+                             true)}}},
         {"--at puts it first",
          {xterm, {"rules", "add", "--at", "1", "executable", "prefix", "/opt/", "1"}},
          "Added rule 1: executable prefix \"/opt/\" -> profile 1\n",
-         {.Rules = {Rule(RuleField::Executable, RuleMatch::Prefix, "/opt/", 0),
-                    Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}}},
+         {.Rules = {MakeRule(RuleField::Executable, RuleMatch::Prefix, "/opt/", 0),
+                    MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}}},
         {"a pattern that looks like an option after --",
          {{"rules", "add", "instance", "contains", "--", "--help-me", "2"}},
          "Added rule 1: instance contains \"--help-me\" -> profile 2\n",
-         {.Rules = {Rule(RuleField::Instance, RuleMatch::Contains, "--help-me", 1)}}},
+         {.Rules = {MakeRule(RuleField::Instance, RuleMatch::Contains, "--help-me", 1)}}},
         {"control bytes in a pattern are shown escaped",
          {{"rules", "add", "title", "contains", "\x1b[2J\x7f\x01 \t\\ é", "1"}},
          "Added rule 1: title contains \"\\x1b[2J\\x7f\\x01 \\t\\\\ é\" -> profile 1\n",
-         {.Rules = {Rule(RuleField::Title, RuleMatch::Contains, "\x1b[2J\x7f\x01 \t\\ é", 0)}}},
+         {.Rules = {MakeRule(RuleField::Title, RuleMatch::Contains, "\x1b[2J\x7f\x01 \t\\ é", 0)}}},
         {"remove",
          {xterm, vim, {"rules", "remove", "1"}},
          "Removed rule 1: class equals \"xterm\" -> profile 3\n",
-         {.Rules = {Rule(RuleField::Title, RuleMatch::Glob, "*Vim = \"x\";#*", 4, false, true)}}},
+         {.Rules = {MakeRule(RuleField::Title, RuleMatch::Glob, "*Vim = \"x\";#*", 4, false,
+                             true)}}},
         {"move",
          {xterm, vim, {"rules", "move", "2", "1"}},
          "Rule 1 is now: title glob \"*Vim = \\\"x\\\";#*\" (case-sensitive) -> profile 5, with "
          "its pointer settings\n",
-         {.Rules = {Rule(RuleField::Title, RuleMatch::Glob, "*Vim = \"x\";#*", 4, false, true),
-                    Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}}},
+         {.Rules = {MakeRule(RuleField::Title, RuleMatch::Glob, "*Vim = \"x\";#*", 4, false, true),
+                    MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}}},
         {"disable",
          {xterm, {"rules", "disable"}},
          "Switching profiles with the focused application: off\n",
-         {.Enabled = false, .Rules = {Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}}},
+         {.Enabled = false, .Rules = {MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}}},
         {"enable again",
          {{"rules", "disable"}, {"rules", "enable"}},
          "Switching profiles with the focused application: on\n",

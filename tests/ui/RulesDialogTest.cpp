@@ -11,6 +11,7 @@
 #include "core/i18n/RulesText.h"
 #include "core/rules/RulesFile.h"
 #include "session/FocusFollower.h"
+#include "support/FocusRules.h"
 #include "support/ModalDriver.h"
 #include "support/TempDir.h"
 #include "ui/FollowerRulesHost.h"
@@ -45,20 +46,12 @@ public:
     std::string problem;
 };
 
-FocusRule Rule(RuleField field, RuleMatch match, std::string pattern, int profile,
-               bool ignoreCase = true, bool pointer = false) {
-    return {.Field = field,
-            .Match = match,
-            .Pattern = std::move(pattern),
-            .IgnoreCase = ignoreCase,
-            .Profile = profile,
-            .IncludePointer = pointer};
-}
+using test::MakeRule;
 
-const FocusRule kTerminal = Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2);
-const FocusRule kEditor = Rule(RuleField::Title, RuleMatch::Glob, "*.cpp*", 4, false, true);
-const FocusRule kBrowser = Rule(RuleField::Executable, RuleMatch::Equals, "firefox", 1);
-const FocusRule kPainter = Rule(RuleField::Instance, RuleMatch::Contains, "gimp", 0);
+const FocusRule kTerminal = MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 2);
+const FocusRule kEditor = MakeRule(RuleField::Title, RuleMatch::Glob, "*.cpp*", 4, false, true);
+const FocusRule kBrowser = MakeRule(RuleField::Executable, RuleMatch::Equals, "firefox", 1);
+const FocusRule kPainter = MakeRule(RuleField::Instance, RuleMatch::Contains, "gimp", 0);
 
 const FocusedWindow kTerminalWindow{.AppId = "XTerm",
                                     .Instance = "xterm",
@@ -178,11 +171,11 @@ TEST_F(RulesDialogTest, AddingARuleSavesItAfterTheOthers) {
     const std::vector<AddCase> cases = {
         {"class equals", 0, 0, "xterm", 2, false, false, kTerminal},
         {"instance prefix, case-sensitive", 1, 1, "Nav", 0, true, false,
-         Rule(RuleField::Instance, RuleMatch::Prefix, "Nav", 0, false)},
+         MakeRule(RuleField::Instance, RuleMatch::Prefix, "Nav", 0, false)},
         {"title contains, pointer too", 2, 2, "Résumé = #1;", 4, false, true,
-         Rule(RuleField::Title, RuleMatch::Contains, "Résumé = #1;", 4, true, true)},
+         MakeRule(RuleField::Title, RuleMatch::Contains, "Résumé = #1;", 4, true, true)},
         {"executable glob", 3, 3, "/opt/*/game", 3, true, true,
-         Rule(RuleField::Executable, RuleMatch::Glob, "/opt/*/game", 3, false, true)},
+         MakeRule(RuleField::Executable, RuleMatch::Glob, "/opt/*/game", 3, false, true)},
     };
     for (const AddCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -216,7 +209,7 @@ TEST_F(RulesDialogTest, EditingARuleReplacesItInPlace) {
     EXPECT_EQ(editor->Rule(), kEditor) << "the editor starts from the rule";
     FillEditor(2, 1, "main", 1, true, true);
     const RuleSet expected{
-        .Rules = {kTerminal, Rule(RuleField::Title, RuleMatch::Prefix, "main", 1, true, false),
+        .Rules = {kTerminal, MakeRule(RuleField::Title, RuleMatch::Prefix, "main", 1, true, false),
                   kBrowser}};
     EXPECT_EQ(host.saved, expected);
 }
@@ -231,7 +224,7 @@ struct EditElsewhereCase {
 };
 
 TEST_F(RulesDialogTest, AnEditReplacesItsRuleWhereverEditsElsewhereMovedIt) {
-    const FocusRule edited = Rule(RuleField::Executable, RuleMatch::Equals, "chromium", 2);
+    const FocusRule edited = MakeRule(RuleField::Executable, RuleMatch::Equals, "chromium", 2);
     const std::vector<EditElsewhereCase> cases = {
         {"a rule above it removed",
          {kTerminal, kEditor, kBrowser, kPainter},
@@ -397,7 +390,7 @@ TEST_F(RulesDialogTest, AddFromTheFocusedApplicationFillsItsClass) {
     Click("addFocused");
     RuleEditor* editor = Editor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->Rule(), Rule(RuleField::AppId, RuleMatch::Equals, "XTerm", 0));
+    EXPECT_EQ(editor->Rule(), MakeRule(RuleField::AppId, RuleMatch::Equals, "XTerm", 0));
     PressOk(*editor);
     EXPECT_EQ(host.saved.Rules, std::vector<FocusRule>{editor->Rule()});
 }
@@ -407,7 +400,8 @@ TEST_F(RulesDialogTest, AWindowWithoutAClassIsPickedOutByItsProgram) {
     Open();
     Click("addFocused");
     ASSERT_NE(Editor(), nullptr);
-    EXPECT_EQ(Editor()->Rule(), Rule(RuleField::Executable, RuleMatch::Equals, "/opt/game/run", 0));
+    EXPECT_EQ(Editor()->Rule(),
+              MakeRule(RuleField::Executable, RuleMatch::Equals, "/opt/game/run", 0));
 }
 
 TEST_F(RulesDialogTest, WithNoApplicationSeenNothingCanBeAddedFromOne) {
@@ -550,14 +544,14 @@ TEST_F(RulesDialogOnFollowerTest, ARuleAddedFromASeenApplicationIsInTheFile) {
     RuleEditor* editor = Editor();
     ASSERT_NE(editor, nullptr);
     PressOk(*editor);
-    const RuleSet expected{.Rules = {Rule(RuleField::AppId, RuleMatch::Equals, "XTerm", 0)}};
+    const RuleSet expected{.Rules = {MakeRule(RuleField::AppId, RuleMatch::Equals, "XTerm", 0)}};
     EXPECT_EQ(LoadRulesFile(file).Rules, expected);
     EXPECT_EQ(follower->Rules(), expected);
     EXPECT_EQ(Patterns(), std::vector<std::string>{"XTerm"});
 
     // vantrel-ctl edits the file: the follower reloads it, and the open window shows it.
     RuleSet edited = expected;
-    edited.Rules.push_back(Rule(RuleField::Title, RuleMatch::Contains, "Vim", 3));
+    edited.Rules.push_back(MakeRule(RuleField::Title, RuleMatch::Contains, "Vim", 3));
     std::error_code error;
     ASSERT_TRUE(SaveRulesFile(file, edited, error));
     EXPECT_TRUE(QTest::qWaitFor([&] { return List()->topLevelItemCount() == 2; }));

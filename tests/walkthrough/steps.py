@@ -107,3 +107,22 @@ class NotificationService:
     def notices(self):
         lines = self.shown.read_text().splitlines()
         return [json.loads(line) for line in lines if "summary" in line]
+
+
+def xdotool(*args):
+    """xdotool args...; its output. Fails the case when xdotool does."""
+    done = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20)
+    if done.returncode != 0:
+        raise AssertionError(f"xdotool {' '.join(map(str, args))}: {done.stderr.strip()}")
+    return done.stdout.strip()
+
+
+def open_test_window(case, title, klass):
+    """A window of another program (xmessage) with the given title and WM_CLASS, ended with the
+    case; its window id."""
+    process = subprocess.Popen(["xmessage", "-title", title, title],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    case.addCleanup(walk.terminate, process)
+    window = xdotool("search", "--sync", "--name", f"^{title}$").split()[0]
+    xdotool("set_window", "--class", klass, "--classname", klass.lower(), window)
+    return window

@@ -2,14 +2,13 @@
 while a test window of a given class has focus, and the user's own profile comes back when
 another window takes focus, with no settings file rewritten."""
 
-import subprocess
 import time
 import unittest
 from pathlib import Path
 
 import test_service
 import walk
-from steps import ctl
+from steps import ctl, open_test_window, xdotool
 
 GAME_CLASS = "VantrelTestGame"
 EDITOR_CLASS = "VantrelTestEditor"
@@ -21,12 +20,6 @@ RULE_RATE_CODE = 2
 # settle, then sends only what differs.
 FOLLOW_WITHIN_S = 1.0
 
-
-def xdotool(*args):
-    done = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True, timeout=20)
-    if done.returncode != 0:
-        raise AssertionError(f"xdotool {' '.join(map(str, args))}: {done.stderr.strip()}")
-    return done.stdout.strip()
 
 
 def file_times(home):
@@ -43,8 +36,8 @@ class TheProfileFollowsTheApplication(walk.WalkTestCase):
         ctl(self.app, "rules", "add", "class", "equals", GAME_CLASS, "3")
 
     def test_a_window_of_the_rule_s_class_brings_its_profile_and_leaving_it_brings_the_user_s(self):
-        editor = self.open_window("Vantrel test editor", EDITOR_CLASS)
-        game = self.open_window("Vantrel test game", GAME_CLASS)
+        editor = open_test_window(self, "Vantrel test editor", EDITOR_CLASS)
+        game = open_test_window(self, "Vantrel test game", GAME_CLASS)
         self.app.wait_until(lambda: test_service.ServiceCase.connected() == "b true", 20,
                             "the program to answer on the session bus, connected")
         xdotool("windowactivate", "--sync", editor)
@@ -62,14 +55,6 @@ class TheProfileFollowsTheApplication(walk.WalkTestCase):
         self.activate_and_wait(editor, user_rate, "the user's own profile back on the mouse")
         self.assertEqual(file_times(self.app.home), before,
                          "a switch by a rule rewrites no settings or profile file")
-
-    def open_window(self, title, klass):
-        process = subprocess.Popen(["xmessage", "-title", title, title],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(walk.terminate, process)
-        window = xdotool("search", "--sync", "--name", f"^{title}$").split()[0]
-        xdotool("set_window", "--class", klass, "--classname", klass.lower(), window)
-        return window
 
     def activate_and_wait(self, window, rate, what):
         xdotool("windowactivate", "--sync", window)

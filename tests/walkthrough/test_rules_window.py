@@ -3,14 +3,13 @@ application that last had focus and set to profile 3 in the rule editor, the mas
 turned off and the rule removed, each step seen in focus-rules.ini, in vantrel-ctl and at the
 emulated mouse."""
 
-import subprocess
 import time
 import unittest
 
 import test_service
 import walk
-from steps import ctl, text_of, tray_menu_item, wait_gone
-from test_follow import FOLLOW_WITHIN_S, xdotool
+from steps import ctl, open_test_window, text_of, tray_menu_item, wait_gone, xdotool
+from test_follow import FOLLOW_WITHIN_S
 
 GAME_CLASS = "VantrelTestGame"
 EDITOR_CLASS = "VantrelTestEditor"
@@ -41,14 +40,6 @@ class TheRulesWindow(walk.WalkTestCase):
     def rules_file(self):
         path = self.app.home / "focus-rules.ini"
         return path.read_text() if path.exists() else ""
-
-    def open_test_window(self, title, klass):
-        process = subprocess.Popen(["xmessage", "-title", title, title],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(walk.terminate, process)
-        window = xdotool("search", "--sync", "--name", f"^{title}$").split()[0]
-        xdotool("set_window", "--class", klass, "--classname", klass.lower(), window)
-        return window
 
     def focus(self, window, klass):
         """Activates a test window and waits until the program has seen it take focus."""
@@ -91,8 +82,8 @@ class TheRulesWindow(walk.WalkTestCase):
                             "the rule in focus-rules.ini")
 
     def test_a_rule_made_in_the_window_moves_the_mouse_until_switched_off_and_removed(self):
-        other = self.open_test_window("Vantrel test editor", EDITOR_CLASS)
-        game = self.open_test_window("Vantrel test game", GAME_CLASS)
+        other = open_test_window(self, "Vantrel test editor", EDITOR_CLASS)
+        game = open_test_window(self, "Vantrel test game", GAME_CLASS)
         self.app.wait_until(lambda: test_service.ServiceCase.connected() == "b true", 20,
                             "the program to answer on the session bus, connected")
         self.focus(other, EDITOR_CLASS)

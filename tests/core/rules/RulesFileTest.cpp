@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/settings/AppSettings.h"
+#include "support/FocusRules.h"
 #include "support/FullDisk.h"
 #include "support/TempDir.h"
 
@@ -16,15 +17,7 @@ namespace {
 
 using std::chrono::system_clock;
 
-FocusRule Rule(RuleField field, RuleMatch match, std::string pattern, int profile,
-               bool ignoreCase = true, bool pointer = false) {
-    return {.Field = field,
-            .Match = match,
-            .Pattern = std::move(pattern),
-            .IgnoreCase = ignoreCase,
-            .Profile = profile,
-            .IncludePointer = pointer};
-}
+using test::MakeRule;
 
 // A moment whose local time-stamp the tests compute the same way the file does.
 system_clock::time_point Moment() {
@@ -63,8 +56,8 @@ TEST_F(RulesFileTest, EveryFieldMatchAndFlagComesBackInOrder) {
         for (const RuleMatch match :
              {RuleMatch::Equals, RuleMatch::Prefix, RuleMatch::Contains, RuleMatch::Glob}) {
             const bool odd = profile % 2 == 1;
-            rules.Rules.push_back(Rule(field, match, "p" + std::to_string(profile),
-                                       profile % kProfileCount, odd, !odd));
+            rules.Rules.push_back(MakeRule(field, match, "p" + std::to_string(profile),
+                                           profile % kProfileCount, odd, !odd));
             ++profile;
         }
     }
@@ -91,7 +84,7 @@ TEST_F(RulesFileTest, PatternsComeBackByteForByte) {
     };
     RuleSet rules;
     for (const std::string& pattern : patterns) {
-        rules.Rules.push_back(Rule(RuleField::Title, RuleMatch::Contains, pattern, 4));
+        rules.Rules.push_back(MakeRule(RuleField::Title, RuleMatch::Contains, pattern, 4));
     }
     const RuleSet back = SaveAndLoad(rules);
     ASSERT_EQ(back.Rules.size(), patterns.size());
@@ -101,7 +94,7 @@ TEST_F(RulesFileTest, PatternsComeBackByteForByte) {
 }
 
 TEST_F(RulesFileTest, ProfilesAreCountedFromOneInTheFile) {
-    const RuleSet rules{.Rules = {Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}};
+    const RuleSet rules{.Rules = {MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}};
     std::error_code error;
     ASSERT_TRUE(SaveRulesFile(file, rules, error));
     EXPECT_NE(test::ReadText(file).find("\nProfile=3\n"), std::string::npos)
@@ -131,8 +124,8 @@ TEST_F(RulesFileTest, AHandWrittenFileIsReadWithItsDefaults) {
     EXPECT_EQ(load.Problem, "");
     const RuleSet expected{
         .Enabled = false,
-        .Rules = {Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 0, false, false),
-                  Rule(RuleField::Title, RuleMatch::Glob, "*Vim*", 4, true, true)}};
+        .Rules = {MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 0, false, false),
+                  MakeRule(RuleField::Title, RuleMatch::Glob, "*Vim*", 4, true, true)}};
     EXPECT_EQ(load.Rules, expected);
 }
 
@@ -239,9 +232,9 @@ TEST_F(RulesFileTest, AFileThatCannotBeReadIsReportedAndLeftAlone) {
 }
 
 TEST_F(RulesFileTest, ASaveThatFailsLeavesTheOldFile) {
-    const RuleSet old{.Rules = {Rule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}};
+    const RuleSet old{.Rules = {MakeRule(RuleField::AppId, RuleMatch::Equals, "xterm", 2)}};
     RuleSet changed = old;
-    changed.Rules.push_back(Rule(RuleField::Title, RuleMatch::Glob, std::string(4096, '*'), 1));
+    changed.Rules.push_back(MakeRule(RuleField::Title, RuleMatch::Glob, std::string(4096, '*'), 1));
     struct Fault {
         const char* Name;
         std::function<std::unique_ptr<test::FileSizeLimit>()> Make;
