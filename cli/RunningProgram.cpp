@@ -9,6 +9,7 @@
 
 #include "cli/CtlSession.h"
 #include "service/BusNames.h"
+#include "service/BusTypes.h"
 
 namespace vantrel {
 
@@ -19,7 +20,6 @@ using bus::kDevicePath;
 using bus::kPropertiesInterface;
 constexpr const char* kService = bus::kServiceName;
 constexpr const char* kConnectionName = "vantrel-ctl";
-constexpr const char* kFocusInterface = "org.vantrel.Vantrel1.Focus";
 
 // The user's session bus as the environment names it, or the systemd user bus; never one
 // started by autolaunch for the asking.
@@ -71,18 +71,11 @@ ProgramState ReadState(const QVariantMap& p) {
 }
 
 std::optional<FocusedWindow> ReadWindow(const QVariant& value) {
-    const auto p = qdbus_cast<QVariantMap>(value);
-    if (p.isEmpty()) {
+    const auto values = qdbus_cast<QVariantMap>(value);
+    if (values.isEmpty()) {
         return std::nullopt;
     }
-    FocusedWindow window;
-    window.AppId = p.value("app-id").toString().toStdString();
-    window.Instance = p.value("instance").toString().toStdString();
-    window.Title = p.value("title").toString().toStdString();
-    window.Executable = p.value("executable").toString().toStdString();
-    window.Pid = p.value("pid").toLongLong();
-    window.Role = p.value("shell").toBool() ? WindowRole::Shell : WindowRole::Application;
-    return window;
+    return WindowFromBus(values);
 }
 
 ProgramFocus ReadFocus(const QVariantMap& p) {
@@ -155,7 +148,7 @@ ProgramState RunningProgram::State() {
 }
 
 ProgramFocus RunningProgram::Focus() {
-    return ReadFocus(Properties(kFocusInterface));
+    return ReadFocus(Properties(bus::kFocusInterface));
 }
 
 }  // namespace vantrel

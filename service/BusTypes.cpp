@@ -89,4 +89,39 @@ QVariantMap SummaryOf(const MouseProfile& p) {
     };
 }
 
+namespace {
+
+constexpr const char* kAppIdKey = "app-id";
+constexpr const char* kInstanceKey = "instance";
+constexpr const char* kTitleKey = "title";
+constexpr const char* kExecutableKey = "executable";
+constexpr const char* kPidKey = "pid";
+constexpr const char* kShellKey = "shell";
+
+std::string TextOf(const QVariantMap& values, const char* key) {
+    return values.value(key).toString().toStdString();
+}
+
+}  // namespace
+
+QVariantMap WindowToBus(const FocusedWindow& window) {
+    return {{kAppIdKey, QString::fromStdString(window.AppId)},
+            {kInstanceKey, QString::fromStdString(window.Instance)},
+            {kTitleKey, QString::fromStdString(window.Title)},
+            {kExecutableKey, QString::fromStdString(window.Executable)},
+            {kPidKey, QVariant::fromValue(static_cast<qlonglong>(window.Pid))},
+            {kShellKey, window.Role == WindowRole::Shell}};
+}
+
+FocusedWindow WindowFromBus(const QVariantMap& values) {
+    FocusedWindow window;
+    window.AppId = TextOf(values, kAppIdKey);
+    window.Instance = TextOf(values, kInstanceKey);
+    window.Title = TextOf(values, kTitleKey);
+    window.Executable = TextOf(values, kExecutableKey);
+    window.Pid = values.value(kPidKey).toLongLong();
+    window.Role = values.value(kShellKey).toBool() ? WindowRole::Shell : WindowRole::Application;
+    return window;
+}
+
 }  // namespace vantrel

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include "core/profile/MouseProfile.h"
+#include "core/rules/FocusedWindow.h"
 
 namespace vantrel {
 
@@ -33,6 +34,10 @@ BusCpiLevels CpiLevelsOf(const MouseProfile& profile);
 uint PollingRateOf(const MouseProfile& profile);
 // Buttons, lighting and pointer settings by name.
 QVariantMap SummaryOf(const MouseProfile& profile);
+// The focused window as FocusedWindow carries it (a{sv}: app-id, instance, title, executable, pid,
+// shell), both ways, so the service and its clients read the same keys.
+QVariantMap WindowToBus(const FocusedWindow& window);
+FocusedWindow WindowFromBus(const QVariantMap& values);
 
 }  // namespace vantrel
 

@@ -10,6 +10,7 @@
 
 #include "desktop/GnomeFocusSource.h"
 #include "desktop/KWinFocusSource.h"
+#include "service/BusTypes.h"
 #include "service/ServiceLogging.h"
 
 namespace vantrel {
@@ -22,10 +23,6 @@ constexpr const char* kBusPath = "/org/freedesktop/DBus";
 // Three texts, the pid as any D-Bus number, and the shell flag.
 const QRegularExpression kReportSignature("^sss[uixtd]b$");
 enum ReportArgument { kAppId, kInstance, kTitle, kPid, kShell };
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // A pid that is no whole number a process can have is unknown.
 int64_t PidOf(const QVariant& value) {
@@ -157,12 +154,7 @@ QVariantMap FocusAdaptor::Window() const {
     if (!window) {
         return {};
     }
-    return {{"app-id", Text(window->AppId)},
-            {"instance", Text(window->Instance)},
-            {"title", Text(window->Title)},
-            {"executable", Text(window->Executable)},
-            {"pid", QVariant::fromValue(static_cast<qlonglong>(window->Pid))},
-            {"shell", window->Role == WindowRole::Shell}};
+    return WindowToBus(*window);
 }
 
 uint FocusAdaptor::FollowedProfile() const {
