@@ -202,15 +202,6 @@ ApplyResult DeviceLink::SendAll(const std::vector<DeviceCommand>& commands) {
     return result;
 }
 
-std::vector<DeviceCommand> DeviceLink::ProfileCommands(const MouseProfile& profile,
-                                                       int32_t dpiIndicator,
-                                                       ProfileSend how) const {
-    if (how == ProfileSend::ChangesOnly && onMouse_) {
-        return ChangedCommands(*onMouse_, BuildProfileGroups(profile, dpiIndicator));
-    }
-    return BuildProfileSequence(profile, dpiIndicator);
-}
-
 ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndicator,
                                     ProfileSend how, LevelRecord record) {
     // Checked before anything is sent, so no stream goes out half-formed.
@@ -218,10 +209,13 @@ ApplyResult DeviceLink::SendProfile(const MouseProfile& profile, int32_t dpiIndi
         return Refuse(std::move(*problem));
     }
     emit BusyChanged(true);
-    const std::vector<DeviceCommand> commands = ProfileCommands(profile, dpiIndicator, how);
+    ProfileCommandGroups groups = BuildProfileGroups(profile, dpiIndicator);
+    const std::vector<DeviceCommand> commands = how == ProfileSend::ChangesOnly && onMouse_
+                                                    ? ChangedCommands(*onMouse_, groups)
+                                                    : JoinedCommands(groups);
     const ApplyResult result = SendAll(commands);
     if (result.Complete) {
-        onMouse_ = BuildProfileGroups(profile, dpiIndicator);
+        onMouse_ = std::move(groups);
     }
     // The sequence ends with the level in use: the mouse is on it now, as if it had said so,
     // and the next load must not bring back the level it was on before.

@@ -58,9 +58,6 @@ public:
     [[nodiscard]] ApplyResult SendProfile(const MouseProfile& profile, int32_t dpiIndicator,
                                           ProfileSend how = ProfileSend::Whole,
                                           LevelRecord record = LevelRecord::Saved);
-    // The commands SendProfile would write now; for the benchmark and the tests.
-    std::vector<DeviceCommand> ProfileCommands(const MouseProfile& profile, int32_t dpiIndicator,
-                                               ProfileSend how) const;
 
     ReceiverLink& Receiver() { return receiver_; }
     CommandChannel& Channel() { return channel_; }

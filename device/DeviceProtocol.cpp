@@ -17,12 +17,16 @@ ProfileCommandGroups BuildProfileGroups(const MouseProfile& profile, int32_t dpi
     return groups;
 }
 
-std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int32_t dpiIndicator) {
+std::vector<DeviceCommand> JoinedCommands(const ProfileCommandGroups& groups) {
     std::vector<DeviceCommand> sequence;
-    for (const auto& group : BuildProfileGroups(profile, dpiIndicator)) {
+    for (const auto& group : groups) {
         sequence.insert(sequence.end(), group.begin(), group.end());
     }
     return sequence;
+}
+
+std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int32_t dpiIndicator) {
+    return JoinedCommands(BuildProfileGroups(profile, dpiIndicator));
 }
 
 std::vector<DeviceCommand> ChangedCommands(const ProfileCommandGroups& onMouse,

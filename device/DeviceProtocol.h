@@ -96,6 +96,8 @@ std::vector<DeviceCommand> BuildProfileSequence(const MouseProfile& profile, int
 // others hold, so between two profiles only the parts that differ need to go.
 using ProfileCommandGroups = std::vector<std::vector<DeviceCommand>>;
 ProfileCommandGroups BuildProfileGroups(const MouseProfile& profile, int32_t dpiIndicator);
+// The groups' commands one after the other, as the whole sequence.
+std::vector<DeviceCommand> JoinedCommands(const ProfileCommandGroups& groups);
 // The commands that take a mouse holding onMouse to next: the parts that differ, and always the
 // closing level, since the mouse's own button may have moved it.
 std::vector<DeviceCommand> ChangedCommands(const ProfileCommandGroups& onMouse,
