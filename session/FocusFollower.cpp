@@ -111,8 +111,7 @@ std::optional<int> FocusFollower::FollowedProfile() const {
 
 void FocusFollower::HandleFocus(const FocusedWindow& window) {
     focused_ = window;
-    const bool own = window.Pid == QCoreApplication::applicationPid();
-    if (!own && window.Role == WindowRole::Application && !window.AppId.empty()) {
+    if (!follower_.Ignores(window) && !window.AppId.empty()) {
         std::erase_if(recent_,
                       [&](const FocusedWindow& seen) { return SameApplication(seen, window); });
         recent_.push_front(window);

@@ -28,7 +28,7 @@ void ProfileFollower::SetUserProfile(int profile) {
     dirty_ = true;
 }
 
-bool ProfileFollower::Ignored(const FocusedWindow& window) const {
+bool ProfileFollower::Ignores(const FocusedWindow& window) const {
     return window.Role == WindowRole::Shell ||
            (options_.OwnPid != 0 && window.Pid == options_.OwnPid);
 }
@@ -44,7 +44,7 @@ bool ProfileFollower::SameApplication(const FocusedWindow& a, const FocusedWindo
 }
 
 void ProfileFollower::FocusChanged(const FocusedWindow& window, FollowerClock now) {
-    if (Ignored(window)) {
+    if (Ignores(window)) {
         return;
     }
     if (held_ && !(heldIn_ && SameApplication(*heldIn_, window))) {

@@ -57,6 +57,8 @@ public:
     // When Poll has something to say next without a new event; nothing: wait for one.
     std::optional<FollowerClock> NextDue() const;
 
+    // The program's own windows and the desktop shell: focus on them changes nothing.
+    bool Ignores(const FocusedWindow& window) const;
     int UserProfile() const { return user_; }
     // The profile the mouse is on as far as the follower knows; nothing after a failed send.
     std::optional<int> OnMouse() const { return onMouse_; }
@@ -67,7 +69,6 @@ public:
     bool PointerTouched() const { return pointerTouched_; }
 
 private:
-    bool Ignored(const FocusedWindow& window) const;
     bool SameApplication(const FocusedWindow& a, const FocusedWindow& b) const;
 
     FollowerOptions options_;
