@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -21,16 +21,11 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kShowSettleMs = 200;
 constexpr int kCloseWaitMs = 2000;
 constexpr int kPollMs = 20;
+// What one read of a connection may take: many messages, never an endless line.
+constexpr size_t kReadRoom = 4096;
 
-bool PeerUid(qintptr fd, uid_t& uid, pid_t& pid) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
-        return false;
-    }
-    uid = credentials.uid;
-    pid = credentials.pid;
-    return true;
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 bool ProcessAlive(pid_t pid) {
@@ -60,14 +55,13 @@ QByteArray InstanceMessage(int message, uint32_t w, uint32_t l) {
 }
 
 SingleInstance::SingleInstance(InstanceNames names, QObject* parent)
-    : QObject(parent), names_(std::move(names)) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::HandleConnection);
-}
+    : QObject(parent), names_(std::move(names)) {}
 
-// The server closes before the lock is let go, so a new first instance never finds it listening.
+// The socket goes before the lock is let go, so a new first instance never finds it listening.
 SingleInstance::~SingleInstance() {
-    server_.close();
+    connections_.clear();
+    listening_.reset();
+    listener_.Close();
 }
 
 bool SingleInstance::TryBecomeFirst() {
@@ -84,22 +78,50 @@ bool SingleInstance::TryBecomeFirst() {
 }
 
 bool SingleInstance::Listen() {
-    QLocalServer::removeServer(names_.SocketPath);
-    return server_.listen(names_.SocketPath);
+    if (!listener_.Listen(LocalPath(names_.SocketPath))) {
+        return false;
+    }
+    listening_ = std::make_unique<QSocketNotifier>(listener_.Fd(), QSocketNotifier::Read);
+    connect(listening_.get(), &QSocketNotifier::activated, this, &SingleInstance::HandleConnection);
+    return true;
 }
 
+// Another user's process is refused by the listener.
 void SingleInstance::HandleConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        uid_t uid = 0;
-        pid_t pid = 0;
-        if (!PeerUid(socket->socketDescriptor(), uid, pid) || uid != ::getuid()) {
-            socket->disconnectFromServer();  // another user's process is refused
-            continue;
-        }
-        connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket] { HandleMessages(*socket); });
+    for (FileDescriptor socket = listener_.AcceptSameUser(); socket.IsOpen();
+         socket = listener_.AcceptSameUser()) {
+        const int fd = socket.Get();
+        auto readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(readable.get(), &QSocketNotifier::activated, this,
+                [this, fd] { ReadConnection(fd); });
+        connections_[fd] = Connection{std::move(socket), std::move(readable), {}};
     }
+}
+
+void SingleInstance::ReadConnection(int fd) {
+    Connection& connection = connections_.at(fd);
+    std::string received;
+    const LocalRead read = ReadAvailable(fd, received, kReadRoom);
+    connection.Pending.append(received.data(), static_cast<qsizetype>(received.size()));
+    QBuffer lines(&connection.Pending);
+    lines.open(QIODevice::ReadOnly);
+    HandleMessages(lines);
+    connection.Pending.remove(0, lines.pos());
+    // What is left has no newline; longer than a message, it never will be one.
+    if (read == LocalRead::Ended || connection.Pending.size() >= kMaxInstanceLine) {
+        DropConnection(fd);
+    }
+}
+
+// The notifier may be the one whose signal is being delivered: it goes once that is over.
+void SingleInstance::DropConnection(int fd) {
+    auto found = connections_.find(fd);
+    if (found == connections_.end()) {
+        return;
+    }
+    found->second.Readable->setEnabled(false);
+    found->second.Readable.release()->deleteLater();
+    connections_.erase(found);
 }
 
 void SingleInstance::HandleMessages(QIODevice& connection) {
@@ -127,22 +149,19 @@ void SingleInstance::HandleMessages(QIODevice& connection) {
 }
 
 bool SingleInstance::Send(int message, qint64* serverPid) {
-    QLocalSocket socket;
-    socket.connectToServer(names_.SocketPath);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+    const FileDescriptor socket = ConnectLocal(LocalPath(names_.SocketPath), kConnectTimeoutMs);
+    if (!socket.IsOpen()) {
         return false;
     }
-    uid_t uid = 0;
-    pid_t pid = 0;
-    if (!PeerUid(socket.socketDescriptor(), uid, pid) || uid != ::getuid()) {
+    const auto peer = PeerOf(socket.Get());
+    if (!peer || peer->Uid != ::getuid()) {
         return false;
     }
     if (serverPid != nullptr) {
-        *serverPid = pid;
+        *serverPid = peer->Pid;
     }
-    socket.write(InstanceMessage(message, kInstanceMarkerW, kInstanceMarkerL));
-    socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
+    const QByteArray line = InstanceMessage(message, kInstanceMarkerW, kInstanceMarkerL);
+    SendAll(socket.Get(), {line.constData(), static_cast<size_t>(line.size())});
     return true;
 }
 

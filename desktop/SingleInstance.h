@@ -5,12 +5,14 @@
 // close the program.
 
 #include <QIODevice>
-#include <QLocalServer>
+#include <QSocketNotifier>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/common/FileDescriptor.h"
+#include "core/common/LocalSocket.h"
 
 namespace vantrel {
 
@@ -61,12 +63,23 @@ signals:
     void CloseRequested();
 
 private:
+    // A later start's connection and what it has sent that is not a whole line yet.
+    struct Connection {
+        FileDescriptor Socket;
+        std::unique_ptr<QSocketNotifier> Readable;
+        QByteArray Pending;
+    };
+
     void HandleConnection();
+    void ReadConnection(int fd);
+    void DropConnection(int fd);
     bool Send(int message, qint64* serverPid);
 
     InstanceNames names_;
     FileDescriptor lock_;
-    QLocalServer server_;
+    LocalListener listener_;
+    std::unique_ptr<QSocketNotifier> listening_;
+    std::map<int, Connection> connections_;
 };
 
 }  // namespace vantrel

@@ -1,24 +1,14 @@
 #include "device/emulated/SimulatorControl.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <QLocalSocket>
+#include <QFile>
 
 namespace vantrel {
 
 namespace {
 
-constexpr int kMaxLineLength = 1024;
-
-// Only this user's processes may drive the mouse.
-bool PeerIsSameUser(QLocalSocket* socket) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    const auto fd = static_cast<int>(socket->socketDescriptor());
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-           credentials.uid == ::getuid();
-}
+constexpr size_t kMaxLineLength = 1024;
+// What one read may take: a few commands at a time, never an endless line.
+constexpr size_t kReadRoom = 4 * kMaxLineLength;
 
 std::optional<uint8_t> ByteArgument(const QStringList& words, int index) {
     bool ok = false;
@@ -32,39 +22,60 @@ std::optional<uint8_t> ByteArgument(const QStringList& words, int index) {
 }  // namespace
 
 SimulatorControl::SimulatorControl(EmulatedBackend& backend, QObject* parent)
-    : QObject(parent), backend_(backend) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SimulatorControl::HandleNewConnection);
-}
+    : QObject(parent), backend_(backend) {}
 
 bool SimulatorControl::Listen(const QString& socketPath, QString* error) {
-    QLocalServer::removeServer(socketPath);
-    if (!server_.listen(socketPath)) {
+    connections_.clear();
+    listening_.reset();
+    std::string why;
+    if (!listener_.Listen(QFile::encodeName(socketPath).toStdString(), &why)) {
         if (error != nullptr) {
-            *error = server_.errorString();
+            *error = QString::fromStdString(why);
         }
         return false;
     }
+    listening_ = std::make_unique<QSocketNotifier>(listener_.Fd(), QSocketNotifier::Read);
+    connect(listening_.get(), &QSocketNotifier::activated, this,
+            &SimulatorControl::HandleNewConnection);
     return true;
 }
 
+// Only this user's processes may drive the mouse: the listener refuses the others.
 void SimulatorControl::HandleNewConnection() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsSameUser(socket)) {
-            socket->disconnectFromServer();
-            continue;
-        }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const QString line = QString::fromUtf8(socket->readLine(kMaxLineLength)).trimmed();
-                socket->write((Execute(line) + "\n").toUtf8());
-            }
-            if (socket->bytesAvailable() > kMaxLineLength) {
-                socket->disconnectFromServer();
-            }
-        });
+    for (FileDescriptor socket = listener_.AcceptSameUser(); socket.IsOpen();
+         socket = listener_.AcceptSameUser()) {
+        const int fd = socket.Get();
+        auto readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        connect(readable.get(), &QSocketNotifier::activated, this,
+                [this, fd] { ReadConnection(fd); });
+        connections_[fd] = Connection{std::move(socket), std::move(readable), {}};
     }
+}
+
+void SimulatorControl::ReadConnection(int fd) {
+    Connection& connection = connections_.at(fd);
+    const LocalRead read = ReadAvailable(fd, connection.Pending, kReadRoom);
+    size_t end = 0;
+    while ((end = connection.Pending.find('\n')) != std::string::npos) {
+        const QString line =
+            QString::fromUtf8(connection.Pending.data(), static_cast<qsizetype>(end)).trimmed();
+        connection.Pending.erase(0, end + 1);
+        SendAll(fd, (Execute(line) + "\n").toStdString());
+    }
+    if (read == LocalRead::Ended || connection.Pending.size() > kMaxLineLength) {
+        DropConnection(fd);
+    }
+}
+
+// The notifier may be the one whose signal is being delivered: it goes once that is over.
+void SimulatorControl::DropConnection(int fd) {
+    auto found = connections_.find(fd);
+    if (found == connections_.end()) {
+        return;
+    }
+    found->second.Readable->setEnabled(false);
+    found->second.Readable.release()->deleteLater();
+    connections_.erase(found);
 }
 
 QString SimulatorControl::Execute(const QString& line) {

@@ -4,9 +4,12 @@
 // (plug, unplug, unplug-after N, battery N, charging, cpi N, raw B..., acks on|off|wrong|only
 // B..., latency MS, state and the other fault modes) and answering each with one line.
 
-#include <QLocalServer>
+#include <QSocketNotifier>
 #include <QString>
+#include <map>
+#include <memory>
 
+#include "core/common/LocalSocket.h"
 #include "device/emulated/EmulatedBackend.h"
 
 namespace vantrel {
@@ -22,10 +25,21 @@ public:
     QString Execute(const QString& line);
 
 private:
+    // A client and the part of its next command that has come so far.
+    struct Connection {
+        FileDescriptor Socket;
+        std::unique_ptr<QSocketNotifier> Readable;
+        std::string Pending;
+    };
+
     void HandleNewConnection();
+    void ReadConnection(int fd);
+    void DropConnection(int fd);
 
     EmulatedBackend& backend_;
-    QLocalServer server_;
+    LocalListener listener_;
+    std::unique_ptr<QSocketNotifier> listening_;
+    std::map<int, Connection> connections_;
 };
 
 }  // namespace vantrel

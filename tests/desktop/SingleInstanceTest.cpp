@@ -1,12 +1,14 @@
 #include "desktop/SingleInstance.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <QBuffer>
 #include <QFile>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+
+#include "core/common/LocalSocket.h"
 
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
@@ -17,6 +19,11 @@ namespace {
 constexpr int kDeliveryMs = 100;
 constexpr int kProgramStartMs = 20000;
 constexpr int kSettleAfterListenMs = 300;
+constexpr int kSendMs = 1000;
+
+void Send(const FileDescriptor& socket, const QByteArray& bytes) {
+    ASSERT_TRUE(SendAll(socket.Get(), {bytes.constData(), static_cast<size_t>(bytes.size())}));
+}
 
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -50,21 +57,31 @@ TEST_F(SingleInstanceTest, AWrongMarkerDoesNothing) {
     ASSERT_TRUE(first.Listen());
     QSignalSpy shows{&first, &SingleInstance::ShowRequested};
     QSignalSpy closes{&first, &SingleInstance::CloseRequested};
-    QLocalSocket socket;
-    socket.connectToServer(names.SocketPath);
-    ASSERT_TRUE(socket.waitForConnected(1000));
-    socket.write(InstanceMessage(kMsgShowInstance, kInstanceMarkerW, kInstanceMarkerL + 1));
-    socket.write(InstanceMessage(kMsgCloseInstance, kInstanceMarkerW + 1, kInstanceMarkerL));
-    socket.write("1137\n");
-    socket.write(InstanceMessage(1136, kInstanceMarkerW, kInstanceMarkerL));
-    socket.waitForBytesWritten(1000);
+    const FileDescriptor socket = ConnectLocal(names.SocketPath.toStdString(), kSendMs);
+    ASSERT_TRUE(socket.IsOpen());
+    Send(socket, InstanceMessage(kMsgShowInstance, kInstanceMarkerW, kInstanceMarkerL + 1));
+    Send(socket, InstanceMessage(kMsgCloseInstance, kInstanceMarkerW + 1, kInstanceMarkerL));
+    Send(socket, "1137\n");
+    Send(socket, InstanceMessage(1136, kInstanceMarkerW, kInstanceMarkerL));
     test::Pump(kDeliveryMs);
     EXPECT_EQ(shows.count() + closes.count(), 0);
-    socket.write(InstanceMessage(kMsgCloseInstance, kInstanceMarkerW, kInstanceMarkerL));
-    socket.waitForBytesWritten(1000);
+    Send(socket, InstanceMessage(kMsgCloseInstance, kInstanceMarkerW, kInstanceMarkerL));
     test::Pump(kDeliveryMs);
     EXPECT_EQ(closes.count(), 1) << "the right marker is taken";
     EXPECT_EQ(shows.count(), 0);
+}
+
+// A line longer than any message cannot become one: its sender is let go.
+TEST_F(SingleInstanceTest, AnEndlessLineEndsTheConnection) {
+    SingleInstance first(names);
+    ASSERT_TRUE(first.TryBecomeFirst());
+    ASSERT_TRUE(first.Listen());
+    const FileDescriptor socket = ConnectLocal(names.SocketPath.toStdString(), kSendMs);
+    ASSERT_TRUE(socket.IsOpen());
+    Send(socket, QByteArray(kMaxInstanceLine, 'x'));
+    test::Pump(kDeliveryMs);
+    char byte = 0;
+    EXPECT_EQ(::recv(socket.Get(), &byte, 1, MSG_DONTWAIT), 0) << "the first instance hung up";
 }
 
 struct MessageCase {

@@ -1,13 +1,17 @@
 // vantrel-sim: drives the emulated mouse of a program started with --simulate=SOCKET.
 
 #include <QCoreApplication>
-#include <QLocalSocket>
+#include <QFile>
 #include <QStringList>
 #include <cstdio>
+
+#include "core/common/LocalSocket.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 3000;
+// The state answer grows with what the mouse was told; this is far above it.
+constexpr size_t kMaxAnswer = 1 << 20;
 
 constexpr const char* kUsage =
     "Usage: vantrel-sim SOCKET COMMAND\n"
@@ -37,20 +41,20 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, args.value(0) == "--help" ? stdout : stderr);
         return args.value(0) == "--help" ? 0 : 2;
     }
-    QLocalSocket socket;
-    socket.connectToServer(args.takeFirst());
-    if (!socket.waitForConnected(kTimeoutMs)) {
-        std::fprintf(stderr, "vantrel-sim: cannot connect: %s\n", qPrintable(socket.errorString()));
+    std::string error;
+    const vantrel::FileDescriptor socket = vantrel::ConnectLocal(
+        QFile::encodeName(args.takeFirst()).toStdString(), kTimeoutMs, &error);
+    if (!socket.IsOpen()) {
+        std::fprintf(stderr, "vantrel-sim: cannot connect: %s\n", error.c_str());
         return 1;
     }
-    socket.write((args.join(' ') + "\n").toUtf8());
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kTimeoutMs)) {
-            std::fprintf(stderr, "vantrel-sim: no answer\n");
-            return 1;
-        }
+    vantrel::SendAll(socket.Get(), (args.join(' ') + "\n").toStdString());
+    const auto line = vantrel::ReceiveLine(socket.Get(), kMaxAnswer);
+    if (!line) {
+        std::fprintf(stderr, "vantrel-sim: no answer\n");
+        return 1;
     }
-    const QString answer = QString::fromUtf8(socket.readLine()).trimmed();
+    const QString answer = QString::fromStdString(*line).trimmed();
     std::printf("%s\n", qPrintable(answer));
     return answer.startsWith("error:") ? 1 : 0;
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocalSocket>
+#include <algorithm>
+
 #include <QSignalSpy>
 
+#include "core/common/LocalSocket.h"
 #include "support/EventLoop.h"
 #include "support/TempDir.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kReportsWithinMs = 20;
 constexpr int kAnswersWithinMs = 2000;
+constexpr size_t kAnswersRoom = 65536;
 
 class SimulatorControlTest : public ::testing::Test {
 protected:
@@ -175,18 +178,17 @@ TEST_F(SimulatorControlTest, AnswersOverItsSocket) {
     test::TempDir dir;
     const QString path = QString::fromStdString((dir / "sim").string());
     ASSERT_TRUE(control.Listen(path));
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    ASSERT_TRUE(socket.waitForConnected(1000));
-    socket.write("unplug\nstate\n");
-    QByteArray answers;
+    const FileDescriptor socket = ConnectLocal(path.toStdString(), kAnswersWithinMs);
+    ASSERT_TRUE(socket.IsOpen());
+    ASSERT_TRUE(SendAll(socket.Get(), "unplug\nstate\n"));
+    std::string answers;
     test::WaitFor(
         [&] {
-            answers += socket.readAll();
-            return answers.count('\n') >= 2;
+            ReadAvailable(socket.Get(), answers, kAnswersRoom);
+            return std::count(answers.begin(), answers.end(), '\n') >= 2;
         },
         kAnswersWithinMs);
-    EXPECT_TRUE(answers.startsWith("ok\n{\"commands\": 0")) << answers.constData();
+    EXPECT_TRUE(answers.starts_with("ok\n{\"commands\": 0")) << answers;
     EXPECT_FALSE(backend.IsPlugged());
 }
 
