@@ -1,8 +1,11 @@
 #include "core/settings/Settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "core/common/FileIo.h"
 #include "core/common/IniFile.h"
@@ -77,9 +80,38 @@ SettingsError::SettingsError(std::filesystem::path file, std::string key, std::s
       key_(std::move(key)),
       value_(std::move(value)) {}
 
-int32_t ReadIntegerKey(const std::filesystem::path& file, std::string_view key, int32_t fallback,
-                       IntegerFormat format) {
-    const std::string text = ReadIniString(file, kSection, key);
+namespace {
+
+bool SameKey(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The settings section of one file as read once; a key missing here is written to the file.
+class SectionValues {
+public:
+    explicit SectionValues(const std::filesystem::path& file)
+        : file_(file), entries_(ReadIniSection(file, kSection)) {}
+
+    const std::filesystem::path& File() const { return file_; }
+    // The trimmed value, empty when the key is missing.
+    std::string Get(std::string_view key) const {
+        const auto found = std::ranges::find_if(
+            entries_, [key](const auto& entry) { return SameKey(entry.first, key); });
+        return found != entries_.end() ? found->second : std::string();
+    }
+
+private:
+    std::filesystem::path file_;
+    std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+int32_t IntegerKey(const SectionValues& values, std::string_view key, int32_t fallback,
+                   IntegerFormat format) {
+    const std::filesystem::path& file = values.File();
+    const std::string text = values.Get(key);
     if (text.empty()) {
         WriteIniString(file, kSection, key, FormatInteger(fallback, format));
         return fallback;
@@ -91,16 +123,28 @@ int32_t ReadIntegerKey(const std::filesystem::path& file, std::string_view key, 
     throw SettingsError(file, std::string(key), text);
 }
 
-std::string ReadStringKey(const std::filesystem::path& file, std::string_view key,
-                          std::string_view fallback) {
-    std::string text = ReadIniString(file, kSection, key);
+std::string StringKey(const SectionValues& values, std::string_view key,
+                      std::string_view fallback) {
+    std::string text = values.Get(key);
     if (!text.empty()) {
         return text;
     }
     if (!fallback.empty()) {
-        WriteIniString(file, kSection, key, fallback);
+        WriteIniString(values.File(), kSection, key, fallback);
     }
     return std::string(fallback);
+}
+
+}  // namespace
+
+int32_t ReadIntegerKey(const std::filesystem::path& file, std::string_view key, int32_t fallback,
+                       IntegerFormat format) {
+    return IntegerKey(SectionValues(file), key, fallback, format);
+}
+
+std::string ReadStringKey(const std::filesystem::path& file, std::string_view key,
+                          std::string_view fallback) {
+    return StringKey(SectionValues(file), key, fallback);
 }
 
 BatteryMarks ComputeBatteryMarks(int32_t maxVol, int32_t minVol, int32_t detectPercent) {
@@ -111,33 +155,34 @@ BatteryMarks ComputeBatteryMarks(int32_t maxVol, int32_t minVol, int32_t detectP
 
 void LoadSettings(const SettingsFiles& files, AppSettings& settings, ProfileIndexes& indexes) {
     SeedFromTemplate(files);
-    const auto& ini = files.ConfigIni;
+    // One read for every key: the file is opened again only to write a missing key back.
+    const SectionValues ini(files.ConfigIni);
     const AppSettings defaults;
     using enum IntegerFormat;
-    settings.VendorId = ReadIntegerKey(ini, "VID", defaults.VendorId, Hex);
-    settings.ProductId = ReadIntegerKey(ini, "PID", defaults.ProductId, Hex);
-    const int32_t device = ReadIntegerKey(ini, "CurrentProfile", 0, Decimal);
-    settings.Www = ReadStringKey(ini, "WWW", defaults.Www);
-    settings.Help = ReadStringKey(ini, "Help", defaults.Help);
-    settings.Language = ReadIntegerKey(ini, "Language", defaults.Language, Decimal);
-    settings.DpiIndicator = ReadIntegerKey(ini, "DPI Indicator", defaults.DpiIndicator, Decimal);
-    settings.BatteryMaxVol = ReadIntegerKey(ini, "BatteryMaxVol", defaults.BatteryMaxVol, Decimal);
-    settings.BatteryMinVol = ReadIntegerKey(ini, "BatteryMinVol", defaults.BatteryMinVol, Decimal);
+    settings.VendorId = IntegerKey(ini, "VID", defaults.VendorId, Hex);
+    settings.ProductId = IntegerKey(ini, "PID", defaults.ProductId, Hex);
+    const int32_t device = IntegerKey(ini, "CurrentProfile", 0, Decimal);
+    settings.Www = StringKey(ini, "WWW", defaults.Www);
+    settings.Help = StringKey(ini, "Help", defaults.Help);
+    settings.Language = IntegerKey(ini, "Language", defaults.Language, Decimal);
+    settings.DpiIndicator = IntegerKey(ini, "DPI Indicator", defaults.DpiIndicator, Decimal);
+    settings.BatteryMaxVol = IntegerKey(ini, "BatteryMaxVol", defaults.BatteryMaxVol, Decimal);
+    settings.BatteryMinVol = IntegerKey(ini, "BatteryMinVol", defaults.BatteryMinVol, Decimal);
     settings.BatteryDetectPercent =
-        ReadIntegerKey(ini, "BatteryDetectPercent", defaults.BatteryDetectPercent, Decimal);
+        IntegerKey(ini, "BatteryDetectPercent", defaults.BatteryDetectPercent, Decimal);
     settings.BatteryValidMin =
-        ReadIntegerKey(ini, "BatteryValidMin", defaults.BatteryValidMin, Decimal);
+        IntegerKey(ini, "BatteryValidMin", defaults.BatteryValidMin, Decimal);
     settings.BatteryValidMax =
-        ReadIntegerKey(ini, "BatteryValidMax", defaults.BatteryValidMax, Decimal);
+        IntegerKey(ini, "BatteryValidMax", defaults.BatteryValidMax, Decimal);
     settings.LowBatteryPercent =
-        ReadIntegerKey(ini, "LowBatteryPercent", defaults.LowBatteryPercent, Decimal);
+        IntegerKey(ini, "LowBatteryPercent", defaults.LowBatteryPercent, Decimal);
     if (settings.LowBatteryPercent < 0 || settings.LowBatteryPercent > kMaxPercent) {
         settings.LowBatteryPercent = defaults.LowBatteryPercent;
     }
     settings.CpiLevelNotice =
-        ReadIntegerKey(ini, kCpiLevelNoticeKey, defaults.CpiLevelNotice, Decimal) != 0;
+        IntegerKey(ini, kCpiLevelNoticeKey, defaults.CpiLevelNotice, Decimal) != 0;
     settings.RestoreAfterReconnect =
-        ReadIntegerKey(ini, kRestoreKey, defaults.RestoreAfterReconnect, Decimal) != 0;
+        IntegerKey(ini, kRestoreKey, defaults.RestoreAfterReconnect, Decimal) != 0;
 
     const BatteryMarks marks = ComputeBatteryMarks(settings.BatteryMaxVol, settings.BatteryMinVol,
                                                    settings.BatteryDetectPercent);

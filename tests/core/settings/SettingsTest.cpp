@@ -100,6 +100,31 @@ TEST_F(SettingsTest, HexKeysTakeLowerCaseAndShortValuesAndKeepTheirText) {
     EXPECT_EQ(Key("PID"), "2");
 }
 
+// Sections and keys are matched without case, as the file's other readers do; a key found in any
+// spelling is neither written back nor doubled.
+TEST_F(SettingsTest, KeysAreFoundWhateverTheirCase) {
+    const std::string text =
+        "[setting]\nvid=abc\ndpi indicator=1\nLANGUAGE=2\nwww=x\nlowbatterypercent=20\n";
+    Config(text);
+    LoadSettings(files, settings, indexes);
+    EXPECT_EQ(settings.VendorId, 0x0ABC);
+    EXPECT_EQ(settings.DpiIndicator, 1);
+    EXPECT_EQ(settings.Language, 2);
+    EXPECT_EQ(settings.Www, "x");
+    EXPECT_EQ(settings.LowBatteryPercent, 20);
+    const std::string written = test::ReadText(files.ConfigIni);
+    EXPECT_EQ(written.find("VID"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Language"), std::string::npos) << written;
+}
+
+// A complete file is only read: not one byte of it changes.
+TEST_F(SettingsTest, ACompleteFileIsLeftAsItIs) {
+    LoadSettings(files, settings, indexes);
+    const std::string complete = test::ReadText(files.ConfigIni);
+    LoadSettings(files, settings, indexes);
+    EXPECT_EQ(test::ReadText(files.ConfigIni), complete);
+}
+
 TEST_F(SettingsTest, EmptyKeyIsWrittenBackLikeAMissingOne) {
     Config("[Setting]\nVID=\nLanguage=\n");
     LoadSettings(files, settings, indexes);
