@@ -66,9 +66,7 @@ void Skin::ReleasePictures() {
     }
     picturesLoaded_ = false;
     looks_.Normal = work_ = QImage();
-    looks_.Over.Release();
-    looks_.Down.Release();
-    looks_.Disable.Release();
+    looks_.ReleaseStates();
     crops_.clear();
     for (auto& b : controls_) {
         b->OwnNormal = b->OwnOver = b->OwnDown = b->OwnMask = QImage();
@@ -101,6 +99,9 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file,
     looks_.Over.SetFile(std::move(skin.Over));
     looks_.Down.SetFile(std::move(skin.Down));
     looks_.Disable.SetFile(std::move(skin.Disable));
+    for (CroppedLook* look : {&looks_.Over, &looks_.Down, &looks_.Disable}) {
+        look->SetRects([this] { return ControlRects(); });
+    }
     looks_.Thumb = LoadSkinPicture(directory / kThumbFile);
     if (!looks_.Thumb.isNull()) {
         looks_.ThumbKey = PixelColour(looks_.Thumb, 0, looks_.Thumb.height() / 2);
@@ -136,6 +137,20 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file,
             controls_[i]->TextColour = controls_[i]->MarkColour ^ kColourBits;
         }
     }
+}
+
+std::vector<SkinRect> Skin::ControlRects() const {
+    constexpr SkinAreaId kDrawnParts[] = {SkinAreaId::SpinField, SkinAreaId::SpinUp,
+                                          SkinAreaId::SpinDown, SkinAreaId::Track};
+    std::vector<SkinRect> rects;
+    for (const auto& button : controls_) {
+        rects.push_back(button->MainArea.Rect);
+        rects.push_back(button->LinkedRect);
+        for (const SkinAreaId part : kDrawnParts) {
+            rects.push_back(button->Area(part).Rect);
+        }
+    }
+    return rects;
 }
 
 void Skin::DrawButton(SkinControl& button) {

@@ -78,11 +78,12 @@ public:
     // The size of the normal look, known whether or not the pictures are loaded.
     QSize SurfaceSize() const { return surfaceSize_; }
 
-    // The looks; null when the skin names none or the file is unusable.
+    // The looks; null when the skin names none or the file is unusable. Drawing keeps of the
+    // hovered, pressed and disabled looks only what its controls read: these are decoded afresh.
     const QImage& Normal() const { return looks_.Normal; }
-    const QImage& Over() const { return looks_.Over.Get(); }
-    const QImage& Down() const { return looks_.Down.Get(); }
-    const QImage& Disable() const { return looks_.Disable.Get(); }
+    QImage Over() const { return looks_.Over.Whole(); }
+    QImage Down() const { return looks_.Down.Whole(); }
+    QImage Disable() const { return looks_.Disable.Whole(); }
     const QImage& Thumb() const { return looks_.Thumb; }
     SkinColour ThumbKey() const { return looks_.ThumbKey; }
     const std::filesystem::path& MaskFile() const { return maskFile_; }
@@ -170,6 +171,8 @@ private:
     bool BurnPicture(SkinControl& button, const std::filesystem::path& path);
     void ReadButtonImages(SkinControl& button, const ButtonImages& images);
     void StartWork();
+    // Where controls read the looks.
+    std::vector<SkinRect> ControlRects() const;
 
     SkinHost* host_;
     SkinOwner& owner_;

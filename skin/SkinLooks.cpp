@@ -4,17 +4,33 @@
 
 namespace vantrel {
 
-const QImage& LazyPicture::Get() const {
-    if (!loaded_) {
-        picture_ = file_.empty() ? QImage() : LoadSkinPicture(file_);
-        loaded_ = true;
+const CroppedLook& SkinLooks::State(SkinLook look) const {
+    switch (look) {
+        case SkinLook::Over:
+            return Over;
+        case SkinLook::Down:
+            return Down;
+        default:
+            return Disable;
     }
-    return picture_;
 }
 
-void LazyPicture::Release() {
-    picture_ = QImage();
-    loaded_ = false;
+bool SkinLooks::Has(SkinLook look) const {
+    return look == SkinLook::Normal ? !Normal.isNull() : State(look).Exists();
+}
+
+void SkinLooks::CopyTo(QImage& destination, SkinLook look, const SkinRect& rect) const {
+    if (look == SkinLook::Normal) {
+        CopyRect(destination, Normal, rect);
+    } else {
+        State(look).CopyTo(destination, rect);
+    }
+}
+
+void SkinLooks::ReleaseStates() {
+    Over.Release();
+    Down.Release();
+    Disable.Release();
 }
 
 }  // namespace vantrel

@@ -4,31 +4,28 @@
 // disabled looks, and the slider thumb.
 
 #include <QImage>
-#include <filesystem>
 
+#include "skin/CroppedLook.h"
 #include "skin/SkinTypes.h"
 
 namespace vantrel {
 
-// A state picture of the surface, read from its file the first time it is needed: a hovered,
-// pressed or disabled look costs nothing until some control shows it.
-class LazyPicture {
-public:
-    void SetFile(std::filesystem::path file) { file_ = std::move(file); }
-    const QImage& Get() const;
-    void Release();
-
-private:
-    std::filesystem::path file_;
-    mutable QImage picture_;
-    mutable bool loaded_ = false;
-};
+enum class SkinLook { Normal, Over, Down, Disable };
 
 struct SkinLooks {
     QImage Normal;
-    LazyPicture Over, Down, Disable;
+    CroppedLook Over, Down, Disable;
     QImage Thumb;
     SkinColour ThumbKey = 0;  // the thumb's transparent colour
+
+    // Whether the skin has a usable picture for the look.
+    bool Has(SkinLook look) const;
+    // Copies rect of the look into destination at the same position, clipped to both.
+    void CopyTo(QImage& destination, SkinLook look, const SkinRect& rect) const;
+    void ReleaseStates();
+
+private:
+    const CroppedLook& State(SkinLook look) const;
 };
 
 }  // namespace vantrel

@@ -19,29 +19,26 @@ QColor ToQColor(SkinColour c) {
 
 }  // namespace
 
-void SkinPainter::Copy(const QImage& from, const SkinRect& rect) {
-    CopyRect(work_, from, rect);
-}
-
-const QImage* SkinPainter::StatePicture(const SkinControl& control, const SkinArea& area) const {
-    const QImage* picture = &Normal();
+std::optional<SkinLook> SkinPainter::StateLook(const SkinControl& control,
+                                               const SkinArea& area) const {
+    SkinLook look = SkinLook::Normal;
     if (control.Checked) {
-        picture = &Down();
+        look = SkinLook::Down;
     } else if (!control.Enabled) {
-        picture = Disable().isNull() ? &Normal() : &Disable();
+        look = Has(SkinLook::Disable) ? SkinLook::Disable : SkinLook::Normal;
     } else if (!area.Hover) {
-        picture = &Normal();
+        look = SkinLook::Normal;
     } else if (area.Down) {
-        picture = &Down();
+        look = SkinLook::Down;
     } else {
-        picture = &Over();
+        look = SkinLook::Over;
     }
-    return picture->isNull() ? nullptr : picture;
+    return Has(look) ? std::optional(look) : std::nullopt;
 }
 
 void SkinPainter::CopyArea(const SkinControl& control, const SkinArea& area) {
-    if (const QImage* picture = StatePicture(control, area)) {
-        CopyRect(work_, *picture, area.Rect);
+    if (const auto look = StateLook(control, area)) {
+        Copy(*look, area.Rect);
     }
 }
 
@@ -96,31 +93,22 @@ void SkinPainter::DrawLinkedPicture(const SkinControl& control) {
         return;
     }
     const SkinArea& main = control.MainArea;
-    auto choose = [](const QImage& own, const QImage& skin) {
-        return own.isNull() ? (skin.isNull() ? nullptr : &skin) : &own;
-    };
-    const QImage* picture = nullptr;
-    if (control.Checked) {
-        picture = choose(control.OwnDown, Down());
-    } else if (!control.Enabled || !main.Hover) {
-        picture = choose(control.OwnNormal, Normal());
-    } else if (main.Down) {
-        picture = choose(control.OwnDown, Down());
+    const QImage* own = &control.OwnNormal;
+    SkinLook look = SkinLook::Normal;
+    if (control.Checked || (control.Enabled && main.Hover && main.Down)) {
+        own = &control.OwnDown;
+        look = SkinLook::Down;
+    } else if (control.Enabled && main.Hover) {
+        own = &control.OwnOver;
+        look = SkinLook::Over;
+    }
+    if (own->isNull()) {
+        Copy(look, control.LinkedRect);
+    } else if (!control.OwnMask.isNull()) {
+        CopyKeyed(work_, *own, control.LinkedRect, kSkinWhite, &control.OwnMask);
     } else {
-        picture = choose(control.OwnOver, Over());
-    }
-    if (picture == nullptr) {
-        return;
-    }
-    const bool own =
-        picture == &control.OwnNormal || picture == &control.OwnOver || picture == &control.OwnDown;
-    if (own && !control.OwnMask.isNull()) {
-        CopyKeyed(work_, *picture, control.LinkedRect, kSkinWhite, &control.OwnMask);
-    } else if (own) {
         // An own picture is drawn from its top-left corner.
-        CopyKeyed(work_, *picture, control.LinkedRect, kNoKeyColour);
-    } else {
-        CopyRect(work_, *picture, control.LinkedRect);
+        CopyKeyed(work_, *own, control.LinkedRect, kNoKeyColour);
     }
 }
 

@@ -4,6 +4,7 @@
 // of control draws with.
 
 #include <QImage>
+#include <optional>
 
 #include "skin/SkinLooks.h"
 #include "skin/controls/ControlKind.h"
@@ -17,13 +18,10 @@ public:
     SkinPainter(QImage& work, const SkinLooks& looks) : work_(work), looks_(looks) {}
 
     QImage& Work() { return work_; }
-    const QImage& Normal() const { return looks_.Normal; }
-    const QImage& Over() const { return looks_.Over.Get(); }
-    const QImage& Down() const { return looks_.Down.Get(); }
-    const QImage& Disable() const { return looks_.Disable.Get(); }
+    bool Has(SkinLook look) const { return looks_.Has(look); }
 
-    // Copies the rectangle of a picture into Work.
-    void Copy(const QImage& from, const SkinRect& rect);
+    // Copies the rectangle of a look into Work.
+    void Copy(SkinLook look, const SkinRect& rect) { looks_.CopyTo(work_, look, rect); }
     // Copies an area in the look of the control's state.
     void CopyArea(const SkinControl& control, const SkinArea& area);
     // The slider thumb, its key colour left out.
@@ -36,7 +34,7 @@ public:
     void DrawLinkedPicture(const SkinControl& control);
 
 private:
-    const QImage* StatePicture(const SkinControl& control, const SkinArea& area) const;
+    std::optional<SkinLook> StateLook(const SkinControl& control, const SkinArea& area) const;
 
     QImage& work_;
     const SkinLooks& looks_;

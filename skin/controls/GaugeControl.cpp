@@ -47,11 +47,11 @@ void GaugeControl::DrawBody(SkinControl& control, SkinPainter& painter) {
         const int cut = r.Width() * rest / kPercent;
         Reversed ? r.Left += cut : r.Right -= cut;
     }
-    painter.Copy(painter.Normal(), main);
+    painter.Copy(SkinLook::Normal, main);
     if (Value < 0) {
         return;
     }
-    painter.Copy(percent > Threshold ? painter.Over() : painter.Down(), r);
+    painter.Copy(percent > Threshold ? SkinLook::Over : SkinLook::Down, r);
 }
 
 CaptionPlacement GaugeControl::Caption(const SkinControl& control) const {

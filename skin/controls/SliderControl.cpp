@@ -163,17 +163,17 @@ void SliderControl::DrawBody(SkinControl& control, SkinPainter& painter) {
 }
 
 void SliderControl::DrawFill(const SkinControl& control, SkinPainter& painter) const {
-    if (painter.Normal().isNull()) {
+    if (!painter.Has(SkinLook::Normal)) {
         return;
     }
-    painter.Copy(painter.Normal(), Track.Rect);
+    painter.Copy(SkinLook::Normal, Track.Rect);
     const SkinRect& thumb = Thumb.Rect;
-    if (painter.Down().isNull() || thumb.Empty()) {
+    if (!painter.Has(SkinLook::Down) || thumb.Empty()) {
         return;
     }
     const SkinRect t = Track.Rect;
     if (!control.MainArea.Arc) {
-        painter.Copy(painter.Down(), {t.Left, t.Top, thumb.Left + thumb.Width() / 2, t.Bottom});
+        painter.Copy(SkinLook::Down, {t.Left, t.Top, thumb.Left + thumb.Width() / 2, t.Bottom});
         return;
     }
     DrawArcFill(control, painter);
@@ -199,7 +199,7 @@ void SliderControl::DrawArcFill(const SkinControl& control, SkinPainter& painter
         } else if (end < quarterEnd) {
             MoveEdge(r, fill.SecondHalf, q);
         }
-        painter.Copy(painter.Down(), r);
+        painter.Copy(SkinLook::Down, r);
         a = quarter == kLastQuarter ? end : quarterEnd;
     }
 }

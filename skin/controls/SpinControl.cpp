@@ -28,7 +28,7 @@ void SpinControl::SetValue(SkinControl& control, int value, const QString& capti
 }
 
 void SpinControl::DrawBody(SkinControl& control, SkinPainter& painter) {
-    painter.Copy(painter.Normal(), Field.Rect);
+    painter.Copy(SkinLook::Normal, Field.Rect);
     painter.CopyArea(control, Up);
     painter.CopyArea(control, Down);
 }

@@ -84,7 +84,8 @@ std::string Box(const QRectF& r) {
 }
 
 // What keeps the caption of c from being read whole; empty when nothing does.
-std::vector<std::string> Faults(Skin& skin, const SkinControl& c) {
+std::vector<std::string> Faults(Skin& skin, const std::vector<QImage>& looks,
+                                const SkinControl& c) {
     std::vector<std::string> faults;
     const CaptionLayout layout = LayOutCaption(c, QGuiApplication::font(), &skin.Work());
     QString shown;
@@ -119,9 +120,8 @@ std::vector<std::string> Faults(Skin& skin, const SkinControl& c) {
             c.Caption.contains(across)) {
             faults.push_back("breaks the line inside " + Text(across));
         }
-        const QImage* pictures[] = {&skin.Normal(), &skin.Over(), &skin.Down(), &skin.Disable()};
-        for (const QImage* picture : pictures) {
-            if (!picture->isNull() && LargestStep(*picture, line.Box) >= kPlainStep) {
+        for (const QImage& picture : looks) {
+            if (!picture.isNull() && LargestStep(picture, line.Box) >= kPlainStep) {
                 faults.push_back("line " + Text(line.Text) + " " + Box(line.Box) +
                                  " lies over a picture of the skin");
                 break;
@@ -145,12 +145,13 @@ TEST_P(CaptionFitTest, EveryCaptionOfEverySkinnedWindowFitsItsControl) {
     form->SetLanguage(static_cast<int>(GetParam()));
     int measured = 0;
     test::SkinnedWindowTour(*form, [&](const std::string& surface, Skin& skin, const SkinView&) {
+        const std::vector<QImage> looks{skin.Normal(), skin.Over(), skin.Down(), skin.Disable()};
         for (const auto& control : skin.Controls()) {
             if (control->Caption.isEmpty() || !control->Shown) {
                 continue;
             }
             ++measured;
-            for (const std::string& fault : Faults(skin, *control)) {
+            for (const std::string& fault : Faults(skin, looks, *control)) {
                 ADD_FAILURE() << surface << ": " << control->Name << " " << fault;
             }
         }

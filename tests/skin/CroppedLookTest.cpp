@@ -1,0 +1,96 @@
+#include "skin/CroppedLook.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "skin/SkinPicture.h"
+#include "support/SkinFixture.h"
+
+namespace vantrel {
+namespace {
+
+using namespace test;
+
+constexpr int kWidth = 64, kHeight = 40;
+
+// Every pixel differs from its neighbours, so a copy from the wrong place shows.
+QImage Gradient() {
+    QImage image(kWidth, kHeight, QImage::Format_BGR888);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            SetPixelColour(image, x, y, ColourOf(x * 4, y * 6, (x + y) * 2));
+        }
+    }
+    return image;
+}
+
+class CroppedLookTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    QImage whole = Gradient();
+    CroppedLook look;
+    int asked = 0;
+
+    void SetUp() override {
+        SaveBmp(whole, dir / "look.bmp");
+        look.SetFile(dir / "look.bmp");
+        look.SetRects([this] {
+            ++asked;
+            return std::vector<SkinRect>{{4, 4, 20, 20}, {30, 0, 60, 10}, {8, 8, 12, 12}};
+        });
+    }
+
+    // What the whole picture gives for the same copy.
+    static QImage Expected(const QImage& from, const SkinRect& rect) {
+        QImage expected = Solid(kWidth, kHeight, kSkinBlack);
+        CopyRect(expected, from, rect);
+        return expected;
+    }
+};
+
+TEST_F(CroppedLookTest, CopiesAsTheWholePictureWouldInAndOutsideItsCrops) {
+    const struct {
+        const char* What;
+        SkinRect Rect;
+    } kCases[] = {
+        {"a kept rectangle", {4, 4, 20, 20}},
+        {"inside a kept rectangle", {10, 6, 15, 19}},
+        {"a rectangle held inside another", {8, 8, 12, 12}},
+        {"across two kept rectangles", {10, 2, 40, 8}},
+        {"nowhere kept", {0, 30, 64, 40}},
+        {"reaching past the picture", {50, -5, 80, 50}},
+        {"empty", {10, 10, 10, 20}},
+    };
+    for (const auto& c : kCases) {
+        QImage drawn = Solid(kWidth, kHeight, kSkinBlack);
+        look.CopyTo(drawn, c.Rect);
+        EXPECT_EQ(drawn, Expected(whole, c.Rect)) << c.What;
+    }
+    EXPECT_EQ(asked, 1) << "the rectangles are asked for once, when the look is decoded";
+}
+
+TEST_F(CroppedLookTest, AMissingFileCopiesNothingAndExistsNot) {
+    look.SetFile(dir / "none.bmp");
+    QImage drawn = Solid(kWidth, kHeight, kSkinBlack);
+    look.CopyTo(drawn, {0, 0, kWidth, kHeight});
+    EXPECT_FALSE(look.Exists());
+    EXPECT_EQ(drawn, Solid(kWidth, kHeight, kSkinBlack));
+    EXPECT_TRUE(look.Whole().isNull());
+}
+
+TEST_F(CroppedLookTest, ReleasedLookIsReadAgainFromItsFile) {
+    QImage drawn = Solid(kWidth, kHeight, kSkinBlack);
+    look.CopyTo(drawn, {4, 4, 20, 20});
+    look.Release();
+    QImage changed = whole;
+    changed.invertPixels();
+    SaveBmp(changed, dir / "look.bmp");
+    look.CopyTo(drawn, {4, 4, 20, 20});
+    EXPECT_EQ(drawn, Expected(changed, {4, 4, 20, 20}));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(look.Whole(), changed);
+}
+
+}  // namespace
+}  // namespace vantrel
