@@ -1,7 +1,8 @@
 // Starts a program and waits, without polling, until it maps a top-level window of at least a
 // given size; prints "milliseconds pid" and leaves the program running. Used by startup.sh so
-// that timing a window costs the program under test no processor time.
-//   map_timer MIN_WIDTH MIN_HEIGHT TIMEOUT_MS PROGRAM [ARGS...]
+// that timing a window costs the program under test no processor time. The program's output goes
+// to /dev/null, or its error output to LOG_FILE with --log.
+//   map_timer [--log LOG_FILE] MIN_WIDTH MIN_HEIGHT TIMEOUT_MS PROGRAM [ARGS...]
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -19,6 +21,7 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kTimedOut = 3;
 constexpr uint8_t kEventTypeMask = 0x7f;
+constexpr mode_t kLogMode = 0600;
 
 using Clock = std::chrono::steady_clock;
 
@@ -31,13 +34,14 @@ bool LargeEnough(xcb_connection_t* x, xcb_window_t window, int minWidth, int min
     return geometry && geometry->width >= minWidth && geometry->height >= minHeight;
 }
 
-pid_t Launch(char** argv) {
+pid_t Launch(char** argv, const char* logPath) {
     const pid_t pid = fork();
     if (pid == 0) {
         // The program must not hold the caller's output open: the caller reads it to the end.
         const int null = open("/dev/null", O_WRONLY);
+        const int log = logPath ? open(logPath, O_WRONLY | O_CREAT | O_APPEND, kLogMode) : null;
         dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
+        dup2(log < 0 ? null : log, STDERR_FILENO);
         execvp(argv[0], argv);
         _exit(127);
     }
@@ -47,9 +51,16 @@ pid_t Launch(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* logPath = nullptr;
+    if (argc > 2 && std::strcmp(argv[1], "--log") == 0) {
+        logPath = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 5) {
         std::fprintf(stderr,
-                     "usage: map_timer MIN_WIDTH MIN_HEIGHT TIMEOUT_MS PROGRAM [ARGS...]\n");
+                     "usage: map_timer [--log LOG_FILE] MIN_WIDTH MIN_HEIGHT TIMEOUT_MS "
+                     "PROGRAM [ARGS...]\n");
         return kUsageError;
     }
     const int minWidth = std::atoi(argv[1]);
@@ -66,7 +77,7 @@ int main(int argc, char** argv) {
     xcb_flush(x);
 
     const Clock::time_point start = Clock::now();
-    const pid_t pid = Launch(argv + 4);
+    const pid_t pid = Launch(argv + 4, logPath);
     pollfd fd{xcb_get_file_descriptor(x), POLLIN, 0};
     while (Clock::now() - start < timeout) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {

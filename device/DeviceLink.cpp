@@ -1,6 +1,8 @@
 #include "device/DeviceLink.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <ctime>
 
 #include "device/AccessDenial.h"
 #include "device/DeviceLogging.h"
@@ -68,14 +70,35 @@ void DeviceLink::ReportDenial() {
     reportedDenial_ = denied;
 }
 
+namespace {
+
+// Processor time of the calling thread: what start-up work the wait below leaves room for.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    constexpr double kMsPerSecond = 1000.0;
+    constexpr double kNsPerMs = 1e6;
+    return static_cast<double>(now.tv_sec) * kMsPerSecond +
+           static_cast<double>(now.tv_nsec) / kNsPerMs;
+}
+
+}  // namespace
+
 // Waits in the event loop, so the windows keep painting; a device change during the wait is
 // taken up once it ends.
 void DeviceLink::Settle() {
     settling_ = true;
+    const bool measured = lcDevice().isDebugEnabled();
+    const double cpuBefore = measured ? ThreadCpuMs() : 0;
+    QElapsedTimer waited;
+    waited.start();
     QEventLoop loop;
     QTimer::singleShot(kArrivalSettleMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
     settling_ = false;
+    // The benchmark reads this line: a wait that overruns delays the window.
+    qCDebug(lcDevice, "arrival wait: %lld ms, main thread busy %.1f ms", waited.elapsed(),
+            measured ? ThreadCpuMs() - cpuBefore : 0.0);
     if (receiver_.IsHeld() && !receiver_.HeldDeviceStillPlugged()) {
         qCDebug(lcDevice) << "receiver left while settling";
         receiver_.CheckIn();
