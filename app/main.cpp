@@ -120,20 +120,11 @@ int RunProgram(QApplication& app, const CommandLine& line) {
                      [&window] { window.ShowMainWindow(ShowRequest::Show); });
     QObject::connect(&instance, &SingleInstance::CloseRequested, &window,
                      [&window] { window.ExitProgram(); });
-    // Only the program that won the single instance takes the bus name, and asks for it without
-    // waiting; without a session bus it works on as before. Before the first arrival, which the
-    // bus's clients are told of.
     WindowServiceHost serviceHost(window);
-    BusService service(session, serviceHost, QDBusConnection::sessionBus());
     FocusFollower follower(session, paths.RulesFile());
     FollowerFocusHost focusHost(follower);
-    service.SetFocusHost(focusHost);
-    for (auto changed : {&FocusFollower::FocusedChanged, &FocusFollower::RulesChanged}) {
-        QObject::connect(&follower, changed, &service, &BusService::RefreshFocus);
-    }
-    QObject::connect(&follower, &FocusFollower::Followed, &service, &BusService::RefreshFocus);
     QObject::connect(&window, &MainWindow::Exiting, &follower, &FocusFollower::ReturnToUserProfile);
-    static_cast<void>(service.Start());
+    std::unique_ptr<BusService> service;
     FollowerRulesHost rulesHost(follower);
     window.Tray().OfferRules();
     QObject::connect(&window.Tray(), &TrayIcon::RulesRequested, &window,
@@ -152,15 +143,27 @@ int RunProgram(QApplication& app, const CommandLine& line) {
         QObject::connect(sleep.get(), &SleepWatcher::Resumed, &restorer,
                          &ProfileRestorer::HandleResume);
     });
-    // The desktop's focus source too: an X11 connection or a compositor script to load.
-    QTimer::singleShot(0, &follower, [&follower, &service, &paths] {
+    // Only the program that won the single instance takes the bus name, and asks for it without
+    // waiting; without a session bus it works on as before. Connecting blocks until the bus
+    // answers, so it waits for the loop: the window is never held up by it, and it is still
+    // before the first arrival, which the bus's clients are told of. The desktop's focus source
+    // comes then too: an X11 connection or a compositor script to load.
+    QTimer::singleShot(0, &follower, [&] {
+        service = std::make_unique<BusService>(session, serviceHost, QDBusConnection::sessionBus());
+        service->SetFocusHost(focusHost);
+        for (auto changed : {&FocusFollower::FocusedChanged, &FocusFollower::RulesChanged}) {
+            QObject::connect(&follower, changed, service.get(), &BusService::RefreshFocus);
+        }
+        QObject::connect(&follower, &FocusFollower::Followed, service.get(),
+                         &BusService::RefreshFocus);
+        static_cast<void>(service->Start());
         follower.UseSource(MakeFocusSource(DesktopSession::FromEnvironment(), paths.DataDir,
                                            QDBusConnection::sessionBus()));
         if (follower.Source()) {
-            QObject::connect(follower.Source(), &FocusSource::StatusChanged, &service,
+            QObject::connect(follower.Source(), &FocusSource::StatusChanged, service.get(),
                              &BusService::RefreshFocus);
         }
-        service.RefreshFocus();
+        service->RefreshFocus();
     });
     QObject::connect(&restorer, &ProfileRestorer::Restored, &follower,
                      &FocusFollower::HandleDeviceProfileResent);

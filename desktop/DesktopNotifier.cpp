@@ -24,18 +24,19 @@ QDBusMessage NotifyCall(uint replacesId, const Notification& notification) {
     return call;
 }
 
-DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
+DesktopNotifier::DesktopNotifier(LazyBus bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {}
 
 void DesktopNotifier::Notify(const QString& title, const QString& body, Urgency urgency) {
-    if (!bus_.isConnected()) {
+    QDBusConnection& bus = bus_.Get();
+    if (!bus.isConnected()) {
         emit Undelivered(title, body, urgency);
         return;
     }
     const Notification notification{
         title, body, {{"urgency", QVariant::fromValue(static_cast<uchar>(urgency))}}};
     auto* watcher =
-        new QDBusPendingCallWatcher(bus_.asyncCall(NotifyCall(shownId_, notification)), this);
+        new QDBusPendingCallWatcher(bus.asyncCall(NotifyCall(shownId_, notification)), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, title, body, urgency] {
                 const QDBusPendingReply<uint> reply = *watcher;

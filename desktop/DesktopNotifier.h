@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "desktop/LazyBus.h"
+
 namespace vantrel {
 
 // One call of the notification service's Notify. The hints come on top of the program's own
@@ -31,8 +33,8 @@ public:
     enum class Urgency { Normal = 1, Critical = 2 };
     Q_ENUM(Urgency)
 
-    explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
-                             QObject* parent = nullptr);
+    // The session bus is opened by the first notification.
+    explicit DesktopNotifier(LazyBus bus = {}, QObject* parent = nullptr);
 
     // Sent without waiting; a later notification replaces the one still shown.
     void Notify(const QString& title, const QString& body, Urgency urgency);
@@ -42,7 +44,7 @@ signals:
     void Undelivered(const QString& title, const QString& body, Urgency urgency);
 
 private:
-    QDBusConnection bus_;
+    LazyBus bus_;
     uint shownId_ = 0;
 };
 

@@ -34,12 +34,18 @@ Notification LevelNotification(const QString& text, int share) {
 
 }  // namespace
 
-LevelNotice::LevelNotice(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)) {
-    auto* watcher =
-        new QDBusServiceWatcher(kOsdService, bus_, QDBusServiceWatcher::WatchForRegistration, this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
-            [this] { osdMissing_ = false; });
+LevelNotice::LevelNotice(LazyBus bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+
+QDBusConnection& LevelNotice::Bus() {
+    QDBusConnection& bus = bus_.Get();
+    if (!watching_ && bus.isConnected()) {
+        watching_ = true;
+        auto* watcher = new QDBusServiceWatcher(kOsdService, bus,
+                                                QDBusServiceWatcher::WatchForRegistration, this);
+        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+                [this] { osdMissing_ = false; });
+    }
+    return bus;
 }
 
 QString LevelNotice::Text(int level, int cpi) {
@@ -57,7 +63,7 @@ void LevelNotice::ShowLevel(const MouseProfile& profile, int level) {
 }
 
 void LevelNotice::Show(const QString& text, int share) {
-    if (!bus_.isConnected()) {
+    if (!Bus().isConnected()) {
         return;
     }
     if (osdMissing_) {
@@ -72,7 +78,7 @@ void LevelNotice::ShowOnOsd(const QString& text, int share) {
         QDBusMessage::createMethodCall(kOsdService, kOsdPath, kOsdInterface, "showText");
     call.setAutoStartService(false);
     call << QString(kOsdIcon) << text;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, text, share] {
         watcher->deleteLater();
         if (watcher->isError()) {
@@ -89,7 +95,7 @@ void LevelNotice::Notify(const Notification& notification) {
     }
     notifying_ = true;
     auto* watcher =
-        new QDBusPendingCallWatcher(bus_.asyncCall(NotifyCall(shownId_, notification)), this);
+        new QDBusPendingCallWatcher(Bus().asyncCall(NotifyCall(shownId_, notification)), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         const QDBusPendingReply<uint> reply = *watcher;
         watcher->deleteLater();

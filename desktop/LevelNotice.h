@@ -10,6 +10,7 @@
 
 #include "core/profile/MouseProfile.h"
 #include "desktop/DesktopNotifier.h"
+#include "desktop/LazyBus.h"
 
 namespace vantrel {
 
@@ -20,8 +21,8 @@ public:
     static constexpr int kTimeoutMs = 1500;
     static constexpr int kFullShare = 100;
 
-    explicit LevelNotice(QDBusConnection bus = QDBusConnection::sessionBus(),
-                         QObject* parent = nullptr);
+    // The session bus is opened when the first level is shown.
+    explicit LevelNotice(LazyBus bus = {}, QObject* parent = nullptr);
 
     // level counts from 0, as the profile does; the text counts from 1.
     void ShowLevel(const MouseProfile& profile, int level);
@@ -32,11 +33,13 @@ public:
     static int Share(int cpi);
 
 private:
+    QDBusConnection& Bus();
     void ShowOnOsd(const QString& text, int share);
     void Notify(const Notification& notification);
     void HandleNotifyReply(uint id);
 
-    QDBusConnection bus_;
+    LazyBus bus_;
+    bool watching_ = false;
     // Until the KDE shell (re)appears on the bus, notifications are used without asking it.
     bool osdMissing_ = false;
     uint shownId_ = 0;

@@ -12,7 +12,7 @@ QString Text(ShellText text) {
 
 }  // namespace
 
-BatteryNotices::BatteryNotices(TrayIcon& tray, const AppSettings& settings, QDBusConnection bus,
+BatteryNotices::BatteryNotices(TrayIcon& tray, const AppSettings& settings, LazyBus bus,
                                QObject* parent)
     : QObject(parent),
       tray_(tray),

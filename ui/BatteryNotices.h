@@ -14,8 +14,9 @@ namespace vantrel {
 
 class BatteryNotices : public QObject {
 public:
-    BatteryNotices(TrayIcon& tray, const AppSettings& settings,
-                   QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    // The session bus is opened by the first warning.
+    BatteryNotices(TrayIcon& tray, const AppSettings& settings, LazyBus bus = {},
+                   QObject* parent = nullptr);
 
     // After every change of the reading, the charging state, the connection and the language.
     // Without the receiver the tooltip shows no battery: the last reading may be long gone.

@@ -115,9 +115,9 @@ bool MainWindow::Start() {
     connect(tray_, &TrayIcon::ShowRequested, this, [this] { ShowMainWindow(ShowRequest::Show); });
     connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::ExitProgram);
     tray_->ShowLater(link_.IsReceiverConnected());
-    batteryNotices_ = new BatteryNotices(*tray_, settings_, QDBusConnection::sessionBus(), this);
+    batteryNotices_ = new BatteryNotices(*tray_, settings_, {}, this);
     tray_->UseOptions(settings_, session_.Files());
-    levelNotice_ = new LevelNotice(QDBusConnection::sessionBus(), this);
+    levelNotice_ = new LevelNotice({}, this);
     ApplyCaptions();
     UpdateConnectionIndicators();
     return true;
