@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "core/common/IniFile.h"
 
@@ -67,12 +69,27 @@ SkinArea AreaFromLine(const ControlLine& line) {
     return area;
 }
 
+bool SameKey(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 }  // namespace
 
 SkinFile ReadSkinFile(const std::filesystem::path& directory, const std::string& file) {
     const std::filesystem::path ini = directory / file;
+    // The screen keys in one read of the file rather than one read per key.
+    const auto screen = ReadIniSection(ini, kScreenSection);
+    auto screenValue = [&](std::string_view key) {
+        const auto found = std::find_if(screen.begin(), screen.end(), [&](const auto& entry) {
+            return SameKey(entry.first, key);
+        });
+        return found == screen.end() ? std::string() : found->second;
+    };
     auto pictureFile = [&](const char* key) {
-        const std::string name = ReadIniString(ini, kScreenSection, key);
+        const std::string name = screenValue(key);
         return name.empty() ? std::filesystem::path() : directory / name;
     };
     SkinFile skin{.Normal = pictureFile("Normal"),
@@ -80,7 +97,7 @@ SkinFile ReadSkinFile(const std::filesystem::path& directory, const std::string&
                   .Down = pictureFile("Down"),
                   .Disable = pictureFile("Disable"),
                   .Mask = pictureFile("Mask")};
-    const std::string start = ReadIniString(ini, kScreenSection, "StartPosi");
+    const std::string start = screenValue("StartPosi");
     if (!start.empty()) {
         std::sscanf(start.c_str(), "%d,%d", &skin.StartPosition.X, &skin.StartPosition.Y);
     }

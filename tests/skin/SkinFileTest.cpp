@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "skin/SkinFile.h"
 #include "support/SkinFixture.h"
 
 namespace vantrel {
@@ -20,6 +21,21 @@ TEST_F(SkinFileTest, FourNumbersMakeARectangularControl) {
     EXPECT_EQ(a.Centre, (SkinPoint{-1, -1}));
     EXPECT_EQ(a.Sweep, 360.0);
     EXPECT_EQ(Button("BUTTON_OK").CaptionRect, a.Rect);
+}
+
+TEST_F(SkinFileTest, ScreenKeysAreReadWhateverTheirCase) {
+    test::WriteText(dir / "case.ini",
+                    "[screen]\nNORMAL=n.bmp\nover= o.bmp \nDoWn=d.bmp\nmask=m.bmp\n"
+                    "STARTPOSI=12,34\n[SCREEN]\nDisable=x.bmp\n[ButtonPos]\nb=A,1,2,3,4\n");
+    const SkinFile file = ReadSkinFile(dir.Path(), "case.ini");
+    EXPECT_EQ(file.Normal, dir / "n.bmp");
+    EXPECT_EQ(file.Over, dir / "o.bmp") << "values are trimmed";
+    EXPECT_EQ(file.Down, dir / "d.bmp");
+    EXPECT_EQ(file.Disable, dir / "x.bmp") << "a section met twice is one section";
+    EXPECT_EQ(file.Mask, dir / "m.bmp");
+    EXPECT_EQ(file.StartPosition, (SkinPoint{12, 34}));
+    ASSERT_EQ(file.Controls.size(), 1u);
+    EXPECT_EQ(file.Controls[0].Name, "A");
 }
 
 TEST_F(SkinFileTest, BadLinesMakeNoControlAndLeaveTheOthers) {
