@@ -158,6 +158,7 @@ void Skin::DrawButton(SkinControl& button) {
     if (!button.Shown || !picturesLoaded_) {
         return;
     }
+    ReadOwnStatePicture(button);
     SkinPainter painter(work_, looks_);
     std::visit(
         [&](auto& kind) {
@@ -197,15 +198,19 @@ bool Skin::ApplyRegion(SkinColour key) {
     if (host_ == nullptr) {
         return false;
     }
-    const QImage mask = maskFile_.empty() ? QImage() : LoadBitmapPicture(maskFile_);
-    if (mask.isNull()) {
+    if (!outline_ || outline_->Key != key) {
+        const QImage mask = maskFile_.empty() ? QImage() : LoadBitmapPicture(maskFile_);
+        outline_ = Outline{key, !mask.isNull(), {}};
+        if (!mask.isNull()) {
+            const std::vector<QRect> runs = MaskRuns(mask, key, mask.depth() == 16 ? 16 : 24);
+            outline_->Region.setRects(runs.data(), static_cast<int>(runs.size()));
+        }
+    }
+    if (!outline_->FromMask) {
         host_->ClearWindowMask();
         return false;
     }
-    const std::vector<QRect> runs = MaskRuns(mask, key, mask.depth() == 16 ? 16 : 24);
-    QRegion region;
-    region.setRects(runs.data(), static_cast<int>(runs.size()));
-    host_->SetWindowMask(region);
+    host_->SetWindowMask(outline_->Region);
     return true;
 }
 

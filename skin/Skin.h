@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -170,6 +171,7 @@ private:
     QImage CroppedPicture(const std::filesystem::path& path, const SkinRect& rect);
     bool BurnPicture(SkinControl& button, const std::filesystem::path& path);
     void ReadButtonImages(SkinControl& button, const ButtonImages& images);
+    void ReadOwnStatePicture(SkinControl& button);
     void StartWork();
     // Where controls read the looks.
     std::vector<SkinRect> ControlRects() const;
@@ -193,6 +195,13 @@ private:
     std::vector<ButtonImages> buttonImages_;
     using CropKey = std::tuple<std::filesystem::path, int, int>;
     std::map<CropKey, QImage> crops_;
+    // The window outline, kept once made from the mask picture.
+    struct Outline {
+        SkinColour Key = 0;
+        bool FromMask = false;
+        QRegion Region;
+    };
+    std::optional<Outline> outline_;
     QTimer hoverTimer_;
     bool systemDrag_ = false;  // a window drag the window system carries out
 };

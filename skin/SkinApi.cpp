@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "skin/PictureProbe.h"
 #include "skin/Skin.h"
 #include "skin/SkinPicture.h"
 
@@ -299,18 +300,43 @@ void Skin::LoadButtonImages(const std::string& name, const std::filesystem::path
 }
 
 void Skin::ReadButtonImages(SkinControl& b, const ButtonImages& images) {
-    auto cut = [&](const std::string& file) {
-        return file.empty() ? QImage() : CroppedPicture(images.Directory / file, images.Rect);
+    // The hovered and pressed pictures are only checked here: each is read the first time the
+    // control shows it.
+    auto usable = [&](const std::string& file) {
+        return !file.empty() && !PictureProbe(images.Directory / file).Size().isEmpty();
     };
-    b.OwnNormal = cut(images.Normal);
-    b.OwnOver = cut(images.Over);
-    b.OwnDown = cut(images.Down);
-    if (!b.OwnNormal.isNull() && !b.OwnOver.isNull() && !b.OwnDown.isNull()) {
-        b.OwnMask = cut(images.Mask);
+    b.OwnNormal = images.Normal.empty()
+                      ? QImage()
+                      : CroppedPicture(images.Directory / images.Normal, images.Rect);
+    b.OwnOver = b.OwnDown = b.OwnMask = QImage();
+    b.LinkedRect = {};
+    if (!b.OwnNormal.isNull() && usable(images.Over) && usable(images.Down)) {
+        b.OwnMask = images.Mask.empty()
+                        ? QImage()
+                        : CroppedPicture(images.Directory / images.Mask, images.Rect);
         b.LinkedRect = images.Rect;
     } else {
-        b.OwnNormal = b.OwnOver = b.OwnDown = b.OwnMask = QImage();
-        b.LinkedRect = {};
+        b.OwnNormal = QImage();
+    }
+}
+
+void Skin::ReadOwnStatePicture(SkinControl& b) {
+    if (b.OwnNormal.isNull()) {
+        return;
+    }
+    const SkinArea& main = b.MainArea;
+    const bool down = b.Checked || (b.Enabled && main.Hover && main.Down);
+    const bool over = !down && b.Enabled && main.Hover;
+    QImage& own = down ? b.OwnDown : b.OwnOver;
+    if ((!down && !over) || !own.isNull()) {
+        return;
+    }
+    const auto images =
+        std::find_if(buttonImages_.begin(), buttonImages_.end(),
+                     [&](const ButtonImages& known) { return known.Name == b.Name; });
+    if (images != buttonImages_.end()) {
+        own =
+            CroppedPicture(images->Directory / (down ? images->Down : images->Over), images->Rect);
     }
 }
 

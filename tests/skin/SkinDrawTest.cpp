@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/SkinFixture.h"
 
 namespace vantrel {
@@ -194,6 +196,33 @@ TEST_F(SkinDrawTest, OwnPicturesWithMaskLeaveWhiteMaskPixelsOut) {
                            {100, 50, 140, 70}, "own_m.bmp");
     EXPECT_TRUE(Button("Btn1").LinkedRect.Empty());
     EXPECT_TRUE(Button("Btn1").OwnNormal.isNull());
+}
+
+TEST_F(SkinDrawTest, OwnHoveredAndPressedPicturesAreReadWhenFirstShown) {
+    Build({"Btn1,0,0,20,20"});
+    SaveBmp(Solid(40, 20, 0x00A0A0), dir / "own_n.bmp");
+    SaveBmp(Solid(40, 20, 0xA000A0), dir / "own_o.bmp");
+    SaveBmp(Solid(40, 20, 0xA0A000), dir / "own_d.bmp");
+    skin->LoadButtonImages("Btn1", dir.Path(), "own_n.bmp", "own_o.bmp", "own_d.bmp",
+                           {100, 50, 140, 70}, "");
+    SkinControl& b = Button("Btn1");
+    EXPECT_TRUE(b.OwnOver.isNull());
+    EXPECT_TRUE(b.OwnDown.isNull());
+    const struct {
+        const char* What;
+        std::function<void()> Act;
+        SkinColour Shown;
+    } kSteps[] = {
+        {"hovered", [&] { Move(5, 5); }, 0xA000A0},
+        {"pressed", [&] { Press(5, 5); }, 0xA0A000},
+        {"left", [&] { Move(60, 60); }, 0x00A0A0},
+    };
+    for (const auto& step : kSteps) {
+        step.Act();
+        EXPECT_EQ(WorkAt(120, 60), step.Shown) << step.What;
+    }
+    EXPECT_FALSE(b.OwnOver.isNull());
+    EXPECT_FALSE(b.OwnDown.isNull());
 }
 
 TEST_F(SkinDrawTest, LoadPictureBurnsIntoNormalAndWork) {

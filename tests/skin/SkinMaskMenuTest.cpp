@@ -51,6 +51,20 @@ TEST_F(SkinRegionTest, ApplyRegionShapesTheWindowOrLeavesItRectangular) {
     EXPECT_TRUE(host.Mask->isEmpty()) << "a JPEG mask leaves the window rectangular";
 }
 
+TEST_F(SkinRegionTest, OutlineIsMadeOnceAndKept) {
+    QImage mask = Solid(test::kSkinWidth, test::kSkinHeight, 0);
+    SetPixelColour(mask, 0, 0, kSkinWhite);
+    SaveBmp(mask, dir / "mask.bmp");
+    Build({}, "Mask=mask.bmp\n");
+    ASSERT_TRUE(skin->ApplyRegion(kSkinWhite));
+    const QRegion first = *host.Mask;
+    std::filesystem::remove(dir / "mask.bmp");
+    host.Mask.reset();
+    EXPECT_TRUE(skin->ApplyRegion(kSkinWhite)) << "the mask file is not read again";
+    ASSERT_TRUE(host.Mask.has_value());
+    EXPECT_EQ(*host.Mask, first);
+}
+
 TEST(SkinMenu, ItemsAreAsWideAsTheControlAndNineteenHigh) {
     EXPECT_EQ(MenuItemMinWidth(120), 101);
     EXPECT_EQ(MeasureMenuItem(QSize(60, 24), false, 101, kMenuItemHeight), QSize(101, 19));
