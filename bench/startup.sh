@@ -12,7 +12,7 @@
 # behave differently as root and one peer refuses to start. Each figure is the median of the runs
 # that worked out of RUNS after one warm-up; a run whose program failed to map or exited early is
 # counted as failed and gives no figure. The ratios the goals name follow.
-#   bench/startup.sh BUILD_DIR [RUNS]
+#   bench/startup.sh BUILD_DIR [RUNS]     (STARTUP_PEERS="piper" picks the peers; "" none)
 set -euo pipefail
 readonly kBenchUser=vantrel-bench
 if [ "$(id -u)" = 0 ]; then
@@ -187,7 +187,7 @@ print_row "bare Qt window" "$bare"
 print_row "bare window with a picture" "$picture"
 
 fastest_peer=-
-for peer in piper solaar ckb-next; do
+for peer in ${STARTUP_PEERS-piper solaar ckb-next}; do
     command -v "$peer" >/dev/null || continue
     result=$(series peer_window "$peer")
     print_row "$peer" "$result"
