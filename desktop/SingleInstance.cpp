@@ -98,18 +98,30 @@ void SingleInstance::HandleConnection() {
     }
 }
 
+// The messages' handlers may run nested event loops (an exit sends the profile back): the
+// connection is not read again meanwhile and is looked up afresh once they return.
 void SingleInstance::ReadConnection(int fd) {
-    Connection& connection = connections_.at(fd);
+    auto found = connections_.find(fd);
+    if (found == connections_.end()) {
+        return;
+    }
+    Connection& connection = found->second;
+    connection.Readable->setEnabled(false);
     std::string received;
     const LocalRead read = ReadAvailable(fd, received, kReadRoom);
     connection.Pending.append(received.data(), static_cast<qsizetype>(received.size()));
-    QBuffer lines(&connection.Pending);
+    const qsizetype complete = connection.Pending.lastIndexOf('\n') + 1;
+    QByteArray lineBytes = connection.Pending.left(complete);
+    connection.Pending.remove(0, complete);
+    // What is left has no newline; longer than a message, it never will be one.
+    const bool done = read == LocalRead::Ended || connection.Pending.size() >= kMaxInstanceLine;
+    QBuffer lines(&lineBytes);
     lines.open(QIODevice::ReadOnly);
     HandleMessages(lines);
-    connection.Pending.remove(0, lines.pos());
-    // What is left has no newline; longer than a message, it never will be one.
-    if (read == LocalRead::Ended || connection.Pending.size() >= kMaxInstanceLine) {
+    if (done) {
         DropConnection(fd);
+    } else if (auto still = connections_.find(fd); still != connections_.end()) {
+        still->second.Readable->setEnabled(true);
     }
 }
 

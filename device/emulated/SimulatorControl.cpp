@@ -52,18 +52,38 @@ void SimulatorControl::HandleNewConnection() {
     }
 }
 
+// A command may run nested event loops (a plug waits for the receiver to settle): the
+// connection is not read again meanwhile, so answers keep their order, and it is looked up
+// afresh after each command.
 void SimulatorControl::ReadConnection(int fd) {
-    Connection& connection = connections_.at(fd);
-    const LocalRead read = ReadAvailable(fd, connection.Pending, kReadRoom);
-    size_t end = 0;
-    while ((end = connection.Pending.find('\n')) != std::string::npos) {
-        const QString line =
-            QString::fromUtf8(connection.Pending.data(), static_cast<qsizetype>(end)).trimmed();
-        connection.Pending.erase(0, end + 1);
-        SendAll(fd, (Execute(line) + "\n").toStdString());
+    auto found = connections_.find(fd);
+    if (found == connections_.end()) {
+        return;
     }
-    if (read == LocalRead::Ended || connection.Pending.size() > kMaxLineLength) {
+    found->second.Readable->setEnabled(false);
+    const LocalRead read = ReadAvailable(fd, found->second.Pending, kReadRoom);
+    while (found != connections_.end()) {
+        std::string& pending = found->second.Pending;
+        const size_t end = pending.find('\n');
+        if (end == std::string::npos) {
+            break;
+        }
+        const QString line =
+            QString::fromUtf8(pending.data(), static_cast<qsizetype>(end)).trimmed();
+        pending.erase(0, end + 1);
+        const std::string answer = (Execute(line) + "\n").toStdString();
+        found = connections_.find(fd);
+        if (found != connections_.end()) {
+            SendAll(fd, answer);
+        }
+    }
+    if (found == connections_.end()) {
+        return;
+    }
+    if (read == LocalRead::Ended || found->second.Pending.size() > kMaxLineLength) {
         DropConnection(fd);
+    } else {
+        found->second.Readable->setEnabled(true);
     }
 }
 

@@ -84,6 +84,26 @@ TEST_F(SingleInstanceTest, AnEndlessLineEndsTheConnection) {
     EXPECT_EQ(::recv(socket.Get(), &byte, 1, MSG_DONTWAIT), 0) << "the first instance hung up";
 }
 
+// Exiting sends the profile back to the mouse, waiting in the event loop: the sender, gone by
+// then, must not have its message taken twice.
+TEST_F(SingleInstanceTest, AHandlerWaitingInTheEventLoopGetsTheMessageOnce) {
+    SingleInstance first(names);
+    ASSERT_TRUE(first.TryBecomeFirst());
+    ASSERT_TRUE(first.Listen());
+    int closes = 0;
+    QObject::connect(&first, &SingleInstance::CloseRequested, [&closes] {
+        ++closes;
+        test::Pump(kDeliveryMs);
+    });
+    {
+        const FileDescriptor socket = ConnectLocal(names.SocketPath.toStdString(), kSendMs);
+        ASSERT_TRUE(socket.IsOpen());
+        Send(socket, InstanceMessage(kMsgCloseInstance, kInstanceMarkerW, kInstanceMarkerL));
+    }
+    test::Pump(2 * kDeliveryMs);
+    EXPECT_EQ(closes, 1);
+}
+
 struct MessageCase {
     const char* Name;
     QByteArray Input;
