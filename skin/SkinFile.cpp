@@ -71,8 +71,9 @@ SkinArea AreaFromLine(const ControlLine& line) {
 
 bool SameKey(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
+        // ASCII only: the program runs in the user's locale, where "I" need not lower to "i".
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
     });
 }
 
