@@ -100,7 +100,16 @@ vantrel_hidden_again() {
         echo "fail window not found to hide"
         return
     fi
-    xdotool windowfocus --sync "$id" key Escape
+    timeout 5 xdotool windowfocus --sync "$id" key Escape || true
+    for _ in $(seq 50); do
+        [ -n "$(xdotool search --onlyvisible --pid "$pid" --name '^Vantrel$' 2>/dev/null)" ] || break
+        sleep 0.1
+    done
+    if [ -n "$(xdotool search --onlyvisible --pid "$pid" --name '^Vantrel$' 2>/dev/null)" ]; then
+        stop "$pid"
+        echo "fail window not hidden by Escape"
+        return
+    fi
     echo "$pid -"
 }
 bare_window() { start_window "$build/minimal_window"; }
@@ -152,7 +161,7 @@ series() {
     done
     ok_lines=$(printf '%s\n' "${results[@]}" | grep '^ok ' || true)
     failed=$(printf '%s\n' "${results[@]}" | grep -c '^fail' || true)
-    printf '%s\n' "${results[@]}" | grep '^fail' | sed "s/^fail/$*: failed run:/" >&2 || true
+    printf '%s\n' "${results[@]}" | grep '^fail' | sed "s|^fail|$*: failed run:|" >&2 || true
     echo "$(awk '$2 != "-" {print $2}' <<<"$ok_lines" | median)" \
         "$(awk '{print $3}' <<<"$ok_lines" | median)" \
         "$(awk '$4 != "-" {print $4}' <<<"$ok_lines" | head -1 | median)" \
@@ -217,7 +226,7 @@ ratio "memory, window / bare window" "$app_kb" "$bare_kb" "<= 1.5"
 ratio "memory, hidden again / tray only" "$hidden_kb" "$tray_kb" "<= 1.1"
 ratio "memory, tray only / bare window" "$tray_kb" "$bare_kb" "<= 1.1"
 ratio "start-up / (bare window + ${arrival_ms} ms arrival wait)" "$app_ms" \
-    "$([ "$bare_ms" = - ] && echo - || echo $((bare_ms + arrival_ms)))" "<= 1.10"
+    "$([[ $bare_ms =~ ^[0-9]+$ ]] && echo $((bare_ms + arrival_ms)) || echo -)" "<= 1.10"
 ratio "start-up / fastest peer" "$app_ms" "$fastest_peer" "<= 0.4"
 if [ -n "$waits" ]; then
     # Sorted by the busy time, so the middle line is the median and the last the most.
