@@ -8,6 +8,7 @@
 #include "core/i18n/RulesText.h"
 #include "core/i18n/ShellText.h"
 #include "core/settings/Autostart.h"
+#include "skin/IconFile.h"
 #include "ui/UiText.h"
 
 namespace vantrel {
@@ -48,8 +49,14 @@ const OptionRow& RowOf(TrayOption option) {
     return kOptions[static_cast<std::size_t>(option)];
 }
 
-QIcon IconFile(const std::filesystem::path& file) {
-    return std::filesystem::exists(file) ? QIcon(QString::fromStdString(file.string())) : QIcon();
+// Read by our own reader: Qt's would look through its image plug-ins at start-up. A file with no
+// usable image gives the null icon.
+QIcon IconFromFile(const std::filesystem::path& file) {
+    QIcon icon;
+    for (const QImage& image : ReadIconFile(file)) {
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 }  // namespace
@@ -57,8 +64,8 @@ QIcon IconFile(const std::filesystem::path& file) {
 TrayIcon::TrayIcon(const std::filesystem::path& dataDir, QString toolTip, QObject* parent)
     : QObject(parent),
       toolTip_(std::move(toolTip)),
-      iconNormal_(IconFile(dataDir / "Icon.ico")),
-      iconUnplug_(IconFile(dataDir / "IconUnplug.ico")) {
+      iconNormal_(IconFromFile(dataDir / "Icon.ico")),
+      iconUnplug_(IconFromFile(dataDir / "IconUnplug.ico")) {
     if (iconNormal_.isNull()) {
         // Without its picture the tray would show nothing, and a hidden window could not be
         // brought back.
