@@ -1,10 +1,12 @@
 // Writes valid inputs of every kind the fuzz targets read into OUT/<target>/: the factory
 // profiles, a macro library with a few macros, the settings template, skin description files,
-// small pictures, the emulated receiver's descriptor, typical report sequences and socket
-// messages. The seeds start each target from inputs that pass every check.
+// small pictures, icon files, the emulated receiver's descriptor, typical report sequences and
+// socket messages. The seeds start each target from inputs that pass every check.
 //
-//   fuzz-seeds OUT [SKINS]   SKINS: a generated skin folder whose skin_*.ini files to copy
+//   fuzz-seeds OUT [SKINS]   SKINS: a generated skin folder whose skin_*.ini files to copy, and
+//                            beside which the tray icons lie
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "desktop/SingleInstance.h"
 #include "device/DeviceProtocol.h"
 #include "device/emulated/EmulatedBackend.h"
+#include "skin/IconFile.h"
 
 using namespace vantrel;
 namespace fs = std::filesystem;
@@ -102,6 +105,78 @@ void Pictures(const fs::path& out) {
     save(picture.convertToFormat(QImage::Format_Grayscale8), "grey.jpg", "JPG", kJpegQuality);
 }
 
+void Put16(std::string& bytes, uint32_t value) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>((value >> 8) & 0xFF);
+}
+void Put32(std::string& bytes, uint32_t value) {
+    Put16(bytes, value & 0xFFFF);
+    Put16(bytes, value >> 16);
+}
+
+// An 8-bit bitmap entry with a four-colour palette and a mask clearing its left column.
+std::string PaletteIconImage() {
+    constexpr int kSide = 4, kBits = 8, kColours = 4, kMaskStride = 4;
+    constexpr uint32_t kColourStep = 0x402010;  // blue, green, red bytes
+    std::string bytes;
+    Put32(bytes, IconBitmapHeader::kMinSize);
+    Put32(bytes, kSide);
+    Put32(bytes, 2 * kSide);
+    Put16(bytes, 1);
+    Put16(bytes, kBits);
+    bytes.resize(IconBitmapHeader::kColoursUsed, '\0');
+    Put32(bytes, kColours);
+    bytes.resize(IconBitmapHeader::kMinSize, '\0');
+    for (uint32_t c = 0; c < kColours; ++c) {
+        Put32(bytes, kColourStep * (c + 1));
+    }
+    for (int i = 0; i < kSide * kSide; ++i) {
+        bytes += static_cast<char>(i % kColours);
+    }
+    for (int row = 0; row < kSide; ++row) {
+        bytes += std::string(1, '\x80') + std::string(kMaskStride - 1, '\0');
+    }
+    return bytes;
+}
+
+std::string PngIconImage() {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    Picture().convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return png.toStdString();
+}
+
+// The tray's icons as the build makes them, and a small file of the other entry kinds.
+void Icons(const fs::path& out, const fs::path& skins) {
+    const std::vector<std::pair<int, std::string>> images = {{4, PaletteIconImage()},
+                                                             {kPictureWidth, PngIconImage()}};
+    std::string file;
+    Put16(file, 0);
+    Put16(file, IconDirectory::kIconType);
+    Put16(file, static_cast<uint32_t>(images.size()));
+    uint32_t offset = IconDirectory::kSize + IconEntry::kSize * images.size();
+    for (const auto& [side, bytes] : images) {
+        const int height = side == kPictureWidth ? kPictureHeight : side;
+        Put16(file, side | (height << 8));
+        Put16(file, 0);
+        Put32(file, 0);
+        Put32(file, static_cast<uint32_t>(bytes.size()));
+        Put32(file, offset);
+        offset += static_cast<uint32_t>(bytes.size());
+    }
+    for (const auto& image : images) {
+        file += image.second;
+    }
+    Write(out / "palette-and-png.ico", file);
+    if (!skins.empty()) {
+        for (const char* name : {"Icon.ico", "IconUnplug.ico"}) {
+            fs::copy_file(skins.parent_path() / name, out / name,
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
 void Skins(const fs::path& out, const fs::path& skins) {
     Write(out / "skin_small.ini",
           "[SCREEN]\nNormal=normal.bmp\nOver=over.bmp\nDown=down.bmp\nDisable=disable.bmp\n"
@@ -172,6 +247,7 @@ int main(int argc, char** argv) {
     Settings(out / "SettingsFileFuzzer", source / "data" / "config-set.ini");
     Skins(out / "SkinFileFuzzer", skins);
     Pictures(out / "SkinPictureFuzzer");
+    Icons(out / "IconFileFuzzer", skins);
     Descriptors(out / "ReportDescriptorFuzzer");
     Reports(out / "InputReportFuzzer");
     InstanceMessages(out / "InstanceMessageFuzzer");
