@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 #include "core/i18n/ShellText.h"
 #include "skin/widgets/SkinMenu.h"
@@ -274,9 +276,19 @@ void MainWindow::hideEvent(QHideEvent* event) {
 }
 
 void MainWindow::ReleasePicturesUnlessShown() {
-    if (!isVisible()) {
-        skins_.ReleasePictures();
+    if (isVisible()) {
+        return;
     }
+    // The window system's copy of the window (its shared-memory backing store) goes too; showing
+    // makes a new one. Not while a window that names this one as its parent is up.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const bool parentOfNone = std::none_of(windows.begin(), windows.end(), [this](QWindow* w) {
+        return w->isVisible() && w->transientParent() == windowHandle();
+    });
+    if (parentOfNone && testAttribute(Qt::WA_WState_Created)) {
+        destroy();
+    }
+    skins_.ReleasePictures();
 }
 
 void MainWindow::PrepareToShow() {

@@ -23,10 +23,11 @@ export DISPLAY=:$(head -1 "$work/display")
 
 # The main window: the top-level window called Vantrel with the frame's size.
 main_window() { xwininfo -root -children 2>/dev/null | awk '/"Vantrel": \(/ && /1000x560/ {print $1; exit}'; }
+# A hidden window gives its X window back: none counts as unmapped.
 map_state() {
     local id
     id=$(main_window)
-    [ -n "$id" ] && xwininfo -id "$id" | sed -n 's/.*Map State: //p'
+    if [ -n "$id" ]; then xwininfo -id "$id" | sed -n 's/.*Map State: //p'; else echo IsUnMapped; fi
 }
 wait_for() {
     for _ in $(seq 300); do [ "$(map_state)" = "$1" ] && return 0; sleep 0.1; done

@@ -78,11 +78,29 @@ class StartingOnTheEmulatedMouse(walk.WalkTestCase):
         self.assertTrue(self.app.running(), "closing the window must not end the program")
         self.assertIsNotNone(self.app.tray_icon_centre(), "the tray icon must stay")
 
+    def assert_corner_cut(self, when):
+        # The outline's round corner shows the desktop behind the window's corner pixel.
+        x, y, _, _ = self.app.window_geometry()
+        self.assertEqual(walk.screen_pixel(x, y), walk.screen_pixel(x - 2, y - 2),
+                         f"the window's outline {when}")
+
     def test_double_clicking_the_tray_icon_brings_the_hidden_window_back(self):
+        # Moved first, so that a window put back at the default place is caught.
+        x, y, _, _ = self.app.window_geometry()
+        moved = self.app.move_window(x - 60, y + 40)
+        self.assert_corner_cut("before hiding")
+        hidden = self.app.window_id
         self.close_through_the_title_bar()
+        # Hidden, it hands its X window and that window's backing store back to the server.
+        self.app.wait_until(lambda: walk.x_geometry(hidden) is None, 5,
+                            "the hidden window's X window to be destroyed")
         self.app.double_click_at(*self.tray_icon_centre())
         self.app.wait_window_mapped()
+        self.assertEqual(self.app.window_geometry(), moved, "back where the user left it")
+        self.assert_corner_cut("shown again")
         self.app.screenshot("shown-again")
+        # The window shown again takes clicks: its close button hides it once more.
+        self.close_through_the_title_bar()
 
     def test_exit_in_the_tray_menu_ends_the_program(self):
         menu = self.open_tray_menu()

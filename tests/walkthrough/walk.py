@@ -619,9 +619,10 @@ class App:
     def wait_window_mapped(self, timeout=10):
         def mapped():
             self._running()
-            if self.window_id is None:
+            # A hidden window's X window is destroyed: shown again, it has a new one.
+            if not self.window_mapped():
                 found = self.windows()
-                self.window_id = found[0] if found else None
+                self.window_id = found[0] if found else self.window_id
             return self.window_mapped()
         wait_until(mapped, timeout, "the main window to be shown")
 
@@ -645,6 +646,12 @@ class App:
     def window_geometry(self):
         """(x, y, width, height) of the main window on the screen."""
         return x_geometry(self.window_id)
+
+    def move_window(self, x, y):
+        """Moves the main window as the window manager would; its new (x, y, w, h)."""
+        _run("xdotool", "windowmove", "--sync", str(self.window_id), str(x), str(y), check=True)
+        return wait_until(lambda: (g := self.window_geometry()) and g[:2] == (x, y) and g, 5,
+                          f"the window to move to {x},{y}")
 
     def active_window(self):
         """The X window the window manager calls active (_NET_ACTIVE_WINDOW), None if none."""
@@ -913,6 +920,12 @@ class App:
 def x_map_state(window):
     match = re.search(r"Map State: (\w+)", _run("xwininfo", "-id", str(window)).stdout)
     return match.group(1) if match else None
+
+
+def screen_pixel(x, y):
+    """The RGB bytes of one pixel of the screen."""
+    return subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "rgb:-"],
+                          capture_output=True, check=True, timeout=20).stdout
 
 
 def x_geometry(window):
