@@ -93,10 +93,11 @@ double FrameCopyNs() {
     static const double ns = [] {
         const Skin& skin = *Generated().Loaded;
         QImage target = skin.Work().copy();
+        const QImage normal = skin.Normal();
         constexpr int kRepeats = 200;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRepeats; ++i) {
-            CopyRect(target, skin.Normal(), {0, 0, kWidth, kHeight});
+            CopyRect(target, normal, {0, 0, kWidth, kHeight});
             benchmark::DoNotOptimize(target.constBits());
         }
         const auto elapsed = std::chrono::steady_clock::now() - start;

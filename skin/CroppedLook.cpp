@@ -47,7 +47,55 @@ bool CroppedLook::Exists() const {
 }
 
 QImage CroppedLook::Whole() const {
-    return file_.empty() ? QImage() : LoadSkinPicture(file_);
+    QImage whole = file_.empty() ? QImage() : LoadSkinPicture(file_);
+    for (const Burnt& burnt : burnt_) {
+        CopyKeyed(whole, burnt.Picture, burnt.Rect, kNoKeyColour);
+    }
+    return whole;
+}
+
+void CroppedLook::Adopt(const QImage& whole, Cut cut) {
+    Release();
+    decoded_ = true;
+    size_ = whole.size();
+    if (whole.isNull()) {
+        return;
+    }
+    if (cut == Cut::Whole || !rects_) {
+        AddCrop(whole, {0, 0, size_.width(), size_.height()});
+        return;
+    }
+    for (const SkinRect& r : Distinct(rects_(), size_)) {
+        AddCrop(whole, r);
+    }
+}
+
+void CroppedLook::Burn(const SkinRect& rect, QImage picture) {
+    burnt_.push_back({rect, std::move(picture)});
+    for (Crop& crop : crops_) {
+        BurnInto(crop, burnt_.back());
+    }
+}
+
+void CroppedLook::BurnInto(Crop& crop, const Burnt& burnt) const {
+    // Where the picture's pixels land on the whole surface, cut to this crop.
+    const bool whole = burnt.Picture.size() == size_;
+    const QPoint origin = whole ? QPoint(0, 0) : QPoint(burnt.Rect.Left, burnt.Rect.Top);
+    const SkinRect placed{origin.x(), origin.y(), origin.x() + burnt.Picture.width(),
+                          origin.y() + burnt.Picture.height()};
+    const SkinRect r{std::max({burnt.Rect.Left, placed.Left, crop.Rect.Left}),
+                     std::max({burnt.Rect.Top, placed.Top, crop.Rect.Top}),
+                     std::min({burnt.Rect.Right, placed.Right, crop.Rect.Right}),
+                     std::min({burnt.Rect.Bottom, placed.Bottom, crop.Rect.Bottom})};
+    if (r.Empty()) {
+        return;
+    }
+    const QImage part =
+        burnt.Picture.copy(r.Left - origin.x(), r.Top - origin.y(), r.Width(), r.Height());
+    const SkinRect inCrop{r.Left - crop.Rect.Left, r.Top - crop.Rect.Top, r.Right - crop.Rect.Left,
+                          r.Bottom - crop.Rect.Top};
+    // A part as large as the crop is read from the crop's own corner, which is where it starts.
+    CopyKeyed(crop.Pixels, part, inCrop, kNoKeyColour);
 }
 
 void CroppedLook::Decode() const {
@@ -103,6 +151,7 @@ void CroppedLook::CopyTo(QImage& destination, const SkinRect& rect) const {
 
 void CroppedLook::Release() {
     crops_.clear();
+    burnt_.clear();
     size_ = QSize();
     decoded_ = false;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// A state look of a surface (hovered, pressed, disabled) that is only ever read inside its
-// controls: decoded the first time it is needed, cut to the rectangles the controls read, and
-// the whole picture dropped.
+// A look of a surface that is only ever read inside its controls: decoded the first time it is
+// needed (or handed over decoded), cut to the rectangles the controls read, and the whole
+// picture dropped. Pictures burnt into the look stay in it, in its crops and in what is read
+// from the file later.
 
 #include <QImage>
 #include <filesystem>
@@ -25,8 +26,15 @@ public:
     // Copies rect of the look into destination at the same position, clipped to both, as
     // CopyRect does with a whole picture. A rectangle no crop holds is read from the file.
     void CopyTo(QImage& destination, const SkinRect& rect) const;
-    // The whole picture, decoded afresh and not kept.
+    // The whole picture, decoded afresh with the burnt pictures and not kept.
     QImage Whole() const;
+    enum class Cut { ToControls, Whole };
+    // Takes a picture decoded elsewhere, which must be the file's: cut to the rectangles, or kept
+    // whole while they are not known yet.
+    void Adopt(const QImage& whole, Cut cut);
+    // Draws picture into the look at rect, read from its top-left corner unless it is as large as
+    // the look (as CopyKeyed does).
+    void Burn(const SkinRect& rect, QImage picture);
     void Release();
 
 private:
@@ -34,14 +42,20 @@ private:
         SkinRect Rect;
         QImage Pixels;
     };
+    struct Burnt {
+        SkinRect Rect;
+        QImage Picture;
+    };
 
     void Decode() const;
     const Crop* Covering(const SkinRect& rect) const;
     const Crop& AddCrop(const QImage& whole, const SkinRect& rect) const;
+    void BurnInto(Crop& crop, const Burnt& burnt) const;
 
     std::filesystem::path file_;
     RectsSource rects_;
     mutable std::vector<Crop> crops_;
+    std::vector<Burnt> burnt_;
     mutable QSize size_;
     mutable bool decoded_ = false;
 };

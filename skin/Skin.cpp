@@ -28,14 +28,17 @@ Skin::Skin(const std::filesystem::path& directory, const std::string& file, Skin
         return;
     }
     picturesLoaded_ = true;
-    StartWork();
+    // The owner has not set its controls' parts yet: their rectangles are unknown, so the normal
+    // look is kept whole.
+    StartWork(CroppedLook::Cut::Whole);
     if (host_ != nullptr) {
         host_->ShowPicture(work_);
     }
 }
 
-void Skin::StartWork() {
-    work_ = CopyPicture(looks_.Normal);
+// work_ holds the decoded normal look: the look keeps what the controls read of it.
+void Skin::StartWork(CroppedLook::Cut cut) {
+    looks_.Normal.Adopt(work_, cut);
     work_.setDotsPerMeterX(kDotsPerMeter96Dpi);
     work_.setDotsPerMeterY(kDotsPerMeter96Dpi);
 }
@@ -44,18 +47,19 @@ void Skin::LoadPictures() {
     if (picturesLoaded_) {
         return;
     }
-    looks_.Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
-    for (const auto& [name, path] : burnt_) {
-        if (SkinControl* b = FindButton(name)) {
-            BurnPicture(*b, path);
-        }
-    }
+    work_ = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
+    // The linked rectangles first, so the normal look is cut to them too.
     for (const ButtonImages& images : buttonImages_) {
         if (SkinControl* b = FindButton(images.Name)) {
             ReadButtonImages(*b, images);
         }
     }
-    StartWork();
+    StartWork(CroppedLook::Cut::ToControls);
+    for (const auto& [name, path] : burnt_) {
+        if (SkinControl* b = FindButton(name)) {
+            BurnPicture(*b, path);
+        }
+    }
     picturesLoaded_ = true;
     RedrawAll();
 }
@@ -65,8 +69,8 @@ void Skin::ReleasePictures() {
         return;
     }
     picturesLoaded_ = false;
-    looks_.Normal = work_ = QImage();
-    looks_.ReleaseStates();
+    work_ = QImage();
+    looks_.Release();
     crops_.clear();
     for (auto& b : controls_) {
         b->OwnNormal = b->OwnOver = b->OwnDown = b->OwnMask = QImage();
@@ -93,13 +97,14 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file,
         probe.emplace(normalFile_);
         surfaceSize_ = probe->Size();
     } else {
-        looks_.Normal = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
-        surfaceSize_ = looks_.Normal.size();
+        work_ = normalFile_.empty() ? QImage() : LoadSkinPicture(normalFile_);
+        surfaceSize_ = work_.size();
     }
+    looks_.Normal.SetFile(normalFile_);
     looks_.Over.SetFile(std::move(skin.Over));
     looks_.Down.SetFile(std::move(skin.Down));
     looks_.Disable.SetFile(std::move(skin.Disable));
-    for (CroppedLook* look : {&looks_.Over, &looks_.Down, &looks_.Disable}) {
+    for (CroppedLook* look : {&looks_.Normal, &looks_.Over, &looks_.Down, &looks_.Disable}) {
         look->SetRects([this] { return ControlRects(); });
     }
     looks_.Thumb = LoadSkinPicture(directory / kThumbFile);
@@ -125,7 +130,7 @@ void Skin::Load(const std::filesystem::path& directory, const std::string& file,
         colours = probe->Colours(centres);
     } else {
         for (const SkinPoint c : centres) {
-            const QImage& normal = looks_.Normal;
+            const QImage& normal = work_;
             const bool inside = !normal.isNull() && c.X >= 0 && c.Y >= 0 && c.X < normal.width() &&
                                 c.Y < normal.height();
             colours.push_back(inside ? std::optional(PixelColour(normal, c.X, c.Y)) : std::nullopt);

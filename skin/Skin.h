@@ -81,7 +81,7 @@ public:
 
     // The looks; null when the skin names none or the file is unusable. Drawing keeps of the
     // hovered, pressed and disabled looks only what its controls read: these are decoded afresh.
-    const QImage& Normal() const { return looks_.Normal; }
+    QImage Normal() const { return picturesLoaded_ ? looks_.Normal.Whole() : QImage(); }
     QImage Over() const { return looks_.Over.Whole(); }
     QImage Down() const { return looks_.Down.Whole(); }
     QImage Disable() const { return looks_.Disable.Whole(); }
@@ -172,7 +172,7 @@ private:
     bool BurnPicture(SkinControl& button, const std::filesystem::path& path);
     void ReadButtonImages(SkinControl& button, const ButtonImages& images);
     void ReadOwnStatePicture(SkinControl& button);
-    void StartWork();
+    void StartWork(CroppedLook::Cut cut);
     // Where controls read the looks.
     std::vector<SkinRect> ControlRects() const;
 

@@ -264,7 +264,7 @@ void Skin::LoadPicture(const std::string& name, const std::filesystem::path& dir
 }
 
 bool Skin::BurnPicture(SkinControl& button, const std::filesystem::path& path) {
-    if (looks_.Normal.isNull()) {
+    if (!looks_.Normal.Exists()) {
         return false;
     }
     const QImage picture = LoadSkinPicture(path);
@@ -272,7 +272,7 @@ bool Skin::BurnPicture(SkinControl& button, const std::filesystem::path& path) {
         return false;
     }
     // Read from the picture's top-left corner, whatever its size.
-    CopyKeyed(looks_.Normal, picture, button.MainArea.Rect, kNoKeyColour);
+    looks_.Normal.Burn(button.MainArea.Rect, picture);
     if (!work_.isNull()) {
         CopyKeyed(work_, picture, button.MainArea.Rect, kNoKeyColour);
     }

@@ -6,6 +6,8 @@ namespace vantrel {
 
 const CroppedLook& SkinLooks::State(SkinLook look) const {
     switch (look) {
+        case SkinLook::Normal:
+            return Normal;
         case SkinLook::Over:
             return Over;
         case SkinLook::Down:
@@ -16,18 +18,15 @@ const CroppedLook& SkinLooks::State(SkinLook look) const {
 }
 
 bool SkinLooks::Has(SkinLook look) const {
-    return look == SkinLook::Normal ? !Normal.isNull() : State(look).Exists();
+    return State(look).Exists();
 }
 
 void SkinLooks::CopyTo(QImage& destination, SkinLook look, const SkinRect& rect) const {
-    if (look == SkinLook::Normal) {
-        CopyRect(destination, Normal, rect);
-    } else {
-        State(look).CopyTo(destination, rect);
-    }
+    State(look).CopyTo(destination, rect);
 }
 
-void SkinLooks::ReleaseStates() {
+void SkinLooks::Release() {
+    Normal.Release();
     Over.Release();
     Down.Release();
     Disable.Release();

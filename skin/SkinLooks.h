@@ -13,8 +13,7 @@ namespace vantrel {
 enum class SkinLook { Normal, Over, Down, Disable };
 
 struct SkinLooks {
-    QImage Normal;
-    CroppedLook Over, Down, Disable;
+    CroppedLook Normal, Over, Down, Disable;
     QImage Thumb;
     SkinColour ThumbKey = 0;  // the thumb's transparent colour
 
@@ -22,7 +21,7 @@ struct SkinLooks {
     bool Has(SkinLook look) const;
     // Copies rect of the look into destination at the same position, clipped to both.
     void CopyTo(QImage& destination, SkinLook look, const SkinRect& rect) const;
-    void ReleaseStates();
+    void Release();
 
 private:
     const CroppedLook& State(SkinLook look) const;

@@ -92,5 +92,54 @@ TEST_F(CroppedLookTest, ReleasedLookIsReadAgainFromItsFile) {
     EXPECT_EQ(look.Whole(), changed);
 }
 
+TEST_F(CroppedLookTest, BurntPicturesShowInEveryCopyAsInTheWholePicture) {
+    QImage small(10, 6, QImage::Format_BGR888);
+    small.fill(Qt::red);
+    QImage full = whole;
+    full.invertPixels();
+    const struct {
+        const char* What;
+        SkinRect Rect;
+        QImage Picture;
+    } kBurns[] = {
+        {"inside a kept rectangle", {6, 6, 14, 10}, small},
+        {"across two kept rectangles and beyond the picture", {16, 2, 36, 14}, small},
+        {"a picture as large as the look, read at the rectangle", {40, 4, 50, 30}, full},
+    };
+    const SkinRect kReads[] = {{4, 4, 20, 20}, {30, 0, 60, 10}, {10, 2, 40, 8},
+                               {0, 0, 64, 40}, {38, 2, 52, 32}, {16, 2, 36, 14}};
+    for (const CroppedLook::Cut cut : {CroppedLook::Cut::ToControls, CroppedLook::Cut::Whole}) {
+        look.Adopt(whole, cut);
+        QImage burnt = whole;
+        for (const auto& b : kBurns) {
+            look.Burn(b.Rect, b.Picture);
+            CopyKeyed(burnt, b.Picture, b.Rect, kNoKeyColour);
+            for (const SkinRect& r : kReads) {
+                QImage drawn = Solid(kWidth, kHeight, kSkinBlack);
+                look.CopyTo(drawn, r);
+                EXPECT_EQ(drawn, Expected(burnt, r)) << "after burning " << b.What;
+            }
+        }
+        EXPECT_EQ(look.Whole(), burnt);
+    }
+    EXPECT_EQ(asked, 1) << "an adopted look whole asks for no rectangles";
+}
+
+TEST_F(CroppedLookTest, AnAdoptedLookReadsTheFileOnlyForARectangleItWasNotCutTo) {
+    QImage other = whole;
+    other.invertPixels();
+    // Not the file's pixels: a copy that reads the file shows it.
+    look.Adopt(other, CroppedLook::Cut::ToControls);
+    QImage drawn = Solid(kWidth, kHeight, kSkinBlack);
+    look.CopyTo(drawn, {4, 4, 20, 20});
+    EXPECT_EQ(drawn, Expected(other, {4, 4, 20, 20}));
+    look.CopyTo(drawn, {0, 30, 64, 40});
+    EXPECT_EQ(drawn, [&] {
+        QImage expected = Expected(other, {4, 4, 20, 20});
+        CopyRect(expected, whole, {0, 30, 64, 40});
+        return expected;
+    }());
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -40,7 +40,7 @@ struct ControlState {
     std::function<const QImage&(const Looks&)> Shows;
 };
 
-const ControlState kStates[] = {
+const std::vector<ControlState> kStates = {
     {"normal", [](SkinControl&) {}, [](const Looks& l) -> const QImage& { return l.Normal; }},
     {"over", [](SkinControl& b) { b.MainArea.Hover = true; },
      [](const Looks& l) -> const QImage& { return l.Over; }},
@@ -56,11 +56,25 @@ const ControlState kStates[] = {
      [](const Looks& l) -> const QImage& { return l.Down; }},
 };
 
+std::vector<std::pair<ControlState, SkinPictures>> Combine(const std::vector<ControlState>& states,
+                                                           const std::vector<SkinPictures>& modes) {
+    std::vector<std::pair<ControlState, SkinPictures>> all;
+    for (const SkinPictures mode : modes) {
+        for (const ControlState& state : states) {
+            all.emplace_back(state, mode);
+        }
+    }
+    return all;
+}
+
 class SkinStatesDraw : public ::testing::TestWithParam<std::string> {};
 
+// Read at once, the normal look is kept whole; read when first shown, it is cut to the controls.
 TEST_P(SkinStatesDraw, EveryStateDrawsTheWholePicturesPixels) {
-    for (const ControlState& state : kStates) {
-        Skin skin(kSkins, GetParam(), nullptr, DrawOnlyOwner());
+    for (const auto& [state, pictures] :
+         Combine(kStates, {SkinPictures::Loaded, SkinPictures::Deferred})) {
+        Skin skin(kSkins, GetParam(), nullptr, DrawOnlyOwner(), pictures);
+        skin.LoadPictures();
         ASSERT_FALSE(skin.Normal().isNull());
         const Looks looks{skin.Normal(), skin.Over(), skin.Down(), skin.Disable()};
         QImage expected = looks.Normal.copy();
@@ -72,7 +86,8 @@ TEST_P(SkinStatesDraw, EveryStateDrawsTheWholePicturesPixels) {
             }
         }
         skin.RedrawAll();
-        EXPECT_EQ(skin.Work().convertToFormat(QImage::Format_BGR888), expected) << state.Name;
+        EXPECT_EQ(skin.Work().convertToFormat(QImage::Format_BGR888), expected)
+            << state.Name << (pictures == SkinPictures::Deferred ? ", read when shown" : "");
     }
 }
 
