@@ -13,6 +13,7 @@
 #include "core/settings/AppPaths.h"
 #include "core/settings/Autostart.h"
 #include "desktop/FocusSources.h"
+#include "desktop/FontWarmUp.h"
 #include "desktop/ReportedFocusSource.h"
 #include "desktop/SingleInstance.h"
 #include "desktop/SleepWatcher.h"
@@ -97,6 +98,8 @@ int RunProgram(QApplication& app, const CommandLine& line) {
         return 0;
     }
     instance.Listen();
+    // Only the instance that shows a window lays out text.
+    const FontWarmUp fonts;
 
     Session session(
         std::move(loaded),
