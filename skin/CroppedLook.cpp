@@ -71,22 +71,36 @@ void CroppedLook::Adopt(const QImage& whole, Cut cut) {
 }
 
 void CroppedLook::Burn(const SkinRect& rect, QImage picture) {
-    burnt_.push_back({rect, std::move(picture)});
+    Burnt burnt{rect, std::move(picture)};
+    // A picture drawn again over the same place (the battery, every few seconds) replaces the
+    // earlier one instead of piling up.
+    const SkinRect covered = Extent(burnt);
+    std::erase_if(burnt_, [&](const Burnt& earlier) { return Contains(covered, Extent(earlier)); });
+    burnt_.push_back(std::move(burnt));
     for (Crop& crop : crops_) {
         BurnInto(crop, burnt_.back());
     }
 }
 
+SkinRect CroppedLook::Extent(const Burnt& burnt) const {
+    // Read from the picture's top-left corner at the rectangle, unless it is as large as the look.
+    const QPoint origin = Origin(burnt);
+    return {std::max(burnt.Rect.Left, origin.x()), std::max(burnt.Rect.Top, origin.y()),
+            std::min(burnt.Rect.Right, origin.x() + burnt.Picture.width()),
+            std::min(burnt.Rect.Bottom, origin.y() + burnt.Picture.height())};
+}
+
+QPoint CroppedLook::Origin(const Burnt& burnt) const {
+    return burnt.Picture.size() == size_ ? QPoint(0, 0) : QPoint(burnt.Rect.Left, burnt.Rect.Top);
+}
+
 void CroppedLook::BurnInto(Crop& crop, const Burnt& burnt) const {
     // Where the picture's pixels land on the whole surface, cut to this crop.
-    const bool whole = burnt.Picture.size() == size_;
-    const QPoint origin = whole ? QPoint(0, 0) : QPoint(burnt.Rect.Left, burnt.Rect.Top);
-    const SkinRect placed{origin.x(), origin.y(), origin.x() + burnt.Picture.width(),
-                          origin.y() + burnt.Picture.height()};
-    const SkinRect r{std::max({burnt.Rect.Left, placed.Left, crop.Rect.Left}),
-                     std::max({burnt.Rect.Top, placed.Top, crop.Rect.Top}),
-                     std::min({burnt.Rect.Right, placed.Right, crop.Rect.Right}),
-                     std::min({burnt.Rect.Bottom, placed.Bottom, crop.Rect.Bottom})};
+    const QPoint origin = Origin(burnt);
+    const SkinRect extent = Extent(burnt);
+    const SkinRect r{std::max(extent.Left, crop.Rect.Left), std::max(extent.Top, crop.Rect.Top),
+                     std::min(extent.Right, crop.Rect.Right),
+                     std::min(extent.Bottom, crop.Rect.Bottom)};
     if (r.Empty()) {
         return;
     }

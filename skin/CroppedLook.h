@@ -35,6 +35,8 @@ public:
     // Draws picture into the look at rect, read from its top-left corner unless it is as large as
     // the look (as CopyKeyed does).
     void Burn(const SkinRect& rect, QImage picture);
+    // How many burnt pictures the look keeps to draw again.
+    std::size_t BurntCount() const { return burnt_.size(); }
     void Release();
 
 private:
@@ -50,6 +52,9 @@ private:
     void Decode() const;
     const Crop* Covering(const SkinRect& rect) const;
     const Crop& AddCrop(const QImage& whole, const SkinRect& rect) const;
+    // Where a burnt picture's pixels land on the whole look, and where its corner goes.
+    SkinRect Extent(const Burnt& burnt) const;
+    QPoint Origin(const Burnt& burnt) const;
     void BurnInto(Crop& crop, const Burnt& burnt) const;
 
     std::filesystem::path file_;

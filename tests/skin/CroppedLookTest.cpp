@@ -125,6 +125,29 @@ TEST_F(CroppedLookTest, BurntPicturesShowInEveryCopyAsInTheWholePicture) {
     EXPECT_EQ(asked, 1) << "an adopted look whole asks for no rectangles";
 }
 
+TEST_F(CroppedLookTest, APictureBurntAgainOverTheSamePlaceReplacesTheEarlierOne) {
+    look.Adopt(whole, CroppedLook::Cut::ToControls);
+    QImage expected = whole;
+    const SkinRect rect{6, 6, 20, 14};
+    for (int i = 0; i < 1000; ++i) {
+        QImage picture(14, 8, QImage::Format_BGR888);
+        picture.fill(QColor(i % 256, 40, 200));
+        look.Burn(rect, picture);
+        CopyKeyed(expected, picture, rect, kNoKeyColour);
+    }
+    EXPECT_EQ(look.BurntCount(), 1u);
+    // A smaller picture leaves part of the earlier one showing: both are kept.
+    QImage smaller(4, 4, QImage::Format_BGR888);
+    smaller.fill(Qt::green);
+    look.Burn(rect, smaller);
+    CopyKeyed(expected, smaller, rect, kNoKeyColour);
+    EXPECT_EQ(look.BurntCount(), 2u);
+    EXPECT_EQ(look.Whole(), expected);
+    QImage drawn = Solid(kWidth, kHeight, kSkinBlack);
+    look.CopyTo(drawn, {4, 4, 20, 20});
+    EXPECT_EQ(drawn, Expected(expected, {4, 4, 20, 20}));
+}
+
 TEST_F(CroppedLookTest, AnAdoptedLookReadsTheFileOnlyForARectangleItWasNotCutTo) {
     QImage other = whole;
     other.invertPixels();

@@ -152,16 +152,18 @@ TEST_P(ShippedSkin, NamesOnlyPicturesThatExistAndShareOneSize) {
 
 TEST_P(ShippedSkin, ControlsLieInsideThePicture) {
     Skin skin(kSkins, GetParam(), nullptr, DrawOnlyOwner());
+    const QSize size = skin.Normal().size();
     for (const auto& b : skin.Controls()) {
         const SkinRect& r = b->MainArea.Rect;
-        EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= skin.Normal().width() &&
-                    r.Bottom <= skin.Normal().height())
+        EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= size.width() &&
+                    r.Bottom <= size.height())
             << GetParam() << ": " << b->Name;
     }
 }
 
 TEST_P(ShippedSkin, SwatchesAreNearWhiteInsideSoTheColourShows) {
     Skin skin(kSkins, GetParam(), nullptr, DrawOnlyOwner());
+    const QImage normal = skin.Normal();
     for (const auto& b : skin.Controls()) {
         if (b->Name.find("Color") == std::string::npos ||
             b->Name.find("Caption") != std::string::npos ||
@@ -169,8 +171,7 @@ TEST_P(ShippedSkin, SwatchesAreNearWhiteInsideSoTheColourShows) {
             continue;
         }
         const SkinRect& r = b->MainArea.Rect;
-        const SkinColour c =
-            PixelColour(skin.Normal(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        const SkinColour c = PixelColour(normal, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         EXPECT_TRUE(RedOf(c) > 224 && GreenOf(c) > 224 && BlueOf(c) > 224) << b->Name;
     }
 }
