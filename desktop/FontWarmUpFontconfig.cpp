@@ -1,16 +1,26 @@
-// Fontconfig loads its configuration once per process, safely from any thread: whichever thread
-// asks first does the work and a later one finds it done.
+// Fontconfig keeps one configuration per process and sets it atomically: a caption drawn while
+// this thread still loads loads its own copy (one is dropped), so nothing is ever half-read.
 
 #include <fontconfig/fontconfig.h>
+
+#include <system_error>
 
 #include "desktop/FontWarmUp.h"
 
 namespace vantrel {
 
-FontWarmUp::FontWarmUp() : thread_([] { FcInit(); }) {}
+FontWarmUp::FontWarmUp() {
+    try {
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first caption loads it, as without this.
+    }
+}
 
 FontWarmUp::~FontWarmUp() {
-    thread_.join();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
 }
 
 }  // namespace vantrel

@@ -27,7 +27,13 @@ main_window() { xwininfo -root -children 2>/dev/null | awk '/"Vantrel": \(/ && /
 map_state() {
     local id
     id=$(main_window)
-    if [ -n "$id" ]; then xwininfo -id "$id" | sed -n 's/.*Map State: //p'; else echo IsUnMapped; fi
+    if [ -n "$id" ]; then
+        xwininfo -id "$id" | sed -n 's/.*Map State: //p'
+    elif kill -0 "$app" 2>/dev/null; then
+        echo IsUnMapped
+    else
+        echo "exited"
+    fi
 }
 wait_for() {
     for _ in $(seq 300); do [ "$(map_state)" = "$1" ] && return 0; sleep 0.1; done
@@ -50,4 +56,5 @@ echo "unmapped after unplug"
 sleep 0.5
 [ "$(map_state)" = "IsUnMapped" ] || { echo "a re-plug must not show the window" >&2; exit 1; }
 "$sim" "$work/sim" state | grep -q '"commands": 0' || { echo "nothing is sent on arrival" >&2; exit 1; }
+kill -0 "$app" 2>/dev/null || { echo "the program ended" >&2; exit 1; }
 echo "e2e passed"
