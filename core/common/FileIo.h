@@ -37,6 +37,14 @@ inline bool AtomicWriteFile(const std::filesystem::path& path, std::string_view 
     return AtomicWriteFile(path, text.data(), text.size());
 }
 
+// Renames from to to, never replacing what is at to (std::errc::file_exists then). Returns the
+// reason it failed, or nothing.
+std::error_code MoveWithoutReplacing(const std::filesystem::path& from,
+                                     const std::filesystem::path& to);
+
+// Whether this process may create files in folder.
+bool CanWriteIn(const std::filesystem::path& folder);
+
 // "cannot write \"path\": reason", for messages.
 std::string WriteFailureText(const std::filesystem::path& path, const std::error_code& error);
 

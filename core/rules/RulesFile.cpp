@@ -1,15 +1,12 @@
 #include "core/rules/RulesFile.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <ctime>
 #include <map>
 
 #include "core/common/FileIo.h"
+#include "core/common/LocalTime.h"
 #include "core/settings/AppSettings.h"
 
 namespace vantrel {
@@ -267,29 +264,10 @@ std::optional<FocusRule> ReadRule(const Keys& keys, std::string& problem) {
 }
 
 std::string TimeStamp(std::chrono::system_clock::time_point now) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = LocalTime(std::chrono::system_clock::to_time_t(now));
     char text[kTimeStampBytes] = {};
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
-}
-
-// Renames without ever replacing what is at to: true when moved, false with errno set.
-bool MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    // A file system without the flag: the window between the look and the rename is the user's.
-    std::error_code ec;
-    if (std::filesystem::exists(to, ec)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::filesystem::path KeepAside(const std::filesystem::path& file,
@@ -297,10 +275,11 @@ std::filesystem::path KeepAside(const std::filesystem::path& file,
     const std::string base = file.string() + std::string(kDamagedSuffix) + TimeStamp(now);
     for (int n = 1; n <= kMaxKeptNames; ++n) {
         const std::filesystem::path target = n == 1 ? base : base + "-" + std::to_string(n);
-        if (MoveWithoutReplacing(file, target)) {
+        const std::error_code error = MoveWithoutReplacing(file, target);
+        if (!error) {
             return target;
         }
-        if (errno != EEXIST) {
+        if (error != std::errc::file_exists) {
             break;
         }
     }

@@ -1,8 +1,8 @@
 #include "core/settings/AppPaths.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
+
+#include "core/common/FileIo.h"
 
 namespace vantrel {
 
@@ -62,7 +62,7 @@ AppPaths ResolveAppPaths(const std::filesystem::path& exeDir,
             throw StateDirError("--home needs a folder, not an empty name");
         }
         paths.StateDir = std::filesystem::absolute(*home);
-    } else if (portable && ::access(exeDir.c_str(), W_OK) == 0) {
+    } else if (portable && CanWriteIn(exeDir)) {
         paths.StateDir = exeDir;
     } else {
         paths.StateDir = UserConfigHome(env) / kAppFolder;

@@ -2,10 +2,10 @@
 
 // A fresh folder per test, removed afterwards.
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,10 +13,13 @@ namespace vantrel::test {
 
 class TempDir {
 public:
+    // Only a folder this call creates is taken: one that exists may be another test's.
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vantrel-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        std::random_device random;
+        const auto base = std::filesystem::temp_directory_path();
+        do {
+            path_ = base / ("vantrel-test-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~TempDir() {
         std::error_code ec;
@@ -51,6 +54,16 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
     const std::string text = ReadText(path);
     return {text.begin(), text.end()};
+}
+
+// The names in folder, sorted.
+inline std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace vantrel::test

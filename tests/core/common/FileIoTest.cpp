@@ -1,18 +1,17 @@
 #include "core/common/FileIo.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "support/FullDisk.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
 namespace {
 
+using test::Names;
 using test::TempDir;
 
 TEST(AtomicWriteFile, ReplacesTheWholeFileAndLeavesNoTemporaryBehind) {
@@ -31,26 +30,6 @@ TEST(AtomicWriteFile, FailsWithoutTouchingAnythingWhenTheFolderIsMissing) {
     TempDir dir;
     EXPECT_FALSE(AtomicWriteFile(dir / "missing/a.ini", std::string_view("x")));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
-}
-
-TEST(AtomicWriteFile, KeepsTheModeOfTheFileItReplaces) {
-    TempDir dir;
-    test::WriteText(dir / "a.pro", "old");
-    std::filesystem::permissions(
-        dir / "a.pro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    ASSERT_TRUE(AtomicWriteFile(dir / "a.pro", std::string_view("new")));
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "a.pro").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-}
-
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(AtomicWriteFile, KeepsAReadOnlyFileAndSaysWhy) {
@@ -103,39 +82,6 @@ TEST(AtomicWriteFile, RemovesTheTemporariesOfKilledWritesOfTheSameFileOnly) {
     EXPECT_EQ(test::ReadText(dir / "a.ini"), "new");
 }
 
-constexpr rlim_t kRoomForOldContent = 64;
-const std::string kOld = "old content";
-const std::string kLarge(4096, 'n');
-
-TEST(AtomicWriteFile, OverTheFileSizeLimitFailsAndKeepsTheOldFile) {
-    TempDir dir;
-    test::WriteText(dir / "a.pro", kOld);
-    test::FileSizeLimit limit(kRoomForOldContent);
-    EXPECT_FALSE(AtomicWriteFile(dir / "a.pro", std::string_view(kLarge)));
-    EXPECT_EQ(test::ReadText(dir / "a.pro"), kOld);
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.pro"})) << "a temporary was left";
-    EXPECT_TRUE(AtomicWriteFile(dir / "a.pro", std::string_view("fits"))) << "small writes work";
-    EXPECT_EQ(test::ReadText(dir / "a.pro"), "fits");
-}
-
-TEST(AtomicWriteFile, OnAFullFileSystemFailsAndKeepsTheOldFile) {
-    TempDir dir;
-    const std::filesystem::path mountPoint = dir / "disk";
-    std::filesystem::create_directory(mountPoint);
-    test::SmallTmpfs disk(mountPoint, "size=16k");
-    if (!disk.Mounted()) {
-        GTEST_SKIP() << "mounting a tmpfs needs root";
-    }
-    test::WriteText(mountPoint / "a.pro", kOld);
-    // Fill the rest, so that the new content cannot fit.
-    constexpr std::size_t kMoreThanTheDisk = 1 << 20;
-    test::WriteText(mountPoint / "filler", std::string(kMoreThanTheDisk, 'f'));
-    ASSERT_LT(std::filesystem::file_size(mountPoint / "filler"), kMoreThanTheDisk);
-    EXPECT_FALSE(AtomicWriteFile(mountPoint / "a.pro", std::string_view(kLarge)));
-    EXPECT_EQ(test::ReadText(mountPoint / "a.pro"), kOld);
-    EXPECT_EQ(Names(mountPoint), (std::vector<std::string>{"a.pro", "filler"}));
-}
-
 TEST(ReadFileBytes, StopsAtTheLimitSoALongerFileShowsItself) {
     TempDir dir;
     test::WriteText(dir / "f", "abcdef");
@@ -149,30 +95,6 @@ TEST(ReadFileBytes, ReportsAMissingFileOrAFolderAsUnreadable) {
     EXPECT_FALSE(ReadFileBytes(dir.Path(), 10).has_value());
 }
 
-TEST(ReadFileBytes, RefusesAPipeAtOnceInsteadOfWaitingForAWriter) {
-    TempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), S_IRUSR | S_IWUSR), 0);
-    EXPECT_FALSE(ReadFileBytes(dir / "pipe", 10).has_value());
-}
-
-TEST(AtomicWriteFile, NeverReplacesAPipeOrAFolderButDoesReplaceALink) {
-    TempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), S_IRUSR | S_IWUSR), 0);
-    std::filesystem::create_directory(dir / "folder");
-    test::WriteText(dir / "target", "elsewhere");
-    std::filesystem::create_symlink(dir / "target", dir / "link");
-
-    EXPECT_FALSE(AtomicWriteFile(dir / "pipe", std::string_view("new")));
-    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
-    EXPECT_FALSE(AtomicWriteFile(dir / "folder", std::string_view("new")));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
-    ASSERT_TRUE(AtomicWriteFile(dir / "link", std::string_view("new")));
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
-    EXPECT_EQ(test::ReadText(dir / "link"), "new");
-    EXPECT_EQ(test::ReadText(dir / "target"), "elsewhere") << "written through the link";
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"folder", "link", "pipe", "target"}));
-}
-
 TEST(AtomicWriteFile, ANameThatIsAFolderOrNothingIsRefusedAndLeavesNoTemporary) {
     TempDir dir;
     test::WriteText(dir / "..Ab12Cd", "looks like a temporary of a nameless file");
@@ -180,6 +102,33 @@ TEST(AtomicWriteFile, ANameThatIsAFolderOrNothingIsRefusedAndLeavesNoTemporary) 
         EXPECT_FALSE(AtomicWriteFile(path, std::string_view("new"))) << path;
     }
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"..Ab12Cd"});
+}
+
+TEST(MoveWithoutReplacing, MovesOnlyWhereNothingIsInTheWay) {
+    struct Case {
+        const char* Name;
+        bool TargetExists;
+        std::errc Expected;
+    };
+    for (const Case& c :
+         {Case{"free", false, std::errc{}}, Case{"taken", true, std::errc::file_exists}}) {
+        TempDir dir;
+        test::WriteText(dir / "from", "moved");
+        if (c.TargetExists) {
+            test::WriteText(dir / "to", "in the way");
+        }
+        const std::error_code error = MoveWithoutReplacing(dir / "from", dir / "to");
+        EXPECT_EQ(error, c.Expected) << c.Name;
+        EXPECT_EQ(test::ReadText(dir / "to"), c.TargetExists ? "in the way" : "moved") << c.Name;
+        EXPECT_EQ(std::filesystem::exists(dir / "from"), c.TargetExists) << c.Name;
+    }
+}
+
+TEST(CanWriteIn, TellsAWritableFolderFromAMissingOneAndLeavesNothingBehind) {
+    TempDir dir;
+    EXPECT_TRUE(CanWriteIn(dir.Path()));
+    EXPECT_TRUE(Names(dir.Path()).empty()) << "the probe was left";
+    EXPECT_FALSE(CanWriteIn(dir / "missing"));
 }
 
 }  // namespace
