@@ -104,6 +104,27 @@ TEST(AtomicWriteFile, ANameThatIsAFolderOrNothingIsRefusedAndLeavesNoTemporary) 
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"..Ab12Cd"});
 }
 
+TEST(AtomicWriteFile, NeverReplacesAFolder) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    std::error_code error;
+    EXPECT_FALSE(AtomicWriteFile(dir / "folder", "new", 3, error));
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"folder"}) << "no temporary";
+}
+
+TEST(AtomicWriteFile, WritesNamesOutsideAsciiBesideOthersAndLeavesNoTemporary) {
+    TempDir dir;
+    const std::filesystem::path file = dir.Path() / std::filesystem::path(u8"Prüfung-设置.ini");
+    test::WriteText(dir.Path() / std::filesystem::path(u8"другой.pro"), "someone else's");
+    ASSERT_TRUE(AtomicWriteFile(file, std::string_view("first")));
+    ASSERT_TRUE(AtomicWriteFile(file, std::string_view("second")));
+    EXPECT_EQ(test::ReadText(file), "second");
+    EXPECT_EQ(ReadFileBytes(file, 100)->size(), 6u);
+    EXPECT_EQ(Names(dir.Path()).size(), 2u);
+}
+
 TEST(MoveWithoutReplacing, MovesOnlyWhereNothingIsInTheWay) {
     struct Case {
         const char* Name;
